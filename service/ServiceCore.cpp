@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/Encoding.h"
 #include "platform/Paths.h"
 #include "platform/Timer.h"
 #include "service/ServerCalls.h"
@@ -261,5 +262,30 @@ void failBeforeSending(const Row& row, const Err& err) {
         err(&e);
     });
 }
+
+}  // namespace service::core
+
+namespace service::core {
+
+struct Form::Impl {
+    platform::MultipartFormData data = platform::MultipartFormData::New();
+};
+
+Form::Form() : impl_(std::make_unique<Impl>()) {}
+Form::~Form() = default;
+
+Form& Form::field(const std::string& name, const std::string& value) {
+    impl_->data.addField(name, value);
+    return *this;
+}
+
+bool Form::file(const std::string& name, const std::string& fileName, platform::Folder folder) {
+    auto path = platform::pathFor(fileName, folder);
+    if (!path) return false;
+    std::string ownName = fileName.substr(fileName.find_last_of('/') + 1);
+    return impl_->data.addFile(name, *path, "image/jpeg", ownName);
+}
+
+HandlerBody Form::done() { return {true, impl_->data.body(), impl_->data.headers()}; }
 
 }  // namespace service::core
