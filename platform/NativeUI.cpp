@@ -178,6 +178,8 @@ void TextField::setY(double y) {
 void TextField::removeSelf() {
     if (removed_) return;
     removed_ = true;
+    // A removed field hears nothing more; dropping the listener also frees what it holds.
+    userInput = nullptr;
     proxy_->removeSelf();
     if (auto o = owner_.lock()) o->fieldRemoved(this);
 }

@@ -119,9 +119,9 @@ TEST_F(RecordingTest, PasteIsOneEditAndBackspaceTakesAWholeCharacter) {
 
 TEST_F(RecordingTest, AListenerThatCutsTheTextIsSeenByTheNextKey) {
     auto f = native().newTextField(0, 0, 100, 30);
-    f->userInput = [f](const TextInputEvent& e) {
+    f->userInput = [weak = std::weak_ptr<TextField>(f)](const TextInputEvent& e) {
         if (e.phase == TextInputPhase::Editing && e.text.size() > 3)
-            f->setText(e.text.substr(0, 3));
+            weak.lock()->setText(e.text.substr(0, 3));
     };
     native().setKeyboardFocus(f);
     ui.typeText("abcdef");
