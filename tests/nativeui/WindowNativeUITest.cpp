@@ -262,3 +262,43 @@ TEST_F(PhotoTest, TheDesktopCameraReportsItselfUnavailableOnTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the opener, started
+
+// A stand-in opener on PATH writes the arguments it got, one a line: the link must arrive as
+// one argument, untouched by any shell.
+class SpawnTest : public WindowUITest {
+  protected:
+    void SetUp() override {
+        WindowUITest::SetUp();
+        bin = t.dataRoot() + "/bin";
+        fs::create_directories(bin);
+        out = t.dataRoot() + "/args.txt";
+        std::ofstream(bin + "/xdg-open")
+            << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << out << ".part\"\nmv \"" << out
+            << ".part\" \"" << out << "\"\n";
+        fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "";
+        setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
+    std::string readArgs() {
+        // The opener runs in its own process; give it real time to finish.
+        for (int i = 0; i < 500 && !fs::exists(out); ++i) SDL_Delay(10);
+        std::ifstream in(out);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    std::string bin, out, oldPath;
+};
+
+TEST_F(SpawnTest, TheLinkReachesTheOpenerAsOneArgument) {
+    const std::string url = "https://example.com/a;touch pwned && $(id) | `id`";
+    ASSERT_TRUE(native().openURL(url));
+    EXPECT_EQ(readArgs(), url + "\n");
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
+}  // namespace
