@@ -328,7 +328,10 @@ void NativeUI::exitApp() {
 // ---------------------------------------------------------------- the one in use
 
 std::shared_ptr<NativeUI> nativePtr() {
-    if (!g_native) g_native = std::make_shared<RecordingNativeUI>();
+    if (!g_native) {
+        log("no native UI installed: alerts and fields are only recorded");
+        g_native = std::make_shared<RecordingNativeUI>();
+    }
     return g_native;
 }
 

@@ -123,6 +123,7 @@ class NativeUI : public std::enable_shared_from_this<NativeUI> {
     void setKeyboardFocus(const TextFieldPtr& field);
     TextFieldPtr keyboardFocus() const;
     bool isKeyboardShown() const;
+    // 0 while no keyboard shows; the desktop's keyboard covers nothing of the window either.
     double keyboardHeight() const;
 
     // Links, mail and the web view go to the system's handler; false when refused.
