@@ -380,3 +380,8 @@ void AddQuestion(const service::ContributionForm& form, Ok ok, Err err) {
 }
 
 }  // namespace ServerCalls
+
+const std::vector<const service::core::Row*>& service::core::serverCallsRows() {
+    static const std::vector<const Row*> rows{&ServerCalls::kDeleteGame, &ServerCalls::kNudge, &ServerCalls::kLoadGame, &ServerCalls::kUseTool, &ServerCalls::kGetUserTools, &ServerCalls::kSearchNewOpponent, &ServerCalls::kMarkUserEventAsShown, &ServerCalls::kClearNotifications, &ServerCalls::kGetFriendData, &ServerCalls::kGetFreshMeat, &ServerCalls::kGetBadges, &ServerCalls::kUpdateCountry, &ServerCalls::kGetAllCategories, &ServerCalls::kGetCountries, &ServerCalls::kGetLevelTable, &ServerCalls::kRequestKey, &ServerCalls::kSendKey, &ServerCalls::kAddUnlockPayment, &ServerCalls::kSetUnlockUser, &ServerCalls::kUnlockedOptionFailure, &ServerCalls::kGetQuestionLikes, &ServerCalls::kGetFBUserQuestionLike, &ServerCalls::kSetQuestionLike, &ServerCalls::kGetFBUserQuestions, &ServerCalls::kGetFBUserLikes, &ServerCalls::kGetLikedMe, &ServerCalls::kRemoveQuestion, &ServerCalls::kAddComment, &ServerCalls::kRemoveComment, &ServerCalls::kUserReport, &ServerCalls::kGetLatestContributions, &ServerCalls::kGetChats, &ServerCalls::kGetConversationMessages, &ServerCalls::kAddChatMessage, &ServerCalls::kBlockChat, &ServerCalls::kDeleteChatMessage, &ServerCalls::kDeleteAllChatMessages, &ServerCalls::kUpdateChatWithFriendsOnly, &ServerCalls::kGetHOF, &ServerCalls::kValidateUsers, &ServerCalls::kUpdateUserFriends, &ServerCalls::kInviteFriend, &ServerCalls::kUserReceiveCampaign, &ServerCalls::kClientLog, &ServerCalls::kAddQuestion};
+    return rows;
+}

@@ -68,19 +68,19 @@ const Json* valueOfD(const Json& body) {
 void fillErrorMessages(int group, const Json& reply) {
     auto& login = service::ctx::LoginErrorMessages();
     auto& profile = service::ctx::ProfileErrorMessages();
-    if (group == 0 || group == 1) login.emplace();
-    if (group == 0 || group == 2) profile.emplace();
+    if (group == 0 || group == 1) login = rec::Record(Json::object());
+    if (group == 0 || group == 2) profile = rec::Record(Json::object());
     const Json* rows = valueOfD(reply);
     if (!rows || !rows->is_array()) return;
     for (const auto& j : *rows) {
         service::ErrorMessageEntry row(j);
         auto g = row.Group();
-        auto* table = g == "Login" ? &login : g == "Profile" ? &profile : nullptr;
+        rec::Record* table = g == "Login" ? &login : g == "Profile" ? &profile : nullptr;
         if (!table) continue;
-        if (!*table) table->emplace();
+        if (!table->present()) *table = rec::Record(Json::object());
         auto type = row.Type();
         auto message = row.Message();
-        if (type && message) (**table)[*type] = *message;
+        if (type && message) table->set(*type, Json(*message));
     }
 }
 
@@ -178,8 +178,8 @@ void GetErrorMessages(int group, Ok ok, Err err) {
 }
 
 void GetUser(const std::string& userId, Ok ok, Err err) {
-    if (userId == service::ctx::SytemUserId || userId == service::ctx::UnknownUserId) {
-        bool system = userId == service::ctx::SytemUserId;
+    if (userId == service::ctx::systemUserId() || userId == service::ctx::unknownUserId()) {
+        bool system = userId == service::ctx::systemUserId();
         if (ok)
             ok(std::make_shared<Json>(Json{
                 {"FirstName", system ? "Pictowits" : ""},
@@ -262,3 +262,8 @@ void GetAllShares(int tab, Ok ok, Err err, const std::optional<WireId>& category
 }
 
 }  // namespace ServerCalls_v2
+
+const std::vector<const service::core::Row*>& service::core::serverCallsV2Rows() {
+    static const std::vector<const Row*> rows{&ServerCalls_v2::kLogin, &ServerCalls_v2::kSignUp, &ServerCalls_v2::kChangeImage, &ServerCalls_v2::kRequestPasswordRecovery, &ServerCalls_v2::kChangePassword, &ServerCalls_v2::kSendMailConfirmation, &ServerCalls_v2::kChangeName, &ServerCalls_v2::kChangeGender, &ServerCalls_v2::kUpdateEmail, &ServerCalls_v2::kFacebookConnect, &ServerCalls_v2::kGetErrorMessages, &ServerCalls_v2::kGetUser, &ServerCalls_v2::kGetUserCategories, &ServerCalls_v2::kGetUserDashboardData, &ServerCalls_v2::kGetUserEvents, &ServerCalls_v2::kGetCategoryRank, &ServerCalls_v2::kCreateUserGame, &ServerCalls_v2::kUpdateActiveGame, &ServerCalls_v2::kAddCoins, &ServerCalls_v2::kCatMeow, &ServerCalls_v2::kGetAllShares};
+    return rows;
+}

@@ -1,11 +1,12 @@
 // What the service client reads of the app's shared state, in one place.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "shell/Record.h"
 
 namespace service::ctx {
 
@@ -42,8 +43,12 @@ std::string base64(const std::string& bytes);
 
 std::optional<std::string> setting(const std::string& key);
 
-using MessageTable = std::optional<std::map<std::string, std::string>>;
-MessageTable& LoginErrorMessages();
-MessageTable& ProfileErrorMessages();
+// The message tables that GetErrorMessages fills: maps from an error type to its text.
+rec::Record& LoginErrorMessages();
+rec::Record& ProfileErrorMessages();
+
+// The two reserved user ids.
+const std::string& systemUserId();
+const std::string& unknownUserId();
 
 }  // namespace service::ctx

@@ -14,6 +14,19 @@
 #include "service/ServiceContext.h"
 #include "service/ServiceURL.h"
 
+namespace service {
+
+std::optional<std::string> ServiceError::messageToShow() const {
+    if (Message) return Message;
+    if (!body || !body->is_object()) return std::nullopt;
+    auto d = body->find("d");
+    if (d == body->end() || !d->is_object()) return std::nullopt;
+    auto m = d->find("Message");
+    return m == d->end() ? std::nullopt : rec::asText(&*m);
+}
+
+}  // namespace service
+
 namespace service::core {
 namespace {
 
@@ -103,15 +116,6 @@ std::map<std::string, int>& resendCounts() {
 }
 
 }  // namespace
-
-std::optional<std::string> ServiceError::messageToShow() const {
-    if (Message) return Message;
-    if (!body || !body->is_object()) return std::nullopt;
-    auto d = body->find("d");
-    if (d == body->end() || !d->is_object()) return std::nullopt;
-    auto m = d->find("Message");
-    return m == d->end() ? std::nullopt : rec::asText(&*m);
-}
 
 bool passGuard(const Row& row, const Err& err) {
     if (row.guard == Guard::None || ctx::hasCurrentUser()) return true;
@@ -287,5 +291,19 @@ bool Form::file(const std::string& name, const std::string& fileName, platform::
 }
 
 HandlerBody Form::done() { return {true, impl_->data.body(), impl_->data.headers()}; }
+
+}  // namespace service::core
+
+namespace service::core {
+
+const std::vector<const Row*>& allRows() {
+    static const std::vector<const Row*> rows = [] {
+        std::vector<const Row*> all = serverCallsRows();
+        const auto& v2 = serverCallsV2Rows();
+        all.insert(all.end(), v2.begin(), v2.end());
+        return all;
+    }();
+    return rows;
+}
 
 }  // namespace service::core

@@ -37,6 +37,9 @@ struct Row {
 
 // Every method of both services, the handlers and the upload.
 const std::vector<const Row*>& allRows();
+// The rows of ServerCalls, and of ServerCalls_v2.
+const std::vector<const Row*>& serverCallsRows();
+const std::vector<const Row*>& serverCallsV2Rows();
 
 // Applies the row's guard; false when the call must stop here (already handled).
 bool passGuard(const Row& row, const Err& err);

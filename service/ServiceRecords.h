@@ -240,7 +240,7 @@ struct HOFData : rec::Record {
     REC_TEXT(LatestUpdate)
 };
 
-struct ConversationData : rec::Record {
+struct ConversationFlags : rec::Record {
     using Record::Record;
     REC_BOOL(IsRobot)
     REC_BOOL(IsBlock)
@@ -259,7 +259,7 @@ struct ChatMessage : rec::Record {
 
 struct Conversation : rec::Record {
     using Record::Record;
-    REC_SUB(ConversationData, ConversationData)
+    REC_SUB(ConversationFlags, ConversationData)
     REC_LIST(ChatMessage, Messages)
 };
 

@@ -39,7 +39,7 @@ Env::Env(testing_support::TestRuntimeOptions opts, bool plainHttp) : runtime(opt
     G().settings = std::make_shared<MemoryBox>();
     if (plainHttp) G().settings->set(service::SchemeSetting, platform::BoxValue("http://"));
     G().DEBUG_MODE = DebugMode::Full;
-    setConsoleSink([this](const std::string& line) { console.push_back(line); });
+    Utils::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     EXPECT_TRUE(service::setServiceHosts(service.hostPort(), upload.hostPort()));
     logIn();
 }
@@ -49,7 +49,7 @@ Env::~Env() {
     upload.stop();
     // Replies still in flight land before the sink goes away.
     runtime.runUntil([] { return platform::http::pending() == 0; }, 60000);
-    setConsoleSink(nullptr);
+    Utils::setConsoleSink(nullptr);
     resetGlobals();
 }
 

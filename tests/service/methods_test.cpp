@@ -4,7 +4,9 @@
 
 #include <set>
 
-#include "platform/Files.h"
+#include <fstream>
+
+#include "platform/Paths.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceCore.h"
@@ -50,6 +52,10 @@ struct Case {
     std::function<void(Env&)> setup = nullptr;
     bool toUpload = false;
 };
+
+void writeFile(const std::string& name, platform::Folder folder, const std::string& bytes) {
+    std::ofstream(*platform::pathFor(name, folder), std::ios::binary) << bytes;
+}
 
 const std::string kPhoto = std::string("\xFF\xD8\xFF\xE0jpeg\0bytes", 14);
 
@@ -388,7 +394,7 @@ std::vector<Case> cases() {
                  {"maskY", "12.5"}, {"maskW", "195"}, {"maskH", "165"},
                  {"myfile", kPhoto, "upload.jpg"}},
                 Reply::text("anything, not decoded"), Expect::Ok, std::nullopt,
-                [](Env&) { platform::files::writeText("upload.jpg", platform::Folder::Caches, kPhoto); },
+                [](Env&) { writeFile("upload.jpg", platform::Folder::Caches, kPhoto); },
                 true};
     c.push_back(upload);
     c.push_back(failing("AddQuestion on status 500", upload, Reply::text("", 500), Expect::ErrRecord));
@@ -412,12 +418,12 @@ std::vector<Case> cases() {
     c.push_back(Case{"SignUp with a photo, the file last", "SignUp", "/Handlers/SignUp.ashx",
                      [signUpPhoto](Ok ok, Err err) { SignUp(signUpPhoto, ok, err); }, std::nullopt,
                      signUpPhotoParts, Reply::json(handlerOk), Expect::Ok, handlerOk,
-                     [](Env&) { platform::files::writeText("me.jpg", platform::Folder::Temporary, kPhoto); }});
+                     [](Env&) { writeFile("me.jpg", platform::Folder::Temporary, kPhoto); }});
     c.push_back(Case{"ChangeImage", "ChangeImage", "/Handlers/AddProfileImage.ashx",
                      [](Ok ok, Err err) { ChangeImage("me.jpg", platform::Folder::Temporary, ok, err); },
                      std::nullopt, {{"userId", "1001"}, {"profileImg", kPhoto, "me.jpg"}},
                      Reply::json(handlerOk), Expect::Ok, handlerOk,
-                     [](Env&) { platform::files::writeText("me.jpg", platform::Folder::Temporary, kPhoto); }});
+                     [](Env&) { writeFile("me.jpg", platform::Folder::Temporary, kPhoto); }});
     c.push_back(failing("Login refused: err gets the reply",
                         Case{"", "Login", "/Handlers/login.ashx",
                              [emailLogin](Ok ok, Err err) { Login(emailLogin, ok, err); },
