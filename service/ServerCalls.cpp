@@ -68,7 +68,7 @@ const Row kInviteFriend{"InviteFriend", "/InviteFriend", F, G};
 const Row kUserReceiveCampaign{"UserReceiveCampaign", "/UserReceiveCampaign", F, G,
                                Reply::Payload, false, false, "UserReceiveCampaign success",
                                "UserReceiveCampaign error"};
-const Row kClientLog{"ClientLog", "/ClientLog", F, N};
+const Row kClientLog{"ClientLog", "/ClientLog", F, N, Reply::Payload, false, false, {}, {}, true};
 const Row kAddQuestion{"AddQuestion", "/AddQuestion.ashx", Family::Upload, U};
 // clang-format on
 
@@ -81,7 +81,9 @@ void call(const Row& row, Ok ok, Err err, Build build) {
     service::core::sendServiceRequest(row, b.json(), std::move(ok), std::move(err));
 }
 
-std::optional<std::string> own() { return service::ctx::ownId(); }
+std::optional<std::string> own() {
+    return service::ctx::ownId();
+}
 
 // ",uid1,uid2": a comma before each friend's social-network id.
 std::string commaLedUids() {
@@ -108,7 +110,8 @@ void ClientLog(const std::string& message, const std::string& level) {
 }
 
 void DeleteGame(const std::string& opponentId, Ok ok, Err err) {
-    call(kDeleteGame, ok, err, [&](Body& b) { b.text("UserId", own()).text("UserId2", opponentId); });
+    call(kDeleteGame, ok, err,
+         [&](Body& b) { b.text("UserId", own()).text("UserId2", opponentId); });
 }
 
 void Nudge(const std::string& opponentId, Ok ok, Err err) {
@@ -306,9 +309,8 @@ void DeleteAllChatMessages(const std::string& otherUserId, Ok ok, Err err) {
 }
 
 void UpdateChatWithFriendsOnly(bool friendsOnly) {
-    call(kUpdateChatWithFriendsOnly, {}, {}, [&](Body& b) {
-        b.text("uid", own()).boolean("isChatWithFriendsOnly", friendsOnly);
-    });
+    call(kUpdateChatWithFriendsOnly, {}, {},
+         [&](Body& b) { b.text("uid", own()).boolean("isChatWithFriendsOnly", friendsOnly); });
 }
 
 void GetHOF(const WireId& countryId, const std::optional<WireId>& categoryId,
@@ -382,6 +384,50 @@ void AddQuestion(const service::ContributionForm& form, Ok ok, Err err) {
 }  // namespace ServerCalls
 
 const std::vector<const service::core::Row*>& service::core::serverCallsRows() {
-    static const std::vector<const Row*> rows{&ServerCalls::kDeleteGame, &ServerCalls::kNudge, &ServerCalls::kLoadGame, &ServerCalls::kUseTool, &ServerCalls::kGetUserTools, &ServerCalls::kSearchNewOpponent, &ServerCalls::kMarkUserEventAsShown, &ServerCalls::kClearNotifications, &ServerCalls::kGetFriendData, &ServerCalls::kGetFreshMeat, &ServerCalls::kGetBadges, &ServerCalls::kUpdateCountry, &ServerCalls::kGetAllCategories, &ServerCalls::kGetCountries, &ServerCalls::kGetLevelTable, &ServerCalls::kRequestKey, &ServerCalls::kSendKey, &ServerCalls::kAddUnlockPayment, &ServerCalls::kSetUnlockUser, &ServerCalls::kUnlockedOptionFailure, &ServerCalls::kGetQuestionLikes, &ServerCalls::kGetFBUserQuestionLike, &ServerCalls::kSetQuestionLike, &ServerCalls::kGetFBUserQuestions, &ServerCalls::kGetFBUserLikes, &ServerCalls::kGetLikedMe, &ServerCalls::kRemoveQuestion, &ServerCalls::kAddComment, &ServerCalls::kRemoveComment, &ServerCalls::kUserReport, &ServerCalls::kGetLatestContributions, &ServerCalls::kGetChats, &ServerCalls::kGetConversationMessages, &ServerCalls::kAddChatMessage, &ServerCalls::kBlockChat, &ServerCalls::kDeleteChatMessage, &ServerCalls::kDeleteAllChatMessages, &ServerCalls::kUpdateChatWithFriendsOnly, &ServerCalls::kGetHOF, &ServerCalls::kValidateUsers, &ServerCalls::kUpdateUserFriends, &ServerCalls::kInviteFriend, &ServerCalls::kUserReceiveCampaign, &ServerCalls::kClientLog, &ServerCalls::kAddQuestion};
+    static const std::vector<const Row*> rows{&ServerCalls::kDeleteGame,
+                                              &ServerCalls::kNudge,
+                                              &ServerCalls::kLoadGame,
+                                              &ServerCalls::kUseTool,
+                                              &ServerCalls::kGetUserTools,
+                                              &ServerCalls::kSearchNewOpponent,
+                                              &ServerCalls::kMarkUserEventAsShown,
+                                              &ServerCalls::kClearNotifications,
+                                              &ServerCalls::kGetFriendData,
+                                              &ServerCalls::kGetFreshMeat,
+                                              &ServerCalls::kGetBadges,
+                                              &ServerCalls::kUpdateCountry,
+                                              &ServerCalls::kGetAllCategories,
+                                              &ServerCalls::kGetCountries,
+                                              &ServerCalls::kGetLevelTable,
+                                              &ServerCalls::kRequestKey,
+                                              &ServerCalls::kSendKey,
+                                              &ServerCalls::kAddUnlockPayment,
+                                              &ServerCalls::kSetUnlockUser,
+                                              &ServerCalls::kUnlockedOptionFailure,
+                                              &ServerCalls::kGetQuestionLikes,
+                                              &ServerCalls::kGetFBUserQuestionLike,
+                                              &ServerCalls::kSetQuestionLike,
+                                              &ServerCalls::kGetFBUserQuestions,
+                                              &ServerCalls::kGetFBUserLikes,
+                                              &ServerCalls::kGetLikedMe,
+                                              &ServerCalls::kRemoveQuestion,
+                                              &ServerCalls::kAddComment,
+                                              &ServerCalls::kRemoveComment,
+                                              &ServerCalls::kUserReport,
+                                              &ServerCalls::kGetLatestContributions,
+                                              &ServerCalls::kGetChats,
+                                              &ServerCalls::kGetConversationMessages,
+                                              &ServerCalls::kAddChatMessage,
+                                              &ServerCalls::kBlockChat,
+                                              &ServerCalls::kDeleteChatMessage,
+                                              &ServerCalls::kDeleteAllChatMessages,
+                                              &ServerCalls::kUpdateChatWithFriendsOnly,
+                                              &ServerCalls::kGetHOF,
+                                              &ServerCalls::kValidateUsers,
+                                              &ServerCalls::kUpdateUserFriends,
+                                              &ServerCalls::kInviteFriend,
+                                              &ServerCalls::kUserReceiveCampaign,
+                                              &ServerCalls::kClientLog,
+                                              &ServerCalls::kAddQuestion};
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "service/ServerCalls_v2.h"
 
+#include "platform/Json.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceCore.h"
 
@@ -48,13 +49,20 @@ void call(const Row& row, Ok ok, Err err, Build build) {
     if (!service::core::passGuard(row, err)) return;
     Body b;
     build(b);
-    service::core::sendNewServiceRequest(row, b.dump(), std::move(ok), std::move(err));
+    service::core::sendNewServiceRequest(row, platform::toJsonText(b.json()), std::move(ok),
+                                         std::move(err));
 }
 
-std::optional<std::string> own() { return service::ctx::ownId(); }
+std::optional<std::string> own() {
+    return service::ctx::ownId();
+}
 
-const char* osText() { return service::ctx::isAndroid() ? "2" : "1"; }
-int osNumber() { return service::ctx::isAndroid() ? 2 : 1; }
+const char* osText() {
+    return service::ctx::isAndroid() ? "2" : "1";
+}
+int osNumber() {
+    return service::ctx::isAndroid() ? 2 : 1;
+}
 
 // Value of d of a decoded second-service reply; null when absent.
 const Json* valueOfD(const Json& body) {
@@ -100,8 +108,8 @@ void Login(const service::LoginParams& p, Ok ok, Err err) {
         .text("last_name", p.last_name)
         .text("gender", p.gender)
         .text("location", p.location);
-    service::core::sendHandlerRequest(kLogin, {false, b.dump(), {}}, std::move(ok),
-                                      std::move(err));
+    service::core::sendHandlerRequest(kLogin, {false, platform::toJsonText(b.json()), {}},
+                                      std::move(ok), std::move(err));
 }
 
 void SignUp(const service::SignUpParams& p, Ok ok, Err err) {
@@ -181,10 +189,10 @@ void GetUser(const std::string& userId, Ok ok, Err err) {
     if (userId == service::ctx::systemUserId() || userId == service::ctx::unknownUserId()) {
         bool system = userId == service::ctx::systemUserId();
         if (ok)
-            ok(std::make_shared<Json>(Json{
-                {"FirstName", system ? "Pictowits" : ""},
-                {"LastName", ""},
-                {"Picture", system ? "Images/AddQ/sysicon.png" : "Images/PopUp/player.png"}}));
+            ok(std::make_shared<Json>(
+                Json{{"FirstName", system ? "Pictowits" : ""},
+                     {"LastName", ""},
+                     {"Picture", system ? "Images/AddQ/sysicon.png" : "Images/PopUp/player.png"}}));
         return;
     }
     Ok unwrap = [ok = std::move(ok)](service::Value reply) {
@@ -264,6 +272,26 @@ void GetAllShares(int tab, Ok ok, Err err, const std::optional<WireId>& category
 }  // namespace ServerCalls_v2
 
 const std::vector<const service::core::Row*>& service::core::serverCallsV2Rows() {
-    static const std::vector<const Row*> rows{&ServerCalls_v2::kLogin, &ServerCalls_v2::kSignUp, &ServerCalls_v2::kChangeImage, &ServerCalls_v2::kRequestPasswordRecovery, &ServerCalls_v2::kChangePassword, &ServerCalls_v2::kSendMailConfirmation, &ServerCalls_v2::kChangeName, &ServerCalls_v2::kChangeGender, &ServerCalls_v2::kUpdateEmail, &ServerCalls_v2::kFacebookConnect, &ServerCalls_v2::kGetErrorMessages, &ServerCalls_v2::kGetUser, &ServerCalls_v2::kGetUserCategories, &ServerCalls_v2::kGetUserDashboardData, &ServerCalls_v2::kGetUserEvents, &ServerCalls_v2::kGetCategoryRank, &ServerCalls_v2::kCreateUserGame, &ServerCalls_v2::kUpdateActiveGame, &ServerCalls_v2::kAddCoins, &ServerCalls_v2::kCatMeow, &ServerCalls_v2::kGetAllShares};
+    static const std::vector<const Row*> rows{&ServerCalls_v2::kLogin,
+                                              &ServerCalls_v2::kSignUp,
+                                              &ServerCalls_v2::kChangeImage,
+                                              &ServerCalls_v2::kRequestPasswordRecovery,
+                                              &ServerCalls_v2::kChangePassword,
+                                              &ServerCalls_v2::kSendMailConfirmation,
+                                              &ServerCalls_v2::kChangeName,
+                                              &ServerCalls_v2::kChangeGender,
+                                              &ServerCalls_v2::kUpdateEmail,
+                                              &ServerCalls_v2::kFacebookConnect,
+                                              &ServerCalls_v2::kGetErrorMessages,
+                                              &ServerCalls_v2::kGetUser,
+                                              &ServerCalls_v2::kGetUserCategories,
+                                              &ServerCalls_v2::kGetUserDashboardData,
+                                              &ServerCalls_v2::kGetUserEvents,
+                                              &ServerCalls_v2::kGetCategoryRank,
+                                              &ServerCalls_v2::kCreateUserGame,
+                                              &ServerCalls_v2::kUpdateActiveGame,
+                                              &ServerCalls_v2::kAddCoins,
+                                              &ServerCalls_v2::kCatMeow,
+                                              &ServerCalls_v2::kGetAllShares};
     return rows;
 }

@@ -14,7 +14,9 @@ std::string gStatic = "static.pictowits.example";
 
 }  // namespace
 
-bool hasCurrentUser() { return G().CurUser.present(); }
+bool hasCurrentUser() {
+    return G().CurUser.present();
+}
 
 std::optional<std::string> ownId() {
     if (!hasCurrentUser()) return std::nullopt;
@@ -42,21 +44,45 @@ std::optional<std::string> curGameOpponentUid() {
     return rec::asUserId(G().CurGame.sub("With").field("uid"));
 }
 
-std::string& Domain() { return gDomain; }
-std::string& Domain1() { return gDomain1; }
-std::string& Static() { return gStatic; }
+std::string& Domain() {
+    return gDomain;
+}
+std::string& Domain1() {
+    return gDomain1;
+}
+std::string& Static() {
+    return gStatic;
+}
 
-int version() { return VERSION; }
-std::string deviceToken() { return G().DeviceToken; }
-bool isAndroid() { return Utils::IsAndroid(); }
-bool measureNetwork() { return G().measureNetwork; }
-bool measureParsing() { return G().measureParsing; }
-bool logging() { return Utils::loggingOn(); }
+int version() {
+    return VERSION;
+}
+std::string deviceToken() {
+    return G().DeviceToken;
+}
+bool isAndroid() {
+    return Utils::IsAndroid();
+}
+bool measureNetwork() {
+    return G().measureNetwork;
+}
+bool measureParsing() {
+    return G().measureParsing;
+}
+bool logging() {
+    return Utils::loggingOn();
+}
 
-void print(const std::string& line) { Utils::Print(line); }
-void console(const std::string& line) { Utils::writeConsole(line); }
+void print(const std::string& line) {
+    Utils::Print(line);
+}
+void console(const std::string& line) {
+    Utils::writeConsole(line);
+}
 
-std::string base64(const std::string& bytes) { return platform::base64Encode(bytes); }
+std::string base64(const std::string& bytes) {
+    return platform::base64Encode(bytes);
+}
 
 std::optional<std::string> setting(const std::string& key) {
     if (!G().settings) return std::nullopt;
@@ -65,10 +91,18 @@ std::optional<std::string> setting(const std::string& key) {
     return v->get<std::string>();
 }
 
-rec::Record& LoginErrorMessages() { return G().LoginErrorMessages; }
-rec::Record& ProfileErrorMessages() { return G().ProfileErrorMessages; }
+rec::Record& LoginErrorMessages() {
+    return G().LoginErrorMessages;
+}
+rec::Record& ProfileErrorMessages() {
+    return G().ProfileErrorMessages;
+}
 
-const std::string& systemUserId() { return SytemUserId; }
-const std::string& unknownUserId() { return UnknownUserId; }
+const std::string& systemUserId() {
+    return SytemUserId;
+}
+const std::string& unknownUserId() {
+    return UnknownUserId;
+}
 
 }  // namespace service::ctx

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Encoding.h"
+#include "platform/Json.h"
 #include "platform/Paths.h"
 #include "platform/Timer.h"
 #include "service/ServerCalls.h"
@@ -86,7 +87,7 @@ void failEnvelope(const Row& row, const platform::HttpEvent& ev, const Err& err)
 void judgeEnvelope(const Row& row, const platform::HttpEvent& ev, const Ok& ok, const Err& err,
                    const char* parseLabel) {
     auto started = Clock::now();
-    Json parsed = Json::parse(ev.response, nullptr, false);
+    Json parsed = platform::parseJson(ev.response).value_or(Json(Json::value_t::discarded));
     if (ctx::measureParsing()) ctx::console(parseLabel + std::to_string(secondsSince(started)));
     if (parsed.is_discarded()) {
         ctx::print(std::string(row.name) + ": the reply is not JSON");
@@ -100,9 +101,8 @@ void judgeEnvelope(const Row& row, const platform::HttpEvent& ev, const Ok& ok, 
         e.status = ev.status;
         e.isError = ev.isError;
         e.response = ev.response;
-        e.Message = rec::asText(parsed.is_object() && parsed.contains("Message")
-                                    ? &parsed["Message"]
-                                    : nullptr);
+        e.Message = rec::asText(
+            parsed.is_object() && parsed.contains("Message") ? &parsed["Message"] : nullptr);
         e.body = std::make_shared<Json>(std::move(parsed));
         if (err) err(&e);
         return;
@@ -120,18 +120,20 @@ std::map<std::string, int>& resendCounts() {
 bool passGuard(const Row& row, const Err& err) {
     if (row.guard == Guard::None || ctx::hasCurrentUser()) return true;
     ctx::print(std::string(row.name) + ": no current user, nothing sent");
-    if (row.guard == Guard::Guard && err) platform::timer::performWithDelay(0, [err] { err(nullptr); });
+    if (row.guard == Guard::Guard && err)
+        platform::timer::performWithDelay(0, [err] { err(nullptr); });
     return false;
 }
 
 void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err) {
     std::string url = joinURL(serviceBase(ServerCalls::ServiceURL), row.path);
     platform::http::request(
-        url, "POST", jsonHeaders(), record.dump(),
+        url, "POST", jsonHeaders(), platform::toJsonText(record),
         [&row, ok = std::move(ok), err = std::move(err)](const platform::HttpEvent& ev) {
             auto fail = [&](const platform::HttpEvent& failed) {
-                ctx::print(row.errLog.empty() ? std::string(row.name) + " error"
-                                              : std::string(row.errLog));
+                if (!row.silent)
+                    ctx::print(row.errLog.empty() ? std::string(row.name) + " error"
+                                                  : std::string(row.errLog));
                 if (!err) return;
                 if (row.errWithoutValue) {
                     err(nullptr);
@@ -151,7 +153,7 @@ void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err) {
             } else if (row.reply == Reply::Payload) {
                 Json parsed = Json::parse(ev.response, nullptr, false);
                 if (parsed.is_discarded()) {
-                    ctx::print(std::string(row.name) + ": the reply is not JSON");
+                    if (!row.silent) ctx::print(std::string(row.name) + ": the reply is not JSON");
                     fail(ev);
                     return;
                 }
@@ -161,8 +163,9 @@ void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err) {
                         value = std::make_shared<Json>(std::move(*d));
                 }
             }
-            ctx::print(row.okLog.empty() ? std::string(row.name) + " success"
-                                         : std::string(row.okLog));
+            if (!row.silent)
+                ctx::print(row.okLog.empty() ? std::string(row.name) + " success"
+                                             : std::string(row.okLog));
             if (ok) ok(std::move(value));
         });
 }
@@ -172,31 +175,31 @@ void sendNewServiceRequest(const Row& row, std::string text, Ok ok, Err err) {
     logRequest(row, url, jsonHeaders(), text, false);
     auto started = Clock::now();
     std::string body = text;
-    platform::http::request(
-        url, "POST", jsonHeaders(), body,
-        [&row, url, started, text = std::move(text), ok = std::move(ok),
-         err = std::move(err)](const platform::HttpEvent& ev) mutable {
-            if (ctx::measureNetwork())
-                ctx::console("************* SERVICE RESPONCE: " +
-                             std::to_string(secondsSince(started)));
-            auto& counts = resendCounts();
-            if (ev.status == 200 && !ev.isError) {
-                counts.erase(url);
-                judgeEnvelope(row, ev, ok, err, "************* PARCE TIME--: ");
-                return;
-            }
-            if (ev.status == -1) {
-                auto it = counts.find(url);
-                int made = it == counts.end() ? 0 : it->second;
-                if (made < 3) {
-                    counts[url] = made + 1;
-                    sendNewServiceRequest(row, std::move(text), std::move(ok), std::move(err));
-                    return;
-                }
-                counts.erase(url);
-            }
-            failEnvelope(row, ev, err);
-        });
+    platform::http::request(url, "POST", jsonHeaders(), body,
+                            [&row, url, started, text = std::move(text), ok = std::move(ok),
+                             err = std::move(err)](const platform::HttpEvent& ev) mutable {
+                                if (ctx::measureNetwork())
+                                    ctx::console("************* SERVICE RESPONCE: " +
+                                                 std::to_string(secondsSince(started)));
+                                auto& counts = resendCounts();
+                                if (ev.status == 200 && !ev.isError) {
+                                    counts.erase(url);
+                                    judgeEnvelope(row, ev, ok, err, "************* PARCE TIME--: ");
+                                    return;
+                                }
+                                if (ev.status == -1) {
+                                    auto it = counts.find(url);
+                                    int made = it == counts.end() ? 0 : it->second;
+                                    if (made < 3) {
+                                        counts[url] = made + 1;
+                                        sendNewServiceRequest(row, std::move(text), std::move(ok),
+                                                              std::move(err));
+                                        return;
+                                    }
+                                    counts.erase(url);
+                                }
+                                failEnvelope(row, ev, err);
+                            });
 }
 
 void sendHandlerRequest(const Row& row, HandlerBody body, Ok ok, Err err) {
@@ -262,7 +265,8 @@ void failBeforeSending(const Row& row, const Err& err) {
     if (!err) return;
     platform::timer::performWithDelay(0, [&row, err] {
         ServiceError e;
-        if (row.family == Family::Second || row.family == Family::Handler) e.Message = "unknown error";
+        if (row.family == Family::Second || row.family == Family::Handler)
+            e.Message = "unknown error";
         err(&e);
     });
 }
@@ -290,7 +294,9 @@ bool Form::file(const std::string& name, const std::string& fileName, platform::
     return impl_->data.addFile(name, *path, "image/jpeg", ownName);
 }
 
-HandlerBody Form::done() { return {true, impl_->data.body(), impl_->data.headers()}; }
+HandlerBody Form::done() {
+    return {true, impl_->data.body(), impl_->data.headers()};
+}
 
 }  // namespace service::core
 

@@ -33,6 +33,7 @@ struct Row {
     bool secret = false;           // the body carries a password: never logged
     std::string_view okLog = {};   // log lines of the outcome, first service
     std::string_view errLog = {};
+    bool silent = false;  // the outcome is not even logged
 };
 
 // Every method of both services, the handlers and the upload.

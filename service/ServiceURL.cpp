@@ -28,7 +28,8 @@ bool isIPv4(std::string_view s) {
     size_t start = 0;
     while (true) {
         size_t dot = s.find('.', start);
-        std::string_view part = s.substr(start, dot == std::string_view::npos ? s.npos : dot - start);
+        std::string_view part =
+            s.substr(start, dot == std::string_view::npos ? s.npos : dot - start);
         if (!allDigits(part) || part.size() > 3 || std::stoi(std::string(part)) > 255) return false;
         ++parts;
         if (dot == std::string_view::npos) break;
@@ -43,7 +44,8 @@ bool isHostName(std::string_view s) {
     size_t start = 0;
     while (true) {
         size_t dot = s.find('.', start);
-        std::string_view label = s.substr(start, dot == std::string_view::npos ? s.npos : dot - start);
+        std::string_view label =
+            s.substr(start, dot == std::string_view::npos ? s.npos : dot - start);
         if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
             return false;
         for (char c : label)
@@ -118,11 +120,23 @@ bool setServiceHosts(const std::optional<std::string>& domain,
     return ok;
 }
 
+const std::string& Domain() {
+    return ctx::Domain();
+}
+const std::string& Domain1() {
+    return ctx::Domain1();
+}
+const std::string& Static() {
+    return ctx::Static();
+}
+
 std::string handlerURL(const std::string& name) {
     return serviceScheme() + ctx::Domain() + "/Handlers/" + name + ".ashx";
 }
 
-std::string uploadURL() { return serviceScheme() + ctx::Domain1() + "/AddQuestion.ashx"; }
+std::string uploadURL() {
+    return serviceScheme() + ctx::Domain1() + "/AddQuestion.ashx";
+}
 
 std::string joinURL(const std::string& base, std::string_view path) {
     std::string url = base;

@@ -23,6 +23,11 @@ bool setServiceHosts(const std::optional<std::string>& domain = std::nullopt,
                      const std::optional<std::string>& domain1 = std::nullopt,
                      const std::optional<std::string>& staticHost = std::nullopt);
 
+// The hosts in force: the service host, the upload host and the static-content host.
+const std::string& Domain();
+const std::string& Domain1();
+const std::string& Static();
+
 // Formed at each call from the current hosts.
 std::string handlerURL(const std::string& name);
 std::string uploadURL();

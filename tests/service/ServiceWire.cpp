@@ -28,10 +28,11 @@ std::vector<std::string> MemoryBox::keys() const {
 }
 
 Json playerRecord() {
-    return Json{{"User",
-                 {{"Ids", "1001"}, {"FirstName", "Dana"}, {"LastName", "Levi"}, {"IsNewUser", true}}},
-                {"FriendsUsing", Json::array({{{"uid", "5001"}, {"Ids", "2001"}},
-                                              {{"uid", "5002"}, {"Ids", "2002"}}})}};
+    return Json{
+        {"User",
+         {{"Ids", "1001"}, {"FirstName", "Dana"}, {"LastName", "Levi"}, {"IsNewUser", true}}},
+        {"FriendsUsing",
+         Json::array({{{"uid", "5001"}, {"Ids", "2001"}}, {{"uid", "5002"}, {"Ids", "2002"}}})}};
 }
 
 Env::Env(testing_support::TestRuntimeOptions opts, bool plainHttp) : runtime(opts) {
@@ -53,9 +54,13 @@ Env::~Env() {
     resetGlobals();
 }
 
-void Env::logIn(Json record) { G().CurUser = UserDashboardData(std::move(record)); }
+void Env::logIn(Json record) {
+    G().CurUser = UserDashboardData(std::move(record));
+}
 
-void Env::logOut() { G().CurUser = UserDashboardData(); }
+void Env::logOut() {
+    G().CurUser = UserDashboardData();
+}
 
 bool Env::until(const std::function<bool()>& pred, double limitMs) {
     return runtime.runUntil(pred, limitMs);

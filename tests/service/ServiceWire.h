@@ -66,7 +66,8 @@ struct Env {
 
     testing_support::TestRuntime runtime;
     testing_support::ServiceDouble service;
-    testing_support::ServiceDouble upload{testing_support::optionsFor(testing_support::Role::Upload, 16)};
+    testing_support::ServiceDouble upload{
+        testing_support::optionsFor(testing_support::Role::Upload, 16)};
     std::vector<std::string> console;
 
     void logIn(Json record = playerRecord());
