@@ -1,6 +1,7 @@
 #include "tests/service/ServiceWire.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
@@ -62,12 +63,17 @@ void Env::logOut() {
     G().CurUser = UserDashboardData();
 }
 
-bool Env::until(const std::function<bool()>& pred, double limitMs) {
-    return runtime.runUntil(pred, limitMs);
+bool Env::pumpUntil(const std::function<bool()>& pred, int realLimitMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realLimitMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        runtime.rt().frame();
+    }
+    return true;
 }
 
 void Env::settle() {
-    until([] { return platform::http::pending() == 0; });
+    pumpUntil([] { return platform::http::pending() == 0; });
     runtime.frame();
     runtime.frame();
 }

@@ -72,8 +72,9 @@ struct Env {
 
     void logIn(Json record = playerRecord());
     void logOut();
-    // Frames until the predicate holds (virtual limit).
-    bool until(const std::function<bool()>& pred, double limitMs = 60000);
+    // Frames at the present virtual time (no time-out can fire) until the predicate holds, or
+    // false after a real-time limit.
+    bool pumpUntil(const std::function<bool()>& pred, int realLimitMs = 10000);
     // Frames until no transfer is pending and the timers of this frame have run.
     void settle();
     bool consoleHas(const std::string& text) const;

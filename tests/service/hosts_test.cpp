@@ -63,7 +63,7 @@ TEST(Hosts, AHostileHostIsRefusedAndTheCurrentOneStays) {
     env.service.on("/AppService.svc/GetFreshMeat", Reply::json({{"d", Json::array()}}));
     Callbacks cb;
     ServerCalls::GetFreshMeat(cb.ok(), cb.err());
-    ASSERT_TRUE(env.until([&] { return cb.got->done(); }));
+    ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
     EXPECT_EQ(cb.got->okCalls, 1);
 }
 
@@ -94,7 +94,7 @@ TEST(Hosts, ANewHostTakesEffectOnTheNextCall) {
         SCOPED_TRACE(row.path);
         Callbacks cb;
         row.call(cb.ok(), cb.err());
-        ASSERT_TRUE(env.until([&] { return cb.got->done(); }));
+        ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
         EXPECT_EQ(cb.got->okCalls, 1);
         EXPECT_EQ(other.count(row.path), 1u);
         EXPECT_EQ(env.service.count(row.path), 0u);
@@ -118,7 +118,7 @@ TEST(Hosts, WithoutASchemeSettingEveryURLIsHttps) {
     // A plain-http double never hears a request meant for https.
     Callbacks cb;
     ServerCalls_v2::Login(service::LoginParams{}, cb.ok(), cb.err());
-    ASSERT_TRUE(env.until([&] { return cb.got->done(); }));
+    ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
     EXPECT_EQ(cb.got->errCalls, 1);
     EXPECT_EQ(env.service.count("/Handlers/login.ashx"), 0u);
 }

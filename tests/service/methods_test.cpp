@@ -690,7 +690,8 @@ void runCase(Env& env, const Case& c) {
     Callbacks cb;
     c.call(cb.ok(), cb.err());
     EXPECT_FALSE(cb.got->done()) << "a callback ran inside the call";
-    ASSERT_TRUE(env.until([&] { return host.count(c.path) >= 1; })) << "nothing reached " << c.path;
+    ASSERT_TRUE(env.pumpUntil([&] { return host.count(c.path) >= 1; }))
+        << "nothing reached " << c.path;
     env.settle();
 
     auto requests = host.requests();
@@ -927,7 +928,7 @@ TEST(ServiceMethods, GetErrorMessagesFillsTheTablesByGroup) {
                                        G().LoginErrorMessages.value() != oldLogin;
             },
             cb.err());
-        ASSERT_TRUE(env.until([&] { return cb.got->done(); }));
+        ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
         EXPECT_TRUE(tablesFilledBeforeOk);
         EXPECT_TRUE(sameJson(row.loginAfter, G().LoginErrorMessages.value()));
         EXPECT_TRUE(sameJson(row.profileAfter, G().ProfileErrorMessages.value()));
@@ -938,7 +939,7 @@ TEST(ServiceMethods, GetErrorMessagesFillsTheTablesByGroup) {
     G().ProfileErrorMessages = rec::Record();
     Callbacks cb;
     ServerCalls_v2::GetErrorMessages(0, cb.ok(), cb.err());
-    ASSERT_TRUE(env.until([&] { return cb.got->done(); }));
+    ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
     EXPECT_EQ(cb.got->errCalls, 1);
     EXPECT_TRUE(sameJson(oldLogin, G().LoginErrorMessages.value()));
     EXPECT_FALSE(G().ProfileErrorMessages.present());

@@ -22,6 +22,16 @@ Reply held() {
     return r;
 }
 
+constexpr double kTimeout = 500;
+
+// Waits until the n-th request of this call is held on the double, then lets its time-out
+// fire on the virtual clock: the client sees status -1.
+void timeOutHeld(Env& env, const std::string& path, size_t n) {
+    ASSERT_TRUE(env.pumpUntil([&] { return env.service.count(path) >= n; }));
+    ASSERT_TRUE(env.service.waitForHeld(n));
+    env.runtime.advance(kTimeout + 50);
+}
+
 // One call of a resend scenario: the replies it meets in turn, how often it is sent, and what
 // err shows (ok when absent).
 struct Step {
@@ -56,13 +66,18 @@ TEST(SecondService, ResendsOnNoConnectionAtMostThreeTimesPerURL) {
     for (const auto& s : scenarios) {
         SCOPED_TRACE(s.label);
         Env env;
-        platform::http::settings().timeoutMs = 500;
+        platform::http::settings().timeoutMs = kTimeout;
         for (const auto& step : s.steps) {
             env.service.clearRecords();
             for (const auto& r : step.replies) env.service.queue(kEvents, r);
             Callbacks cb;
             ServerCalls_v2::GetUserEvents("1001", cb.ok(), cb.err());
-            ASSERT_TRUE(env.until([&] { return cb.got->done(); }));
+            size_t held = 0;
+            for (const auto& r : step.replies) {
+                if (!r.hold) break;
+                timeOutHeld(env, kEvents, ++held);
+            }
+            ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
             env.settle();
             EXPECT_EQ(env.service.count(kEvents), step.sends);
             EXPECT_EQ(cb.got->okCalls + cb.got->errCalls, 1);
@@ -81,7 +96,7 @@ TEST(SecondService, ResendsOnNoConnectionAtMostThreeTimesPerURL) {
 
 TEST(SecondService, HandlersAndTheFirstServiceNeverResend) {
     Env env;
-    platform::http::settings().timeoutMs = 500;
+    platform::http::settings().timeoutMs = kTimeout;
     env.service.on("/Handlers/login.ashx", held());
     env.service.on("/AppService.svc/GetFreshMeat", held());
     Callbacks login, fresh;
@@ -89,7 +104,10 @@ TEST(SecondService, HandlersAndTheFirstServiceNeverResend) {
     p.account = 0;
     ServerCalls_v2::Login(p, login.ok(), login.err());
     ServerCalls::GetFreshMeat(fresh.ok(), fresh.err());
-    ASSERT_TRUE(env.until([&] { return login.got->done() && fresh.got->done(); }));
+    ASSERT_TRUE(env.pumpUntil([&] { return env.service.requests().size() >= 2; }));
+    ASSERT_TRUE(env.service.waitForHeld(2));
+    env.runtime.advance(kTimeout + 50);
+    ASSERT_TRUE(env.pumpUntil([&] { return login.got->done() && fresh.got->done(); }));
     env.settle();
     EXPECT_EQ(env.service.count("/Handlers/login.ashx"), 1u);
     EXPECT_EQ(env.service.count("/AppService.svc/GetFreshMeat"), 1u);
@@ -153,7 +171,7 @@ TEST(Replies, UndecodableBodyReachesErr) {
         env.service.on(row.path, Reply::text("<html>gateway</html>"));
         Callbacks cb;
         row.call(cb.ok(), cb.err());
-        ASSERT_TRUE(env.until([&] { return cb.got->done(); }));
+        ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
         EXPECT_EQ(cb.got->okCalls, 0);
         ASSERT_TRUE(cb.got->error);
         EXPECT_EQ(cb.got->error->kind, service::ServiceError::Kind::Exchange);
@@ -196,7 +214,7 @@ TEST(Logging, PasswordsNeverReachTheLog) {
         env.console.clear();
         env.service.on(row.path, Reply::json({{"IsSuccess", true}}, row.status));
         row.call();
-        ASSERT_TRUE(env.until([&] { return env.service.count(row.path) > 0; }));
+        ASSERT_TRUE(env.pumpUntil([&] { return env.service.count(row.path) > 0; }));
         env.settle();
         EXPECT_TRUE(
             env.consoleHas("---=== http://" + env.service.hostPort() + row.path + " ===---"));
@@ -255,7 +273,7 @@ TEST(Logging, RequestLinesBannersAndTimings) {
         env.service.on(kEvents, Reply::json({{"d", {{"IsSuccess", true}}}}, row.status));
         Callbacks cb;
         ServerCalls_v2::GetUserEvents("1001", cb.ok(), cb.err());
-        ASSERT_TRUE(env.until([&] { return cb.got->done(); }));
+        ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
         for (const auto& t : row.present) EXPECT_TRUE(env.consoleHas(t)) << t;
         for (const auto& t : row.absent) EXPECT_FALSE(env.consoleHas(t)) << t;
     }
@@ -264,7 +282,7 @@ TEST(Logging, RequestLinesBannersAndTimings) {
     env.service.on("/Handlers/login.ashx", Reply::json({{"IsSuccess", true}}));
     Callbacks cb;
     ServerCalls_v2::Login(service::LoginParams{}, cb.ok(), cb.err());
-    ASSERT_TRUE(env.until([&] { return cb.got->done(); }));
+    ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
     EXPECT_TRUE(env.consoleHas("************* PARCE TIME: "));
     EXPECT_FALSE(env.consoleHas("PARCE TIME--"));
 }
@@ -275,7 +293,8 @@ TEST(ClientLog, FireAndForgetLogsNothingOfItsReply) {
         env.console.clear();
         env.service.on("/AppService.svc/ClientLog", Reply::json({{"d", nullptr}}, status));
         ServerCalls::ClientLog("boom", ServerCalls::ClientLogLevel::Warn);
-        ASSERT_TRUE(env.until([&] { return env.service.count("/AppService.svc/ClientLog") > 0; }));
+        ASSERT_TRUE(
+            env.pumpUntil([&] { return env.service.count("/AppService.svc/ClientLog") > 0; }));
         env.settle();
         EXPECT_FALSE(env.consoleHas("ClientLog")) << status;
         env.service.clearRecords();
@@ -295,7 +314,7 @@ TEST(Replies, ArriveAfterTheCallerWentAway) {
         if (auto s = weak.lock()) ++touchedScreen;
     });
     screen.reset();
-    ASSERT_TRUE(env.until([&] { return reached > 0; }));
+    ASSERT_TRUE(env.pumpUntil([&] { return reached > 0; }));
     EXPECT_EQ(touchedScreen, 0);
 }
 
