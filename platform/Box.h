@@ -2,18 +2,17 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace platform {
 
 using BoxValue = nlohmann::ordered_json;
 
 class Box {
-public:
+  public:
     // Opens (or creates) the box of this name in the documents folder.
     static std::shared_ptr<Box> open(const std::string& name);
     virtual ~Box() = default;
@@ -24,7 +23,7 @@ public:
     virtual std::vector<std::string> keys() const = 0;
     const std::string& name() const { return name_; }
 
-protected:
+  protected:
     std::string name_;
 };
 using BoxPtr = std::shared_ptr<Box>;

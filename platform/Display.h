@@ -32,7 +32,7 @@ struct RenderCache {
 enum class Kind { Group, Rect, RoundedRect, Circle, Line, Image, Text, Container };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     explicit DisplayObject(Kind kind) : kind_(kind) {}
     virtual ~DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
@@ -108,11 +108,11 @@ public:
 
     std::unique_ptr<RenderCache> renderCache;
 
-protected:
+  protected:
     double width_ = 0, height_ = 0;
     uint64_t revision_ = 1;
 
-private:
+  private:
     friend class Group;
     void markRemoved();
     Kind kind_;
@@ -123,7 +123,7 @@ private:
 };
 
 class Group : public DisplayObject {
-public:
+  public:
     Group() : DisplayObject(Kind::Group) {}
     explicit Group(Kind k) : DisplayObject(k) {}
 
@@ -152,25 +152,27 @@ public:
     bool clips = false;
     double clipW = 0, clipH = 0;
 
-private:
+  private:
     friend class DisplayObject;
     std::vector<ObjPtr> children_;
 };
 
 class RectObject : public DisplayObject {
-public:
+  public:
     RectObject(double w, double h) : DisplayObject(Kind::Rect) { width_ = w, height_ = h; }
     explicit RectObject(Kind k) : DisplayObject(k) {}
     bool hasFill = true;
     double strokeWidth = 0;
     Color stroke{0, 0, 0, 255};
-    void setStrokeColor(int r, int g, int b, int a = 255) { stroke = Color::rgba(r, g, b, a), touchRevision(); }
+    void setStrokeColor(int r, int g, int b, int a = 255) {
+        stroke = Color::rgba(r, g, b, a), touchRevision();
+    }
     void setStrokeWidth(double w) { strokeWidth = w, touchRevision(); }
     void setNoFill() { hasFill = false, touchRevision(); }
 };
 
 class RoundedRectObject : public RectObject {
-public:
+  public:
     RoundedRectObject(double w, double h, double r) : RectObject(Kind::RoundedRect), radius(r) {
         width_ = w, height_ = h;
     }
@@ -178,13 +180,13 @@ public:
 };
 
 class CircleObject : public RectObject {
-public:
+  public:
     explicit CircleObject(double r) : RectObject(Kind::Circle) { width_ = height_ = 2 * r; }
     double radius() const { return width_ / 2; }
 };
 
 class LineObject : public DisplayObject {
-public:
+  public:
     LineObject() : DisplayObject(Kind::Line) {}
     std::vector<Point> points;  // local coordinates
     double strokeWidth = 1;
@@ -199,7 +201,7 @@ struct Picture;
 using PicturePtr = std::shared_ptr<Picture>;
 
 class ImageObject : public DisplayObject {
-public:
+  public:
     ImageObject(PicturePtr pic, Rect2 frame, double w, double h);
     const PicturePtr& picture() const { return picture_; }
     // The source rectangle in the picture (whole picture or a sheet frame).
@@ -207,7 +209,7 @@ public:
     double naturalWidth() const { return frame_.w; }
     double naturalHeight() const { return frame_.h; }
 
-private:
+  private:
     PicturePtr picture_;
     Rect2 frame_;
 };
@@ -215,7 +217,7 @@ private:
 enum class TextAlign { Left, Center, Right };
 
 class TextObject : public DisplayObject {
-public:
+  public:
     TextObject(std::string text, std::string font, double size, double wrapWidth, TextAlign align);
     const std::string& text() const { return text_; }
     void setText(const std::string& t);
@@ -224,12 +226,14 @@ public:
     void setFont(const std::string& font, double size);
     double wrapWidth() const { return wrapWidth_; }
     TextAlign align() const { return align_; }
-    void setTextColor(int r, int g, int b, int a = 255) { setFillColor(r, g, b, a), touchRevision(); }
+    void setTextColor(int r, int g, int b, int a = 255) {
+        setFillColor(r, g, b, a), touchRevision();
+    }
     void setSize(double w, double h) override;
     // Lines as laid out, each in visual order.
     const std::vector<std::string>& lines() const { return lines_; }
 
-private:
+  private:
     void layout();
     std::string text_, font_;
     double size_, wrapWidth_;
@@ -239,13 +243,14 @@ private:
 
 // Image sheets: frames as rectangles of one picture.
 class ImageSheet {
-public:
-    ImageSheet(PicturePtr pic, std::vector<Rect2> frames) : pic_(std::move(pic)), frames_(std::move(frames)) {}
+  public:
+    ImageSheet(PicturePtr pic, std::vector<Rect2> frames)
+        : pic_(std::move(pic)), frames_(std::move(frames)) {}
     const PicturePtr& picture() const { return pic_; }
     int frameCount() const { return static_cast<int>(frames_.size()); }
     Rect2 frame(int index) const { return frames_.at(static_cast<size_t>(index - 1)); }  // 1-based
 
-private:
+  private:
     PicturePtr pic_;
     std::vector<Rect2> frames_;
 };
@@ -255,18 +260,20 @@ using SheetPtr = std::shared_ptr<ImageSheet>;
 GroupPtr newGroup(Group* parent = nullptr);
 GroupPtr newContainer(Group* parent, double w, double h);
 std::shared_ptr<RectObject> newRect(Group* parent, double x, double y, double w, double h);
-std::shared_ptr<RoundedRectObject> newRoundedRect(Group* parent, double x, double y, double w, double h,
-                                                  double radius);
+std::shared_ptr<RoundedRectObject> newRoundedRect(Group* parent, double x, double y, double w,
+                                                  double h, double radius);
 std::shared_ptr<CircleObject> newCircle(Group* parent, double cx, double cy, double r);
 std::shared_ptr<LineObject> newLine(Group* parent, double x1, double y1, double x2, double y2);
 // Natural size. A missing resource picture gives a placeholder; a missing or broken file of the
 // other folders gives null.
-std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& file, Folder folder = Folder::Resource);
-std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file, double w, double h,
-                                          Folder folder = Folder::Resource);
-std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file, Folder folder, double w,
-                                          double h);
-SheetPtr newImageSheet(const std::string& file, std::vector<Rect2> frames, Folder folder = Folder::Resource);
+std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& file,
+                                      Folder folder = Folder::Resource);
+std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file, double w,
+                                          double h, Folder folder = Folder::Resource);
+std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file, Folder folder,
+                                          double w, double h);
+SheetPtr newImageSheet(const std::string& file, std::vector<Rect2> frames,
+                       Folder folder = Folder::Resource);
 SheetPtr newImageSheet(const std::string& file, int frameWidth, int frameHeight, int numFrames,
                        Folder folder = Folder::Resource);
 std::shared_ptr<ImageObject> newImageFromSheet(Group* parent, const SheetPtr& sheet, int frameIndex,

@@ -14,10 +14,10 @@ const char* phaseName(Phase p);
 
 struct TouchEvent {
     Phase phase = Phase::Began;
-    double x = 0, y = 0;            // content units
-    double xStart = 0, yStart = 0;  // where the touch began
-    int64_t id = 0;                 // one touch, all its phases
-    double time = 0;                // monotonic ms
+    double x = 0, y = 0;                  // content units
+    double xStart = 0, yStart = 0;        // where the touch began
+    int64_t id = 0;                       // one touch, all its phases
+    double time = 0;                      // monotonic ms
     std::weak_ptr<DisplayObject> target;  // the object the listener belongs to
 };
 
@@ -33,7 +33,13 @@ struct KeyEvent {
     std::string phase;
 };
 
-enum class SystemEventType { ApplicationStart, ApplicationSuspend, ApplicationResume, ApplicationExit, ApplicationOpen };
+enum class SystemEventType {
+    ApplicationStart,
+    ApplicationSuspend,
+    ApplicationResume,
+    ApplicationExit,
+    ApplicationOpen
+};
 
 struct SystemEvent {
     SystemEventType type = SystemEventType::ApplicationStart;

@@ -10,7 +10,9 @@ namespace platform {
 struct Color {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     static uint8_t clamp(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
-    static Color rgba(int r, int g, int b, int a = 255) { return {clamp(r), clamp(g), clamp(b), clamp(a)}; }
+    static Color rgba(int r, int g, int b, int a = 255) {
+        return {clamp(r), clamp(g), clamp(b), clamp(a)};
+    }
     static Color grey(int v) { return rgba(v, v, v); }
     bool operator==(const Color&) const = default;
 };
@@ -22,7 +24,9 @@ struct Point {
 struct Rect2 {
     double x = 0, y = 0, w = 0, h = 0;
     bool empty() const { return w <= 0 || h <= 0; }
-    bool contains(double px, double py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool contains(double px, double py) const {
+        return px >= x && py >= y && px < x + w && py < y + h;
+    }
     Rect2 unite(const Rect2& o) const {
         if (empty()) return o;
         if (o.empty()) return *this;
@@ -44,7 +48,7 @@ struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Point apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     Affine operator*(const Affine& o) const {  // this after o
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine inverse() const {
@@ -61,9 +65,12 @@ struct Affine {
     }
     // Axis-aligned bounds of a transformed rectangle.
     Rect2 mapRect(const Rect2& r) const {
-        Point p[4] = {apply(r.x, r.y), apply(r.x + r.w, r.y), apply(r.x, r.y + r.h), apply(r.x + r.w, r.y + r.h)};
+        Point p[4] = {apply(r.x, r.y), apply(r.x + r.w, r.y), apply(r.x, r.y + r.h),
+                      apply(r.x + r.w, r.y + r.h)};
         double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-        for (auto& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        for (auto& q : p)
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y),
+            y1 = std::max(y1, q.y);
         return {x0, y0, x1 - x0, y1 - y0};
     }
     bool isAxisAligned() const { return b == 0 && c == 0; }

@@ -27,15 +27,16 @@ struct DownloadEvent {
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpSettings {
-    double timeoutMs = 30000;   // runs on the runtime's clock
-    std::string extraCaFile;    // optional CA bundle for HTTPS to a test host
+    double timeoutMs = 30000;  // runs on the runtime's clock
+    std::string extraCaFile;   // optional CA bundle for HTTPS to a test host
 };
 
 namespace http {
 HttpSettings& settings();
 // Completes exactly once, always later on the main loop.
-void request(const std::string& url, const std::string& method, const Headers& headers, const std::string& body,
-             std::function<void(const HttpEvent&)> done, double timeoutMs = 0);
+void request(const std::string& url, const std::string& method, const Headers& headers,
+             const std::string& body, std::function<void(const HttpEvent&)> done,
+             double timeoutMs = 0);
 // GET into a named file (temporary name, renamed on success; nothing left on failure).
 void download(const std::string& url, const std::string& fileName, Folder folder,
               std::function<void(const DownloadEvent&)> done);

@@ -19,7 +19,7 @@ inline constexpr double kDoubleTapSlop = 20;
 }  // namespace input
 
 class Input {
-public:
+  public:
     // Raw touches in content units, as the backend or a test gives them.
     void touch(Phase phase, double x, double y, int64_t id = 0);
     // Sends later phases of this touch to obj (null clears).
@@ -34,10 +34,10 @@ public:
     static std::vector<ObjPtr> hitStack(double x, double y);
     void reset();
 
-private:
+  private:
     struct Active {
         double xStart, yStart;
-        std::weak_ptr<DisplayObject> focus;   // set by setFocus
+        std::weak_ptr<DisplayObject> focus;               // set by setFocus
         std::vector<std::weak_ptr<DisplayObject>> began;  // objects under the start, top first
         bool moved = false;
         double maxDist = 0;

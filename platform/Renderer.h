@@ -14,11 +14,12 @@ namespace platform {
 class Runtime;
 
 class Renderer {
-public:
+  public:
     // Headless: a software renderer on a surface of the device's pixel size.
     static std::unique_ptr<Renderer> headless(int pixelWidth, int pixelHeight);
     // Window: draws through the given SDL renderer (the window's software renderer).
-    static std::unique_ptr<Renderer> forWindow(SDL_Renderer* renderer, int pixelWidth, int pixelHeight);
+    static std::unique_ptr<Renderer> forWindow(SDL_Renderer* renderer, int pixelWidth,
+                                               int pixelHeight);
     virtual ~Renderer() = default;
 
     // Clears and draws the stage of the runtime at its pixel scale.

@@ -24,39 +24,41 @@ class Renderer;
 
 // Clocks are injected: the window uses the real ones, tests a virtual pair they advance.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
-    virtual double monotonicMs() = 0;  // since start, with a fraction
+    virtual double monotonicMs() = 0;   // since start, with a fraction
     virtual int64_t wallSeconds() = 0;  // whole epoch seconds
 };
 
 class RealClock : public Clock {
-public:
+  public:
     RealClock();
     double monotonicMs() override;
     int64_t wallSeconds() override;
 
-private:
+  private:
     uint64_t start_;
 };
 
 class VirtualClock : public Clock {
-public:
+  public:
     double monotonicMs() override { return now_; }
     int64_t wallSeconds() override { return wall_ + static_cast<int64_t>(now_ / 1000.0); }
     void advance(double ms) { now_ += ms; }
     // Moves the wall clock alone, as a suspend does.
     void shiftWall(int64_t seconds) { wall_ += seconds; }
-    void setWall(int64_t epochSeconds) { wall_ = epochSeconds - static_cast<int64_t>(now_ / 1000.0); }
+    void setWall(int64_t epochSeconds) {
+        wall_ = epochSeconds - static_cast<int64_t>(now_ / 1000.0);
+    }
 
-private:
+  private:
     double now_ = 0;
     int64_t wall_ = 1767225600;  // 2026-01-01
 };
 
 // Work polled once a frame (network completions, reachability probes, worker results).
 class FrameService {
-public:
+  public:
     virtual ~FrameService() = default;
     virtual void poll() = 0;
     // Transfers in flight: the virtual loop waits briefly for them each frame.
@@ -72,7 +74,7 @@ struct RuntimeOptions {
 };
 
 class Runtime {
-public:
+  public:
     Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -156,7 +158,7 @@ public:
     Scenes& scenes() { return *scenes_; }
     Input& input() { return *input_; }
 
-private:
+  private:
     void runFrame();
     std::unique_ptr<Clock> clock_;
     RuntimeOptions options_;
@@ -192,6 +194,8 @@ private:
     std::unique_ptr<Input> input_;
 };
 
-inline Runtime& rt() { return Runtime::current(); }
+inline Runtime& rt() {
+    return Runtime::current();
+}
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
     // The scene's own group; it lives in the scene layer while the scene shows.
     GroupPtr view;
@@ -22,7 +22,7 @@ public:
     virtual void destroy() {}
     const std::string& sceneName() const { return name_; }
 
-private:
+  private:
     friend class Scenes;
     std::string name_;
     bool created_ = false;
@@ -37,7 +37,8 @@ struct SceneOptions {
 };
 
 class Scenes {
-public:
+  public:
+    Scenes();
     void registerScene(const std::string& name, std::function<ScenePtr()> factory);
     // Queued; the switch happens at the next frame boundary.
     void gotoScene(const std::string& name, SceneOptions opts = {});
@@ -56,7 +57,7 @@ public:
     // Called by the runtime between frames.
     void applyPending();
 
-private:
+  private:
     void destroyScene(const std::string& name);
     std::map<std::string, std::function<ScenePtr()>> factories_;
     std::map<std::string, ScenePtr> live_;
@@ -64,6 +65,7 @@ private:
     std::optional<std::pair<std::string, SceneOptions>> pending_;
     bool purgeOnChange_ = false;
     bool fading_ = false;
+    GroupPtr offstage_;
 };
 
 }  // namespace platform

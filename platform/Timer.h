@@ -16,9 +16,10 @@ struct TimerEvent {
 using TimerHandle = uint64_t;
 
 class Timers {
-public:
+  public:
     // iterations: 1, N, or 0 (or less) for forever.
-    TimerHandle performWithDelay(double ms, std::function<void(TimerEvent&)> fn, int iterations = 1);
+    TimerHandle performWithDelay(double ms, std::function<void(TimerEvent&)> fn,
+                                 int iterations = 1);
     TimerHandle performWithDelay(double ms, std::function<void()> fn, int iterations = 1);
     // Harmless for a finished, cancelled or unknown handle. Returns whether it was running.
     bool cancel(TimerHandle h);
@@ -29,7 +30,7 @@ public:
     // Fires what is due at `now`, each timer at most once.
     void fire(double now);
 
-private:
+  private:
     struct Entry {
         TimerHandle handle;
         double delay;

@@ -29,7 +29,7 @@ struct TransitionParams {
 using TransitionHandle = uint64_t;
 
 class Transitions {
-public:
+  public:
     TransitionHandle to(const ObjPtr& obj, TransitionParams p);
     TransitionHandle from(const ObjPtr& obj, TransitionParams p);
     // Leaves values where they stand; no onComplete. Harmless for finished or unknown handles.
@@ -38,7 +38,7 @@ public:
     size_t runningCount() const;
     void step(double now);
 
-private:
+  private:
     struct Track;
     struct Entry;
     std::vector<std::shared_ptr<Entry>> entries_;

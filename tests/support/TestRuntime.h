@@ -1,0 +1,69 @@
+// The headless test runtime: virtual clocks, a fresh data folder, finding objects, touching them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/Input.h"
+#include "platform/Runtime.h"
+
+namespace testing_support {
+
+struct TestRuntimeOptions {
+    platform::DeviceProfile device;  // defaults to the 640 x 1136 iPhone
+    int fps = 30;
+    uint64_t seed = 12345;
+};
+
+class TestRuntime {
+  public:
+    explicit TestRuntime(TestRuntimeOptions opts = {});
+    ~TestRuntime();
+    TestRuntime(const TestRuntime&) = delete;
+    TestRuntime& operator=(const TestRuntime&) = delete;
+
+    platform::Runtime& rt() { return *rt_; }
+    platform::VirtualClock& clock() { return *clock_; }
+    const std::string& dataRoot() const { return dataRoot_; }
+
+    void advance(double ms) { rt_->advance(ms); }
+    // One frame's worth of time.
+    void frame() { rt_->advance(rt_->frameInterval()); }
+    bool runUntil(const std::function<bool()>& pred, double limitMs) {
+        return rt_->runUntil(pred, limitMs);
+    }
+
+    // Finding objects on the stage (removed ones are never found).
+    platform::ObjPtr findByName(const std::string& name) const;
+    std::vector<platform::ObjPtr> findAllByName(const std::string& name) const;
+    std::shared_ptr<platform::TextObject> findText(const std::string& text) const;
+    std::vector<std::shared_ptr<platform::TextObject>> allTexts() const;
+
+    // Touches at content coordinates; each step is one frame apart.
+    void touchDown(double x, double y, int64_t id = 0);
+    void touchMove(double x, double y, int64_t id = 0);
+    void touchUp(double x, double y, int64_t id = 0);
+    void tapAt(double x, double y);
+    // Taps the centre of an object as shown. False when it is missing or off the stage.
+    bool tap(const platform::ObjPtr& obj);
+    bool tapName(const std::string& name);
+    bool tapText(const std::string& text);
+    // A drag in `steps` moves over `ms`, released at the end (a swipe is a short quick drag).
+    void drag(double x0, double y0, double x1, double y1, double ms = 300, int steps = 10,
+              bool release = true);
+
+    // Draws the stage headless and writes a PNG; false when drawing is not possible.
+    bool saveScreenshot(const std::string& path);
+    // The folder tests write pictures into for people to look at.
+    static std::string outputDir();
+
+  private:
+    std::string dataRoot_;
+    platform::VirtualClock* clock_ = nullptr;
+    std::unique_ptr<platform::Runtime> rt_;
+};
+
+}  // namespace testing_support
