@@ -9,6 +9,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/TextRender.h"
 
@@ -34,7 +35,7 @@ std::string keyFor(Folder folder, const std::string& path) {
 
 void logOnce(const std::string& what, const std::string& path) {
     if (cache().logged.insert(what + path).second)
-        std::fprintf(stderr, "picture: %s: %s\n", what.c_str(), path.c_str());
+        log("picture: " + what + ": " + path);
 }
 
 // A light box with a darker border and the file name, so a missing asset is easy to spot.
@@ -105,7 +106,7 @@ PicturePtr loadPicture(const std::string& file, Folder folder, double wantW, dou
             return placeholderFor(file, wantW, wantH);
         }
         // Each attempt is worth a line: a cached file may be replaced and retried.
-        std::fprintf(stderr, "picture: cannot load %s: %s\n", path->c_str(), IMG_GetError());
+        log("picture: cannot load " + *path + ": " + IMG_GetError());
         return nullptr;
     }
     auto pic = std::make_shared<Picture>();

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
 #include "platform/Runtime.h"
@@ -105,7 +106,7 @@ bool saveSurface(SDL_Surface* s, const std::string& path) {
     int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(s, path.c_str(), 92)
                                                : IMG_SavePNG(s, path.c_str());
     if (rc != 0)
-        std::fprintf(stderr, "renderer: cannot save %s: %s\n", path.c_str(), IMG_GetError());
+        log("renderer: cannot save " + path + ": " + IMG_GetError());
     return rc == 0;
 }
 
@@ -120,7 +121,7 @@ class SdlRenderer final : public Renderer {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
         if (surface_) r_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!r_) std::fprintf(stderr, "renderer: cannot create: %s\n", SDL_GetError());
+        if (!r_) log(std::string("renderer: cannot create: ") + SDL_GetError());
         if (r_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
     ~SdlRenderer() override {
@@ -254,13 +255,11 @@ class SdlRenderer final : public Renderer {
     void drawGroup(Group& g, const Affine& w, double alpha, const Rect2& clip) {
         Rect2 inner = clip;
         if (g.clips) {
-            Rect2 local{-g.anchorX * g.clipW, -g.anchorY * g.clipH, g.clipW, g.clipH};
+            Rect2 local{0, 0, g.clipW, g.clipH};
             inner = clip.intersect(w.mapRect(local));
             if (inner.empty()) return;
             setClip(inner);
         }
-        // Children may remove siblings while we draw (they cannot: drawing runs no callbacks),
-        // but hold them anyway so a child's memory outlives its own drawing.
         for (const auto& child : g.children()) drawNode(*child, w, alpha, inner);
         if (g.clips) setClip(clip);
     }
@@ -326,14 +325,10 @@ class SdlRenderer final : public Renderer {
         return std::sqrt(std::abs(w.a * w.d - w.b * w.c));
     }
 
-    static std::vector<Point> roundedOutline(const Rect2& r, double radius, double ppu) {
+    // `seg` fixes the point count, so an outer and an inner outline pair up into a ring.
+    static std::vector<Point> roundedOutline(const Rect2& r, double radius, int seg) {
         radius = std::clamp(radius, 0.0, std::min(r.w, r.h) / 2);
         std::vector<Point> pts;
-        if (radius <= 0) {
-            pts = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-            return pts;
-        }
-        int seg = std::clamp(static_cast<int>(radius * ppu / 2), 3, 16);
         struct Corner {
             double cx, cy, a0;
         } corners[4] = {{r.x + r.w - radius, r.y + radius, -90},
@@ -348,9 +343,7 @@ class SdlRenderer final : public Renderer {
         return pts;
     }
 
-    static std::vector<Point> ellipseOutline(const Rect2& r, double ppu) {
-        double rad = std::max(r.w, r.h) / 2 * ppu;
-        int n = std::clamp(static_cast<int>(rad * 0.8), 12, 160);
+    static std::vector<Point> ellipseOutline(const Rect2& r, int n) {
         std::vector<Point> pts;
         pts.reserve(n);
         for (int i = 0; i < n; ++i) {
@@ -372,12 +365,15 @@ class SdlRenderer final : public Renderer {
         SDL_Color fill = colorWith(o.fill, alpha), stroke = colorWith(o.stroke, alpha);
         double ppu = pixelsPerUnit(w);
         Point centre{lb.x + lb.w / 2, lb.y + lb.h / 2};
+        double radius =
+            o.kind() == Kind::RoundedRect ? static_cast<RoundedRectObject&>(o).radius : 0;
+        radius = std::clamp(radius, 0.0, std::min(lb.w, lb.h) / 2);
+        int points = o.kind() == Kind::Circle
+                         ? std::clamp(static_cast<int>(std::max(lb.w, lb.h) / 2 * ppu * 0.8), 12, 160)
+                         : std::clamp(static_cast<int>(radius * ppu / 2), 3, 16);
         auto outline = [&](const Rect2& r) {
-            if (o.kind() == Kind::Circle) return ellipseOutline(r, ppu);
-            double radius = o.kind() == Kind::RoundedRect
-                                ? static_cast<RoundedRectObject&>(o).radius + (r.w - lb.w) / 2
-                                : 0;
-            return roundedOutline(r, radius, ppu);
+            if (o.kind() == Kind::Circle) return ellipseOutline(r, points);
+            return roundedOutline(r, std::max(0.0, radius + (r.w - lb.w) / 2), points);
         };
         if (o.hasFill) {
             if (o.kind() == Kind::Rect)

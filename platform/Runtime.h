@@ -134,6 +134,8 @@ class Runtime {
     void removeKeyListener(int id);
     void dispatchSystem(const SystemEvent& e);
     bool dispatchKey(const KeyEvent& e);
+    // The device was shaken (the window maps a key to it; tests call it). Empty when unused.
+    std::function<void()> onShake;
 
     // ---- random ----
     std::mt19937_64& random() { return rng_; }

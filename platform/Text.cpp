@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/TextRender.h"
 
@@ -38,7 +39,7 @@ FontCache& cache() {
 
 TTF_Font* openFont(const std::string& file, int px) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        std::fprintf(stderr, "text: TTF_Init failed: %s\n", TTF_GetError());
+        log(std::string("text: TTF_Init failed: ") + TTF_GetError());
         return nullptr;
     }
     px = std::max(px, 1);
@@ -49,7 +50,7 @@ TTF_Font* openFont(const std::string& file, int px) {
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
     if (!f && !c.warned[file]) {
         c.warned[file] = true;
-        std::fprintf(stderr, "text: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
+        log("text: cannot open font " + file + ": " + TTF_GetError());
     }
     if (!f && file != kDejaVu) f = openFont(kDejaVu, px);
     c.fonts[key] = f;
