@@ -14,10 +14,11 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: pictowits [options]\n%s"
-                 "  --frames N            run N frames, then exit (checks that the window starts)\n",
-                 kCommonUsage);
+    std::fprintf(
+        stderr,
+        "usage: pictowits [options]\n%s"
+        "  --frames N            run N frames, then exit (checks that the window starts)\n",
+        kCommonUsage);
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ void buildKit(Runtime& rt) {
     auto list = newContainer(&top, 280, 120);
     list->x = 20, list->y = 380;
     for (int i = 0; i < 6; ++i) {
-        auto row = newText(list.get(), "Row " + std::to_string(i + 1), 8, i * 26.0,
-                           fonts::systemFont, 16);
+        auto row =
+            newText(list.get(), "Row " + std::to_string(i + 1), 8, i * 26.0, fonts::systemFont, 16);
         row->setTextColor(30, 30, 30);
     }
     if (auto button = newImageRect(&top, "Images/Test/button.png", 120, 40)) {
@@ -117,15 +117,16 @@ std::string numbered(const std::string& file, int n) {
 }
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: screenshot [options]\n%s"
-                 "  --time MS             virtual time to run before the picture (default 1000)\n"
-                 "  --scene NAME          run until this scene shows (at most --time, default 30 s)\n"
-                 "  --tap NAME            tap the topmost object of that name (repeatable, in order)\n"
-                 "  --each                also write FILE-N.png after the Nth tap\n"
-                 "  --demo NAME           build a demo screen: empty, kit (default empty)\n"
-                 "  --out FILE            the PNG to write (default screenshot.png)\n",
-                 kCommonUsage);
+    std::fprintf(
+        stderr,
+        "usage: screenshot [options]\n%s"
+        "  --time MS             virtual time to run before the picture (default 1000)\n"
+        "  --scene NAME          run until this scene shows (at most --time, default 30 s)\n"
+        "  --tap NAME            tap the topmost object of that name (repeatable, in order)\n"
+        "  --each                also write FILE-N.png after the Nth tap\n"
+        "  --demo NAME           build a demo screen: empty, kit (default empty)\n"
+        "  --out FILE            the PNG to write (default screenshot.png)\n",
+        kCommonUsage);
 }
 
 }  // namespace

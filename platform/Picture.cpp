@@ -34,8 +34,7 @@ std::string keyFor(Folder folder, const std::string& path) {
 }
 
 void logOnce(const std::string& what, const std::string& path) {
-    if (cache().logged.insert(what + path).second)
-        log("picture: " + what + ": " + path);
+    if (cache().logged.insert(what + path).second) log("picture: " + what + ": " + path);
 }
 
 // A light box with a darker border and the file name, so a missing asset is easy to spot.

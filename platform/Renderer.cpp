@@ -105,8 +105,7 @@ bool saveSurface(SDL_Surface* s, const std::string& path) {
                    [](unsigned char c) { return std::tolower(c); });
     int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(s, path.c_str(), 92)
                                                : IMG_SavePNG(s, path.c_str());
-    if (rc != 0)
-        log("renderer: cannot save " + path + ": " + IMG_GetError());
+    if (rc != 0) log("renderer: cannot save " + path + ": " + IMG_GetError());
     return rc == 0;
 }
 
@@ -177,6 +176,8 @@ class SdlRenderer final : public Renderer {
         target_ = nullptr;
         SDL_RenderSetClipRect(r_, nullptr);
         clipSet_ = false;
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        drawBlend_ = SDL_BLENDMODE_BLEND;
         if (transparent_)
             SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
         else
@@ -188,6 +189,7 @@ class SdlRenderer final : public Renderer {
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_RenderFlush(r_);
         if (++frames_ % 60 == 0) purgePictures();
+        if (frames_ % 10 == 0 || scaled_.size() > 256) purgeScaled();
     }
 
     void purgePictures() {
@@ -271,15 +273,24 @@ class SdlRenderer final : public Renderer {
             Rect2 p = w.mapRect(r);
             SDL_Rect pr = pixelRect(p);
             if (pr.w <= 0 || pr.h <= 0) return;
+            // An opaque fill needs no blending, which the software rasteriser does per pixel.
+            setDrawBlend(c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRect(r_, &pr);
             return;
         }
         Point q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}};
+        setDrawBlend(SDL_BLENDMODE_BLEND);
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i) v[i] = vertex(w, q[i], c);
         static const int idx[6] = {0, 1, 2, 2, 1, 3};
         SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+    }
+
+    void setDrawBlend(SDL_BlendMode m) {
+        if (m == drawBlend_) return;
+        SDL_SetRenderDrawBlendMode(r_, m);
+        drawBlend_ = m;
     }
 
     static SDL_Vertex vertex(const Affine& w, Point p, SDL_Color c, float u = 0, float v = 0) {
@@ -289,6 +300,7 @@ class SdlRenderer final : public Renderer {
 
     void fillPolygon(const Affine& w, const std::vector<Point>& pts, Point centre, SDL_Color c) {
         if (c.a == 0 || pts.size() < 3) return;
+        setDrawBlend(SDL_BLENDMODE_BLEND);
         verts_.clear();
         idx_.clear();
         verts_.push_back(vertex(w, centre, c));
@@ -307,6 +319,7 @@ class SdlRenderer final : public Renderer {
     void fillRing(const Affine& w, const std::vector<Point>& outer, const std::vector<Point>& inner,
                   SDL_Color c) {
         if (c.a == 0 || outer.size() < 3 || outer.size() != inner.size()) return;
+        setDrawBlend(SDL_BLENDMODE_BLEND);
         verts_.clear();
         idx_.clear();
         int n = static_cast<int>(outer.size());
@@ -368,9 +381,10 @@ class SdlRenderer final : public Renderer {
         double radius =
             o.kind() == Kind::RoundedRect ? static_cast<RoundedRectObject&>(o).radius : 0;
         radius = std::clamp(radius, 0.0, std::min(lb.w, lb.h) / 2);
-        int points = o.kind() == Kind::Circle
-                         ? std::clamp(static_cast<int>(std::max(lb.w, lb.h) / 2 * ppu * 0.8), 12, 160)
-                         : std::clamp(static_cast<int>(radius * ppu / 2), 3, 16);
+        int points =
+            o.kind() == Kind::Circle
+                ? std::clamp(static_cast<int>(std::max(lb.w, lb.h) / 2 * ppu * 0.8), 12, 160)
+                : std::clamp(static_cast<int>(radius * ppu / 2), 3, 16);
         auto outline = [&](const Rect2& r) {
             if (o.kind() == Kind::Circle) return ellipseOutline(r, points);
             return roundedOutline(r, std::max(0.0, radius + (r.w - lb.w) / 2), points);
@@ -406,6 +420,7 @@ class SdlRenderer final : public Renderer {
         if (!w.mapRect(grow(o.localBounds(), half + 1)).intersects(clip)) return;
         SDL_Color c = colorWith(o.fill, alpha);
         if (c.a == 0 || half <= 0) return;
+        setDrawBlend(SDL_BLENDMODE_BLEND);
         verts_.clear();
         idx_.clear();
         for (size_t i = 0; i + 1 < o.points.size(); ++i) {
@@ -480,7 +495,71 @@ class SdlRenderer final : public Renderer {
         Rect2 f = o.frame();
         if (f.empty()) f = {0, 0, double(pic->width), double(pic->height)};
         SDL_Rect src = pixelRect({f.x * sx, f.y * sy, f.w * sx, f.h * sy});
+        if (w.isAxisAligned()) {
+            SDL_Rect dst = pixelRect(w.mapRect(lb));
+            if ((dst.w != src.w || dst.h != src.h) && dst.w > 0 && dst.h > 0 &&
+                dst.w * dst.h <= kMaxScaledPixels) {
+                // The rasteriser would stretch the picture again every frame: keep it stretched.
+                if (SDL_Texture* scaled = scaledFor(pic, src, dst.w, dst.h)) {
+                    t = scaled;
+                    src = {0, 0, dst.w, dst.h};
+                    drawTexture(t, src, dst.w, dst.h, w, lb, colorWith(o.fill, alpha));
+                    return;
+                }
+            }
+        }
         drawTexture(t, src, pic->surface->w, pic->surface->h, w, lb, colorWith(o.fill, alpha));
+    }
+
+    struct ScaledKey {
+        uint64_t id;
+        int sx, sy, sw, sh, w, h;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        size_t operator()(const ScaledKey& k) const {
+            uint64_t h = mix(k.id, (uint64_t(k.sx) << 32) | uint32_t(k.sy));
+            h = mix(h, (uint64_t(k.sw) << 32) | uint32_t(k.sh));
+            return mix(h, (uint64_t(k.w) << 32) | uint32_t(k.h));
+        }
+    };
+    struct Scaled {
+        std::weak_ptr<Picture> picture;
+        SDL_Texture* texture = nullptr;
+        uint64_t lastFrame = 0;
+    };
+    static constexpr int kMaxScaledPixels = 2048 * 2048;
+
+    SDL_Texture* scaledFor(const PicturePtr& pic, const SDL_Rect& src, int w, int h) {
+        ScaledKey key{pic->id, src.x, src.y, src.w, src.h, w, h};
+        auto it = scaled_.find(key);
+        if (it != scaled_.end()) {
+            it->second.lastFrame = frames_;
+            return it->second.texture;
+        }
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!out) return nullptr;
+        SDL_Rect from = src, to{0, 0, w, h};
+        SDL_Texture* t = nullptr;
+        if (SDL_SoftStretchLinear(pic->surface, &from, out, &to) == 0) {
+            t = SDL_CreateTextureFromSurface(r_, out);
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(out);
+        scaled_[key] = {pic, t, frames_};
+        return t;
+    }
+
+    // Stretched copies live while their picture does and while they are drawn.
+    void purgeScaled() {
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (it->second.picture.expired() || frames_ - it->second.lastFrame > 30) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = scaled_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     void drawText(TextObject& o, const Affine& w, double alpha, const Rect2& clip) {
@@ -665,11 +744,13 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* windowTex_ = nullptr;
     SDL_Texture* target_ = nullptr;
     bool clipSet_ = false;
+    SDL_BlendMode drawBlend_ = SDL_BLENDMODE_BLEND;
     double textScale_ = 2;
     uint64_t frames_ = 0;
     std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
     std::unordered_map<uint64_t, PictureTexture> pictures_;
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;
+    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
 };

@@ -28,7 +28,8 @@ struct Window::Impl {
     Point toContent(int wx, int wy) const {
         int w = 1, h = 1;
         SDL_GetWindowSize(window, &w, &h);
-        return {wx * rt->contentWidth() / std::max(w, 1), wy * rt->contentHeight() / std::max(h, 1)};
+        return {wx * rt->contentWidth() / std::max(w, 1),
+                wy * rt->contentHeight() / std::max(h, 1)};
     }
 
     void key(const char* name, bool down) { rt->dispatchKey({name, down ? "down" : "up"}); }
@@ -118,8 +119,7 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
     int h = options.height > 0 ? options.height : std::max(1, ph / 2);
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
-    if (impl->window)
-        impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (impl->window) impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (impl->sdl) impl->renderer = Renderer::forWindow(impl->sdl, pw, ph);
     if (!impl->renderer) {
         failure = Failure::Other;
@@ -146,6 +146,8 @@ void Window::present() {
     if (!impl_->rt->suspended()) SDL_RenderPresent(impl_->sdl);
 }
 
-Renderer& Window::renderer() { return *impl_->renderer; }
+Renderer& Window::renderer() {
+    return *impl_->renderer;
+}
 
 }  // namespace platform

@@ -21,8 +21,8 @@ class Window {
 
     // Opens the window and attaches its renderer to the runtime. Null on failure, with the
     // reason in `failure` and a message in `error`.
-    static std::unique_ptr<Window> open(Runtime& rt, const WindowOptions& options,
-                                        Failure& failure, std::string& error);
+    static std::unique_ptr<Window> open(Runtime& rt, const WindowOptions& options, Failure& failure,
+                                        std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

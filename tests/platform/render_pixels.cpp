@@ -31,7 +31,7 @@ class RenderTest : public ::testing::Test {
         SDL_Surface* s = renderer->surface();
         int x = static_cast<int>(cx * 2), y = static_cast<int>(cy * 2);
         Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                     y * s->pitch + x * 4);
+                                                    y * s->pitch + x * 4);
         Uint8 r, g, b, a;
         SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
         return Color{r, g, b, a};
@@ -64,12 +64,12 @@ bool near(Color a, Color b, int tol = 8) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-#define EXPECT_COLOR(actual, expected)                                                       \
-    do {                                                                                     \
-        Color a_ = (actual), e_ = (expected);                                                \
-        EXPECT_TRUE(near(a_, e_)) << #actual << " is " << int(a_.r) << "," << int(a_.g) << "," \
-                                  << int(a_.b) << " not " << int(e_.r) << "," << int(e_.g)   \
-                                  << "," << int(e_.b);                                       \
+#define EXPECT_COLOR(actual, expected)                                                            \
+    do {                                                                                          \
+        Color a_ = (actual), e_ = (expected);                                                     \
+        EXPECT_TRUE(near(a_, e_)) << #actual << " is " << int(a_.r) << "," << int(a_.g) << ","    \
+                                  << int(a_.b) << " not " << int(e_.r) << "," << int(e_.g) << "," \
+                                  << int(e_.b);                                                   \
     } while (0)
 
 TEST_F(RenderTest, FillsRectanglesAndMultipliesAlphaDownTheTree) {
@@ -116,7 +116,8 @@ TEST_F(RenderTest, RotatesAroundTheReferencePoint) {
 }
 
 TEST_F(RenderTest, MirrorsPicturesWithNegativeScales) {
-    std::string file = writePicture("halves.png", 40, 20, [](int x, int) { return x < 20 ? kRed : kBlue; });
+    std::string file =
+        writePicture("halves.png", 40, 20, [](int x, int) { return x < 20 ? kRed : kBlue; });
     auto img = newImage(top, file, Folder::Temporary);
     ASSERT_NE(img, nullptr);
     img->anchorX = img->anchorY = 0.5;

@@ -101,7 +101,8 @@ TEST(TextLayout, TextObjectTakesTheLaidOutLines) {
 TEST(Fonts, MapsTheGameNamesOntoInstalledFaces) {
     EXPECT_NE(fontFileFor("NothingYouCouldSay").find("ComicNeue"), std::string::npos);
     EXPECT_EQ(fontFileFor("MyriadPro-Regular"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    EXPECT_EQ(fontFileFor("MyriadPro-Bold"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    EXPECT_EQ(fontFileFor("MyriadPro-Bold"),
+              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     EXPECT_EQ(fontFileFor(fonts::systemFont), fontFileFor("MyriadPro-Regular"));
     EXPECT_EQ(fontFileFor(fonts::systemFontBold), fontFileFor("MyriadPro-Bold"));
     EXPECT_EQ(fontFileFor("NoSuchFont"), fontFileFor("MyriadPro-Regular"));
