@@ -30,7 +30,7 @@ void buildKit(Runtime& rt) {
     auto title = newText(&top, "Pictowits", 160, 24, "NothingYouCouldSay", 28);
     title->anchorX = 0.5;
     title->setTextColor(40, 60, 120);
-    auto he = newText(&top, "שלום 123 abc", 20, 64, "MyriadPro-Regular", 18);
+    auto he = newText(&top, "Hello שלום 123 abc", 20, 64, "NothingYouCouldSay", 18);
     he->setTextColor(20, 20, 20);
     auto wrap = newText(&top, "A longer line of text that wraps inside two hundred units.", 20, 92,
                         "MyriadPro-Bold", 14, 200);
@@ -53,7 +53,10 @@ void buildKit(Runtime& rt) {
         turned->anchorX = turned->anchorY = 0.5;
         turned->x = 220, turned->y = 310, turned->rotation = 30, turned->xScale = -1.5;
     }
-    auto list = newContainer(&top, 280, 120);
+    if (auto missing = newImageRect(&top, "Images/Kit/not-generated.png", 90, 40)) {
+        missing->x = 210, missing->y = 380;
+    }
+    auto list = newContainer(&top, 180, 120);
     list->x = 20, list->y = 380;
     for (int i = 0; i < 6; ++i) {
         auto row =

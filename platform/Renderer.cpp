@@ -623,7 +623,7 @@ class SdlRenderer final : public Renderer {
             nc.maskSignature = 0;
         }
         const PicturePtr& m = nc.maskPicture;
-        if (!m || !m->surface || m->width <= 0 || m->height <= 0) return false;
+        if (!m || m->placeholder || !m->surface || m->width <= 0 || m->height <= 0) return false;
 
         Affine w = parentWorld * o.localTransform();
         Point origin{0, 0};

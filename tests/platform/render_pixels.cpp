@@ -217,6 +217,18 @@ TEST_F(RenderTest, AMaskOnAGroupLiesOnTheGroupsZeroPoint) {
     EXPECT_COLOR(at(160, 255), kBlack);  // below the mask picture
 }
 
+TEST_F(RenderTest, AMaskThatCannotBeLoadedLeavesTheObjectUnmasked) {
+    auto r = newRect(top, 50, 50, 100, 100);
+    r->setFillColor(255, 0, 0);
+    r->setMask("Images/Nowhere/no-mask.png");
+    auto c = newRect(top, 200, 50, 50, 50);
+    c->setFillColor(0, 0, 255);
+    c->setMask("no-mask.png", Folder::Caches);
+    draw();
+    EXPECT_COLOR(at(52, 52), kRed);
+    EXPECT_COLOR(at(202, 52), kBlue);
+}
+
 TEST_F(RenderTest, RedrawsATextWhenItChanges) {
     auto text = newText(top, ".", 10, 10, fonts::systemFontBold, 30);
     text->setTextColor(255, 255, 255);

@@ -14,6 +14,7 @@ using testing_support::TestRuntime;
 namespace {
 
 struct OrderCase {
+    const char* name;
     const char* logical;
     const char* visual;
 };
@@ -28,13 +29,15 @@ INSTANTIATE_TEST_SUITE_P(
     MixedLines, VisualOrder,
     ::testing::Values(
         // A Hebrew line: the words run right to left, digits and Latin keep their own order.
-        OrderCase{"שלום 123 abc", "abc 123 םולש"}, OrderCase{"123 שלום", "םולש 123"},
-        OrderCase{"שלום, עולם", "םלוע ,םולש"},
+        OrderCase{"HebrewDigitsLatin", "שלום 123 abc", "abc 123 םולש"},
+        OrderCase{"DigitsFirst", "123 שלום", "םולש 123"},
+        OrderCase{"Punctuation", "שלום, עולם", "םלוע ,םולש"},
         // Brackets are mirrored inside a right-to-left line.
-        OrderCase{"(שלום)", "(םולש)"},
+        OrderCase{"Brackets", "(שלום)", "(םולש)"},
         // A Latin line keeps Hebrew words as runs in place.
-        OrderCase{"abc שלום def", "abc םולש def"}, OrderCase{"Score: 42", "Score: 42"},
-        OrderCase{"", ""}));
+        OrderCase{"LatinAroundHebrew", "abc שלום def", "abc םולש def"},
+        OrderCase{"Latin", "Score: 42", "Score: 42"}, OrderCase{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });
 
 TEST(TextLayout, BreaksTheLogicalTextBeforeOrderingEachLine) {
     TestRuntime t;
