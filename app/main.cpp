@@ -1,6 +1,4 @@
 // The window build: the game in a desktop window at the device profile's content size.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +8,15 @@
 #include "platform/Paths.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/Window.h"
+
+// SDL's X11 video keeps a D-Bus connection that it only drops with the whole library; a
+// sanitizer build should not call that ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 namespace {
 
@@ -65,6 +72,5 @@ int main(int argc, char** argv) {
         [&] { window->present(); });
     rt.dispatchSystem({platform::SystemEventType::ApplicationExit, {}});
     window.reset();
-    SDL_Quit();
     return 0;
 }

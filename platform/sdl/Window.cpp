@@ -22,7 +22,8 @@ struct Window::Impl {
         renderer.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem stays up: shutting it down unloads the X11 libraries, whose
+        // never-freed connection data then shows as leaks of unknown modules.
     }
 
     Point toContent(int wx, int wy) const {
