@@ -230,8 +230,10 @@ size_t appendToString(char* data, size_t size, size_t n, void* user) {
 
 bool hasHeader(const Headers& headers, const char* name) {
     auto same = [name](const std::string& h) {
-        return std::equal(h.begin(), h.end(), name, name + std::strlen(name),
-                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+        return std::equal(h.begin(), h.end(), name, name + std::strlen(name), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) ==
+                   std::tolower(static_cast<unsigned char>(b));
+        });
     };
     return std::any_of(headers.begin(), headers.end(), [&](auto& h) { return same(h.first); });
 }
