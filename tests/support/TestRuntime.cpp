@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Box.h"
 #include "platform/Paths.h"
 #include "platform/Renderer.h"
+#include "tests/support/TestServices.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -57,12 +59,15 @@ TestRuntime::TestRuntime(TestRuntimeOptions opts) {
     ro.device = opts.device;
     ro.headless = true;
     rt_ = std::make_unique<Runtime>(std::move(clock), ro);
+    installTestServices();
 }
 
 TestRuntime::~TestRuntime() {
     if (::testing::Test::HasFailure())
         saveScreenshot(outputDir() + "/" + testName() + ".failed.png");
     rt_.reset();
+    removeTestServices();
+    closeAllBoxes();
     std::error_code ec;
     fs::remove_all(dataRoot_, ec);
 }
