@@ -16,7 +16,10 @@ DeviceInfo deviceInfo() {
     i.pixelHeight = d.pixelHeight;
     i.contentScaleX = r.pixelScaleX() > 0 ? 1.0 / r.pixelScaleX() : 1.0;
     i.contentScaleY = r.pixelScaleY() > 0 ? 1.0 / r.pixelScaleY() : 1.0;
-    i.highDensity = r.pixelScaleX() >= 1.5;
+    // Density is pixels per point of the device class, not per content unit: an iPad of
+    // 768 pixels is not high-density though its content is 320 units wide.
+    double points = d.model.rfind("iPad", 0) == 0 ? 768.0 : 320.0;
+    i.highDensity = d.pixelWidth / points >= 1.5;
     return i;
 }
 

@@ -13,7 +13,7 @@ struct DeviceInfo {
     int pixelWidth = 0, pixelHeight = 0;
     // Content units per pixel (0.5 on a 640-pixel-wide phone).
     double contentScaleX = 1, contentScaleY = 1;
-    // At least 1.5 pixels per content unit across.
+    // At least 1.5 pixels per point of the device class (an iPad has 768 points across).
     bool highDensity = false;
 };
 

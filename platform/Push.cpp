@@ -63,6 +63,16 @@ std::optional<PushEvent> pushEventFromArgument(const std::string& json) {
     return e;
 }
 
+bool pushFromCommandLine(const std::string& json) {
+    auto e = pushEventFromArgument(json);
+    if (!e) {
+        log("the notification given on the command line is not a notification record");
+        return false;
+    }
+    push().setLaunchNotification(std::move(e));
+    return true;
+}
+
 namespace {
 std::shared_ptr<Push>& slot() {
     static std::shared_ptr<Push> s;

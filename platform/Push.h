@@ -68,6 +68,9 @@ class TestPush : public Push {
 // A notification from a command-line argument: JSON such as
 // {"type":"remote","alert":"Your move","badge":1,"custom":{...}}; null when malformed.
 std::optional<PushEvent> pushEventFromArgument(const std::string& json);
+// For the app's command line: the argument becomes the launch notification. False (with one
+// log line) when it does not parse.
+bool pushFromCommandLine(const std::string& json);
 
 Push& push();
 // Null restores the desktop one.
