@@ -10,6 +10,7 @@
 
 #include "platform/DeviceInfo.h"
 #include "platform/Log.h"
+#include "platform/NativeUI.h"
 #include "platform/Runtime.h"
 #include "platform/SocialSdk.h"
 
@@ -100,19 +101,10 @@ bool blurPictureFile(const std::string& fullPath, int radius) {
 
 // ---- ImageHandler ----
 
-namespace {
-KeyboardProbe& probe() {
-    static KeyboardProbe p;
-    return p;
-}
-}  // namespace
-
-void setKeyboardProbe(KeyboardProbe p) {
-    probe() = std::move(p);
-}
-
 double DesktopImageHandler::getKeyboardHeight() {
-    return probe().heightPixels && getKeyboardShown() ? probe().heightPixels() : 0;
+    // The native UI measures in content units; the bridge answers in device pixels.
+    double scale = Runtime::exists() ? rt().pixelScaleY() : 1.0;
+    return native().keyboardHeight() * scale;
 }
 
 int DesktopImageHandler::isRetina() {
@@ -120,7 +112,7 @@ int DesktopImageHandler::isRetina() {
 }
 
 int DesktopImageHandler::getKeyboardShown() {
-    return probe().shown && probe().shown() ? 1 : 0;
+    return native().isKeyboardShown() ? 1 : 0;
 }
 
 void DesktopImageHandler::logOutFromFacebook() {

@@ -89,14 +89,7 @@ class ImageHandler {
     virtual void logOutFromFacebook() = 0;
 };
 
-// The keyboard facts come from whoever draws the keyboard (the text-field module sets them);
-// until then no keyboard is shown.
-struct KeyboardProbe {
-    std::function<bool()> shown;
-    std::function<double()> heightPixels;
-};
-void setKeyboardProbe(KeyboardProbe probe);
-
+// The keyboard facts are the native UI's (its keyboard shows while a field has the focus).
 class DesktopImageHandler : public ImageHandler {
   public:
     bool blurImage(const std::string& fullPath) override { return blurPictureFile(fullPath); }

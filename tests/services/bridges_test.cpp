@@ -9,6 +9,7 @@
 #include "platform/Analytics.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Log.h"
+#include "platform/NativeUI.h"
 #include "platform/Paths.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/TestServices.h"
@@ -76,7 +77,7 @@ TEST(ImageHandler, BlurOfAMissingOrBrokenFileFailsCleanly) {
     setLogSink(nullptr);
 }
 
-TEST(ImageHandler, DesktopAnswersFromTheDeviceAndTheKeyboardProbe) {
+TEST(ImageHandler, DesktopAnswersFromTheDeviceAndTheNativeKeyboard) {
     struct Case {
         const char* model;
         int pixelWidth, pixelHeight;
@@ -92,17 +93,18 @@ TEST(ImageHandler, DesktopAnswersFromTheDeviceAndTheKeyboardProbe) {
         DesktopImageHandler desktop;
         EXPECT_EQ(desktop.isRetina(), c.retina) << c.pixelWidth;
     }
-    TestRuntime t;
+    TestRuntime t;  // 640 x 1136 pixels for 320 x 568 units
     DesktopImageHandler desktop;
     EXPECT_EQ(desktop.getKeyboardShown(), 0);
     EXPECT_EQ(desktop.getKeyboardHeight(), 0);
-    bool shown = true;
-    setKeyboardProbe({[&] { return shown; }, [] { return 432.0; }});
+    auto field = native().newTextField(10, 10, 200, 30);
+    native().setKeyboardFocus(field);
+    t.nativeUI().setKeyboardHeight(216);
     EXPECT_EQ(desktop.getKeyboardShown(), 1);
-    EXPECT_EQ(desktop.getKeyboardHeight(), 432.0);
-    shown = false;
+    EXPECT_DOUBLE_EQ(desktop.getKeyboardHeight(), 432.0) << "device pixels";
+    t.nativeUI().takeFocusAway();
+    EXPECT_EQ(desktop.getKeyboardShown(), 0);
     EXPECT_EQ(desktop.getKeyboardHeight(), 0);
-    setKeyboardProbe({});
     desktop.logOutFromFacebook();
     EXPECT_EQ(testing_support::testServices().social->logouts, 1);
 }
