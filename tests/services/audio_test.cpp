@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/Files.h"
@@ -115,4 +116,26 @@ TEST(MixerAudio, PlaysAFileAndReportsItsEndOnTheLoop) {
     }
     EXPECT_TRUE(ended);
     EXPECT_TRUE(completed);
+}
+
+TEST(MixerAudio, WithoutAnAudioDeviceSoundIsOffWithOneLogLine) {
+    TestRuntime t;
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    auto mixer = makeMixerAudio();
+    ASSERT_TRUE(files::writeText("Sound/beep.mp3", Folder::Caches, wavBytes(20)));
+    auto beep = mixer->loadSound("Sound/beep.mp3", Folder::Caches);
+    EXPECT_EQ(mixer->play(beep), 0);
+    mixer->pause(0);
+    mixer->stop(1);
+    setLogSink(nullptr);
+    EXPECT_FALSE(beep);
+    EXPECT_EQ(lines.size(), 1u);
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
