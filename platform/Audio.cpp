@@ -47,9 +47,10 @@ std::atomic<MixerAudio*> g_mixer{nullptr};
 class MixerAudio : public Audio, public std::enable_shared_from_this<MixerAudio> {
   public:
     MixerAudio() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        bool sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!sdlAudio || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             log(std::string("no audio device (") + SDL_GetError() + "): sound is off");
+            if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
         open_ = true;
@@ -62,8 +63,9 @@ class MixerAudio : public Audio, public std::enable_shared_from_this<MixerAudio>
         Mix_ChannelFinished(nullptr);
         Mix_HaltChannel(-1);
         g_mixer = nullptr;
-        // The chunks held by the game must not outlive the device; they are freed by their
-        // owners, which Mix_FreeChunk allows after the mixer halted them.
+        for (auto& slot : slots_) slot = Slot{};
+        // Sounds the game still holds free their chunks later, which SDL_mixer allows once
+        // the device is closed.
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
