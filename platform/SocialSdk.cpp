@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/Encoding.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 
@@ -13,21 +14,6 @@ namespace {
 
 void later(std::function<void()> fn) {
     if (Runtime::exists()) rt().post(std::move(fn));
-}
-
-std::string urlEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 std::string formEncode(const SocialParams& params) {
