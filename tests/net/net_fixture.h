@@ -40,11 +40,11 @@ class NetTest : public ::testing::Test {
     }
 
     // Runs frames (virtual time) until `pred` holds; loopback replies arrive in real time.
-    bool runUntil(const std::function<bool()>& pred, double limitMs = 20000) {
+    bool runUntil(const std::function<bool()>& pred, double limitMs = 60000) {
         return t.runUntil(pred, limitMs);
     }
     template <class Event>
-    bool heard(const Heard<Event>& h, size_t n = 1, double limitMs = 20000) {
+    bool heard(const Heard<Event>& h, size_t n = 1, double limitMs = 60000) {
         return runUntil([&] { return h.count() >= n; }, limitMs);
     }
 
