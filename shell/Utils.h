@@ -81,6 +81,21 @@ inline const std::string keysTableFile = "keyRequests.db";
 inline const std::string invitesTableFile = "invites.db";
 inline const std::string contributionsFile = "conts.db";
 
+// ---- Links: settings of the build ----
+#ifndef PICTOWITS_SITE
+#define PICTOWITS_SITE "https://www.pictowits.invalid"
+#endif
+#ifndef PICTOWITS_APPSTORE_URL
+#define PICTOWITS_APPSTORE_URL "https://apps.apple.com/app/id000000000?action=write-review"
+#endif
+#ifndef PICTOWITS_PLAYSTORE_URL
+#define PICTOWITS_PLAYSTORE_URL "market://details?id=com.pictowits.game"
+#endif
+inline const std::string FacebookPageURL = std::string(PICTOWITS_SITE) + "/ourapp?type=facebook";
+inline const std::string TwitterPageURL = std::string(PICTOWITS_SITE) + "/ourapp?type=twitter";
+inline const std::string AppstoreURL = PICTOWITS_APPSTORE_URL;
+inline const std::string PlaystoreURL = PICTOWITS_PLAYSTORE_URL;
+
 // ---- Other constants ----
 inline constexpr int WhiteColor = 255;
 inline constexpr double QuestionImgProportion = 0.8333;
