@@ -61,6 +61,12 @@ inline const std::string AutopostAlert = "autopostAlert";
 inline const std::string ShowNewLevelsAlert = "ShowNewLevelsAlert";
 }  // namespace SettingKeys
 
+// Keys of the boxes `FriendsPlaying`, `NewFriendsPlaying` ("users") and `invites` ("ids").
+namespace BoxKeys {
+inline const std::string Users = "users";
+inline const std::string Ids = "ids";
+}  // namespace BoxKeys
+
 namespace Utils {
 
 using rec::Json;
@@ -128,7 +134,7 @@ inline void append(std::ostringstream& o, const Json& j) {
     if (j.is_string())
         o << j.get<std::string>();
     else
-        o << j.dump();
+        o << j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 template <class T>
 requires std::is_arithmetic_v<T>
