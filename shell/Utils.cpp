@@ -368,6 +368,7 @@ size_t getTrueStringLength(const std::string& text) {
 }
 
 std::string TrueSubString(size_t n, const std::string& text) {
+    if (n == 0) return "";
     size_t count = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (static_cast<unsigned char>(text[i]) != 215) ++count;
