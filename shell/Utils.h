@@ -134,7 +134,7 @@ inline void append(std::ostringstream& o, const Json& j) {
     if (j.is_string())
         o << j.get<std::string>();
     else
-        o << j.dump(-1, ' ', false, Json::error_handler_t::replace);
+        o << platform::toJsonText(j);
 }
 template <class T>
 requires std::is_arithmetic_v<T>
