@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Runtime.h"
+
 namespace {
 GlobalState& storage() {
     static GlobalState g;
@@ -33,6 +35,18 @@ std::string DebugModeStr(DebugMode m) {
             return "Pre - Production with log";
     }
     return {};
+}
+
+void initLayoutGlobals() {
+    GlobalState& g = G();
+    double height = platform::Runtime::exists() ? platform::rt().contentHeight() : 568;
+    g.tabBarY = height - tabBarHeight;
+    // The content is stretched over the whole screen, so the screen's origin is the content's.
+    g.topCut = 0;
+    g.LeftCut = 0;
+    bool raised = platform::Runtime::exists() && !platform::rt().device().isAndroid() &&
+                  !platform::rt().device().isSimulator();
+    g.fontfixH = raised ? 3 : 0;
 }
 
 bool noRefreshBlocked() {

@@ -39,7 +39,23 @@ struct ChatNotifyListener {
 };
 using ChatNotifyListenerPtr = std::shared_ptr<ChatNotifyListener>;
 
+// Built-in hosts and links; a deployment sets them when it builds (-DPICTOWITS_DOMAIN=...).
+#ifndef PICTOWITS_DOMAIN
+#define PICTOWITS_DOMAIN "service.pictowits.invalid"
+#endif
+#ifndef PICTOWITS_DOMAIN1
+#define PICTOWITS_DOMAIN1 "upload.pictowits.invalid"
+#endif
+#ifndef PICTOWITS_STATIC
+#define PICTOWITS_STATIC "static.pictowits.invalid"
+#endif
+
 struct GlobalState {
+    // ---- hosts: built-in at start, replaced by routing ----
+    std::string Domain = PICTOWITS_DOMAIN;
+    std::string Domain1 = PICTOWITS_DOMAIN1;
+    std::string Static = PICTOWITS_STATIC;
+
     // ---- start-up ----
     std::optional<DebugMode> DEBUG_MODE;
     std::string DeviceToken;
@@ -123,8 +139,14 @@ struct GlobalState {
 };
 
 GlobalState& G();
+// The static-content host as built, whatever routing put in `Static`.
+inline const std::string defaultStatic = PICTOWITS_STATIC;
 // Back to the values at start; tests call it between cases.
 void resetGlobals();
+
+// Sets the layout values that depend on the device and the content area: `tabBarY`, `topCut`,
+// `LeftCut` and `fontfixH`.
+void initLayoutGlobals();
 
 // True when no refresh-blocking flag is set: the playboard may rebuild its games list.
 bool noRefreshBlocked();

@@ -11,10 +11,9 @@ std::optional<std::string> Notification::otherPlayerId() const {
     if (!data) return std::nullopt;
     if (data->is_object()) return rec::asUserId(data->contains("id") ? &(*data)["id"] : nullptr);
     if (!data->is_string()) return std::nullopt;
-    Json decoded = Json::parse(data->get<std::string>(), nullptr, false);
-    if (decoded.is_discarded() || !decoded.is_object() || !decoded.contains("id"))
-        return std::nullopt;
-    return rec::asUserId(&decoded["id"]);
+    auto decoded = platform::parseJson(data->get_ref<const std::string&>());
+    if (!decoded || !decoded->is_object() || !decoded->contains("id")) return std::nullopt;
+    return rec::asUserId(&(*decoded)["id"]);
 }
 
 namespace Utils {

@@ -8,16 +8,17 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/Json.h"
+
 namespace rec {
 
-using Json = nlohmann::ordered_json;
+using Json = platform::Json;
 
 // ---- Readers of one JSON value; a JSON null, a missing value or another type is absent. ----
 std::optional<std::string> asText(const Json* v);

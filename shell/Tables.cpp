@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "shell/Globals.h"
 #include "shell/Utils.h"
 
@@ -76,25 +77,16 @@ std::string tableFileName(const std::string& name) {
 }
 
 void saveTable(const Json& table, const std::string& name) {
-    std::string text;
-    try {
-        text = table.dump();
-    } catch (const std::exception& e) {
-        Print("saveTable: cannot encode " + name + ": " + e.what());
-        return;
-    }
-    if (!platform::files::writeText(tableFileName(name), platform::Folder::Documents, text))
+    if (!platform::files::writeText(tableFileName(name), platform::Folder::Documents,
+                                    platform::toJsonText(table)))
         Print("saveTable: cannot write " + name);
 }
 
 std::optional<Json> loadTable(const std::string& name) {
     auto text = platform::files::readText(tableFileName(name), platform::Folder::Documents);
     if (!text) return std::nullopt;
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Print("loadTable: " + name + " does not decode; read as absent");
-        return std::nullopt;
-    }
+    auto j = platform::parseJson(*text);
+    if (!j) Print("loadTable: " + name + " does not decode; read as absent");
     return j;
 }
 

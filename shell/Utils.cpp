@@ -1,10 +1,10 @@
 #include "shell/Utils.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -368,6 +368,7 @@ size_t getTrueStringLength(const std::string& text) {
 }
 
 std::string TrueSubString(size_t n, const std::string& text) {
+    if (n == 0) return "";
     size_t count = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (static_cast<unsigned char>(text[i]) != 215) ++count;
@@ -659,10 +660,30 @@ bool isPasswordValid(const std::optional<std::string>& password) {
     return password && password->size() >= 6;
 }
 
+namespace {
+bool inAddressSet(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '%' || c == '+' ||
+           c == '-';
+}
+bool isAsciiAlnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+}  // namespace
+
+// A scan rather than a regular expression: no recursion, however long the text.
 bool isEmailValid(const std::optional<std::string>& text) {
     if (!text) return false;
-    static const std::regex run("[A-Za-z0-9.%+-]+@[A-Za-z0-9.%+-]+\\.[A-Za-z0-9]{2,4}");
-    return std::regex_search(*text, run);
+    const std::string& s = *text;
+    for (size_t at = 1; at < s.size(); ++at) {
+        if (s[at] != '@' || !inAddressSet(s[at - 1])) continue;
+        // The dot closes a run of at least one set character after the "@".
+        for (size_t dot = at + 2; dot < s.size() && inAddressSet(s[dot - 1]); ++dot) {
+            if (s[dot] == '.' && dot + 2 < s.size() && isAsciiAlnum(s[dot + 1]) &&
+                isAsciiAlnum(s[dot + 2]))
+                return true;
+        }
+    }
+    return false;
 }
 
 const Json* getCategoryRank(CategoryRank rank) {

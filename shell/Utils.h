@@ -61,6 +61,12 @@ inline const std::string AutopostAlert = "autopostAlert";
 inline const std::string ShowNewLevelsAlert = "ShowNewLevelsAlert";
 }  // namespace SettingKeys
 
+// Keys of the boxes `FriendsPlaying`, `NewFriendsPlaying` ("users") and `invites` ("ids").
+namespace BoxKeys {
+inline const std::string Users = "users";
+inline const std::string Ids = "ids";
+}  // namespace BoxKeys
+
 namespace Utils {
 
 using rec::Json;
@@ -80,6 +86,21 @@ inline const std::string isLoginPref = "IsLogin2";
 inline const std::string keysTableFile = "keyRequests.db";
 inline const std::string invitesTableFile = "invites.db";
 inline const std::string contributionsFile = "conts.db";
+
+// ---- Links: settings of the build ----
+#ifndef PICTOWITS_SITE
+#define PICTOWITS_SITE "https://www.pictowits.invalid"
+#endif
+#ifndef PICTOWITS_APPSTORE_URL
+#define PICTOWITS_APPSTORE_URL "https://apps.apple.com/app/id000000000?action=write-review"
+#endif
+#ifndef PICTOWITS_PLAYSTORE_URL
+#define PICTOWITS_PLAYSTORE_URL "market://details?id=com.pictowits.game"
+#endif
+inline const std::string FacebookPageURL = std::string(PICTOWITS_SITE) + "/ourapp?type=facebook";
+inline const std::string TwitterPageURL = std::string(PICTOWITS_SITE) + "/ourapp?type=twitter";
+inline const std::string AppstoreURL = PICTOWITS_APPSTORE_URL;
+inline const std::string PlaystoreURL = PICTOWITS_PLAYSTORE_URL;
 
 // ---- Other constants ----
 inline constexpr int WhiteColor = 255;
@@ -113,7 +134,7 @@ inline void append(std::ostringstream& o, const Json& j) {
     if (j.is_string())
         o << j.get<std::string>();
     else
-        o << j.dump();
+        o << platform::toJsonText(j);
 }
 template <class T>
 requires std::is_arithmetic_v<T>

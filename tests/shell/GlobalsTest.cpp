@@ -2,6 +2,7 @@
 
 #include "shell/Globals.h"
 #include "shell/NotificationStore.h"
+#include "tests/support/TestRuntime.h"
 
 namespace {
 
@@ -89,6 +90,32 @@ TEST_F(GlobalsTest, UnknownWireValuesAreKept) {
     EXPECT_EQ(wire(fromWire<EventType>(99)), 99);
     EXPECT_EQ(DebugModeStr(DebugMode::PreProdLog), "Pre - Production with log");
     EXPECT_EQ(DebugModeStr(fromWire<DebugMode>(9)), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutGlobals, FollowTheDeviceAndTheContentArea) {
+    struct Case {
+        const char* platformName;
+        const char* environment;
+        double fontfixH;
+    };
+    const Case cases[] = {{"iOS", "device", 3}, {"iOS", "simulator", 0}, {"Android", "device", 0}};
+    for (const auto& c : cases) {
+        testing_support::TestRuntimeOptions o;
+        o.device.platformName = c.platformName;
+        o.device.environment = c.environment;
+        testing_support::TestRuntime rt(o);
+        resetGlobals();
+        initLayoutGlobals();
+        EXPECT_EQ(G().fontfixH, c.fontfixH) << c.platformName << " " << c.environment;
+        EXPECT_EQ(G().tabBarY, rt.rt().contentHeight() - 52);
+        EXPECT_EQ(G().topCut, 0);
+        EXPECT_EQ(G().LeftCut, 0);
+    }
+    resetGlobals();
 }
 
 }  // namespace

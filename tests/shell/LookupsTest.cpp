@@ -16,11 +16,14 @@ TEST(Validators, IsEmailValid) {
         {"annexample.com", false},
         {"@example.com", false},
         {"ann@.com", false},
+        {"ann@ex ample.com", false},
         {"", false},
         {std::nullopt, false},
+        {std::string(200000, 'a') + "@b.cd", true},
+        {std::string(200000, 'a') + "@b.c", false},
     };
     for (const auto& [text, valid] : cases)
-        EXPECT_EQ(Utils::isEmailValid(text), valid) << text.value_or("(absent)");
+        EXPECT_EQ(Utils::isEmailValid(text), valid) << text.value_or("(absent)").substr(0, 40);
 }
 
 TEST(Validators, IsPasswordValidCountsBytes) {

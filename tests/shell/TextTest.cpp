@@ -74,6 +74,8 @@ TEST(ByteLengths, CutsNeverSplitACharacter) {
         {2, "a" + euro, "a"},
         {4, "a" + euro + "b", "a" + euro},
         {2, repeat(alef, 3), repeat(alef, 2)},
+        {0, "abc", ""},
+        {9, "abc", "abc"},
     };
     for (const auto& [n, text, out] : cases) {
         std::string cut = Utils::TrueSubString(n, text);
