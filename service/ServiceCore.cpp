@@ -241,25 +241,6 @@ std::string decimalText(double v) {
     return std::string(buf, res.ptr);
 }
 
-}  // namespace service::core
-
-namespace ServerCalls_v2 {
-
-bool isSuccessResponse(const Json* body) {
-    if (!body || !body->is_object()) return true;
-    auto top = body->find("IsSuccess");
-    if (top != body->end() && !top->is_null()) return !(top->is_boolean() && !top->get<bool>());
-    auto d = body->find("d");
-    if (d == body->end() || !d->is_object()) return true;
-    auto inner = d->find("IsSuccess");
-    if (inner == d->end() || inner->is_null()) return true;
-    return !(inner->is_boolean() && !inner->get<bool>());
-}
-
-}  // namespace ServerCalls_v2
-
-namespace service::core {
-
 void failBeforeSending(const Row& row, const Err& err) {
     ctx::print(std::string(row.name) + ": the request cannot be formed, nothing sent");
     if (!err) return;
@@ -270,10 +251,6 @@ void failBeforeSending(const Row& row, const Err& err) {
         err(&e);
     });
 }
-
-}  // namespace service::core
-
-namespace service::core {
 
 struct Form::Impl {
     platform::MultipartFormData data = platform::MultipartFormData::New();
@@ -298,10 +275,6 @@ HandlerBody Form::done() {
     return {true, impl_->data.body(), impl_->data.headers()};
 }
 
-}  // namespace service::core
-
-namespace service::core {
-
 const std::vector<const Row*>& allRows() {
     static const std::vector<const Row*> rows = [] {
         std::vector<const Row*> all = serverCallsRows();
@@ -313,3 +286,18 @@ const std::vector<const Row*>& allRows() {
 }
 
 }  // namespace service::core
+
+namespace ServerCalls_v2 {
+
+bool isSuccessResponse(const Json* body) {
+    if (!body || !body->is_object()) return true;
+    auto top = body->find("IsSuccess");
+    if (top != body->end() && !top->is_null()) return !(top->is_boolean() && !top->get<bool>());
+    auto d = body->find("d");
+    if (d == body->end() || !d->is_object()) return true;
+    auto inner = d->find("IsSuccess");
+    if (inner == d->end() || inner->is_null()) return true;
+    return !(inner->is_boolean() && !inner->get<bool>());
+}
+
+}  // namespace ServerCalls_v2
