@@ -5,14 +5,6 @@
 #include "shell/Utils.h"
 
 namespace service::ctx {
-namespace {
-
-// The built-in hosts, until the routing step replaces them.
-std::string gDomain = "service.pictowits.example";
-std::string gDomain1 = "upload.pictowits.example";
-std::string gStatic = "static.pictowits.example";
-
-}  // namespace
 
 bool hasCurrentUser() {
     return G().CurUser.present();
@@ -45,13 +37,13 @@ std::optional<std::string> curGameOpponentUid() {
 }
 
 std::string& Domain() {
-    return gDomain;
+    return G().Domain;
 }
 std::string& Domain1() {
-    return gDomain1;
+    return G().Domain1;
 }
 std::string& Static() {
-    return gStatic;
+    return G().Static;
 }
 
 int version() {
