@@ -65,8 +65,16 @@ bool isIPv6(std::string_view s) {
     return true;
 }
 
+// A host assigned past setServiceHosts is checked again where it becomes part of a URL; a bad
+// one gives a URL that reaches nothing.
+std::string checkedHost(const std::string& host) {
+    if (isAcceptableHost(host)) return host;
+    ctx::print("Refused service host \"" + host + "\"");
+    return "";
+}
+
 void rebuildBaseURLs() {
-    std::string base = serviceScheme() + ctx::Domain();
+    std::string base = serviceScheme() + checkedHost(ctx::Domain());
     ServerCalls::ServiceURL = base + "/AppService.svc";
     ServerCalls_v2::NewServiceURL = base + "/AppPictowService.svc";
 }
@@ -131,11 +139,11 @@ const std::string& Static() {
 }
 
 std::string handlerURL(const std::string& name) {
-    return serviceScheme() + ctx::Domain() + "/Handlers/" + name + ".ashx";
+    return serviceScheme() + checkedHost(ctx::Domain()) + "/Handlers/" + name + ".ashx";
 }
 
 std::string uploadURL() {
-    return serviceScheme() + ctx::Domain1() + "/AddQuestion.ashx";
+    return serviceScheme() + checkedHost(ctx::Domain1()) + "/AddQuestion.ashx";
 }
 
 std::string joinURL(const std::string& base, std::string_view path) {

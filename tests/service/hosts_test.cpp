@@ -67,6 +67,15 @@ TEST(Hosts, AHostileHostIsRefusedAndTheCurrentOneStays) {
     EXPECT_EQ(cb.got->okCalls, 1);
 }
 
+TEST(Hosts, AHostAssignedPastTheCheckNeverReachesAURL) {
+    Env env;
+    G().Domain = "evil.example/steal?";
+    G().Domain1 = "user@evil.example";
+    EXPECT_EQ(service::handlerURL("login").find("evil"), std::string::npos);
+    EXPECT_EQ(service::uploadURL().find("evil"), std::string::npos);
+    EXPECT_TRUE(env.consoleHas("Refused service host"));
+}
+
 TEST(Hosts, ANewHostTakesEffectOnTheNextCall) {
     Env env;
     testing_support::ServiceDouble other;
