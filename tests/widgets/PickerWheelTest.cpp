@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/widget/PickerWheel.h"
+#include "tests/support/TestRuntime.h"
+
+using namespace platform;
+using namespace platform::widget;
+using testing_support::TestRuntime;
+
+namespace {
+
+const std::vector<std::string> kValues = {"Animals", "Art",    "Food",   "Movies",
+                                          "Music",   "People", "Places", "Sports"};
+
+class PickerWheelTest : public ::testing::Test {
+  protected:
+    PickerWheelPtr make(int start) {
+        PickerWheelOptions o;
+        o.top = 100;
+        o.columns = {{kValues, TextAlign::Center, 0, start}};
+        o.font = fonts::systemFontBold;
+        o.onValueSelected = [this](int column, const PickerValue& v) {
+            reported.push_back(std::to_string(column) + ":" + v.value);
+        };
+        return newPickerWheel(nullptr, o);
+    }
+    // The middle of the band, in content units.
+    double bandY(const PickerWheelPtr& w) const { return 100 + w->wheelHeight() / 2; }
+    TestRuntime rt;
+    std::vector<std::string> reported;
+};
+
+TEST_F(PickerWheelTest, StartsOnItsStartIndex) {
+    auto w = make(3);
+    ASSERT_EQ(w->getValues().size(), 1u);
+    EXPECT_EQ(w->getValues()[0].index, 3);
+    EXPECT_EQ(w->getValues()[0].value, "Food");
+}
+
+TEST_F(PickerWheelTest, HeldDragSettlesOnTheRowUnderTheBand) {
+    struct Case {
+        const char* name;
+        int start;
+        double rows;  // finger travel in rows; up is positive
+        int expect;
+    };
+    const Case cases[] = {
+        {"two rows up", 1, 2, 3},
+        {"two rows down", 5, -2, 3},
+        {"a little past a row and a half rounds to two", 2, 1.6, 4},
+        {"past the last row stops on it", 6, 5, 8},
+        {"past the first row stops on it", 2, -4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        auto w = make(c.start);
+        double y = bandY(w), dy = -c.rows * 40;
+        rt.drag(160, y, 160, y + dy, 300, 10, /*release=*/false);
+        rt.advance(300);  // held still: no throw
+        rt.touchUp(160, y + dy);
+        ASSERT_TRUE(rt.runUntil([&] { return !w->isSpinning(); }, 3000));
+        EXPECT_EQ(w->getValues()[0].index, c.expect);
+        EXPECT_EQ(w->getValues()[0].value, kValues[size_t(c.expect - 1)]);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0], "1:" + kValues[size_t(c.expect - 1)]);
+        w->removeSelf();
+    }
+}
+
+TEST_F(PickerWheelTest, FlingSettlesOnAWholeRowFurtherOn) {
+    auto w = make(1);
+    double y = bandY(w);
+    rt.drag(160, y, 160, y - 60, 100, 5);
+    ASSERT_TRUE(rt.runUntil([&] { return !w->isSpinning(); }, 3000));
+    int index = w->getValues()[0].index;
+    EXPECT_GT(index, 2);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), "1:" + kValues[size_t(index - 1)]);
+}
+
+TEST_F(PickerWheelTest, TapReachesTheWheelsTapListener) {
+    auto w = make(2);
+    int taps = 0;
+    w->tap = [&](TapEvent&) { return ++taps, true; };
+    rt.tapAt(160, bandY(w));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(w->getValues()[0].index, 2);
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace
