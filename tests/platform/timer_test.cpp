@@ -1,0 +1,133 @@
+#include "platform/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/support/TestRuntime.h"
+
+using namespace platform;
+using testing_support::TestRuntime;
+
+TEST(Timer, ShortDelayFiresAtTheNextFrame) {
+    TestRuntime t;
+    int fired = 0;
+    double at = -1;
+    timer::performWithDelay(1, [&] { ++fired, at = t.rt().now(); });
+    EXPECT_EQ(fired, 0) << "never inside the call";
+    t.frame();
+    EXPECT_EQ(fired, 1);
+    EXPECT_NEAR(at, t.rt().frameInterval(), 1e-6);
+    t.advance(1000);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Timer, FastRepeatFiresOncePerFrame) {
+    TestRuntime t;
+    int fired = 0;
+    timer::performWithDelay(
+        1, [&] { ++fired; }, 0);
+    t.advance(t.rt().frameInterval() * 10);
+    EXPECT_EQ(fired, 10);
+}
+
+TEST(Timer, RepeatsAreArmedFromThePreviousDueTime) {
+    TestRuntime t;  // 30 fps: frames every 33.3 ms
+    std::vector<int> counts;
+    timer::performWithDelay(
+        50, [&](TimerEvent& e) { counts.push_back(e.count); }, 4);
+    // due 50, 100, 150, 200: frames at 66.7, 100, 166.7, 200
+    t.advance(200 + 1e-6);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4}));
+    t.advance(1000);
+    EXPECT_EQ(counts.size(), 4u);
+}
+
+TEST(Timer, CallbackCancelsItsOwnTimerAndCancelIsHarmlessAfterwards) {
+    TestRuntime t;
+    int fired = 0;
+    TimerHandle h = timer::performWithDelay(
+        10,
+        [&](TimerEvent& e) {
+            ++fired;
+            if (e.count == 3) timer::cancel(e.handle);
+        },
+        0);
+    t.advance(2000);
+    EXPECT_EQ(fired, 3);
+    EXPECT_FALSE(timer::cancel(h));
+    EXPECT_FALSE(timer::cancel(987654));
+}
+
+TEST(Timer, ThrowingCallbackReachesTheErrorHookAndTheLoopGoesOn) {
+    TestRuntime t;
+    std::string message;
+    t.rt().setUnhandledErrorHook([&](const std::string& m, const std::string&) { message = m; });
+    int after = 0;
+    timer::performWithDelay(1, [] { throw std::runtime_error("boom"); });
+    timer::performWithDelay(1, [&] { ++after; });
+    t.advance(100);
+    EXPECT_EQ(message, "boom");
+    EXPECT_EQ(after, 1);
+}
+
+TEST(Timer, NothingRunsWhileSuspended) {
+    TestRuntime t;
+    int fired = 0, frames = 0;
+    timer::performWithDelay(100, [&] { ++fired; });
+    t.rt().addEnterFrame([&] { ++frames; });
+    t.rt().suspend();
+    double before = t.rt().now();
+    t.advance(10000);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(t.rt().now(), before) << "the monotonic clock stops";
+    t.rt().resume();
+    t.advance(99);
+    EXPECT_EQ(fired, 0);
+    t.advance(40);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Timer, SystemEventsStillArriveWhileSuspended) {
+    TestRuntime t;
+    std::vector<SystemEventType> seen;
+    t.rt().addSystemListener([&](const SystemEvent& e) { seen.push_back(e.type); });
+    t.rt().suspend();
+    t.rt().dispatchSystem({SystemEventType::ApplicationOpen, "pictowits://x"});
+    t.rt().resume();
+    EXPECT_EQ(seen, (std::vector<SystemEventType>{SystemEventType::ApplicationSuspend,
+                                                  SystemEventType::ApplicationOpen,
+                                                  SystemEventType::ApplicationResume}));
+}
+
+TEST(Runtime, SeededRandomRepeats) {
+    std::vector<uint64_t> a, b;
+    {
+        TestRuntime t;
+        for (int i = 0; i < 5; ++i) a.push_back(t.rt().random()());
+    }
+    {
+        TestRuntime t;
+        for (int i = 0; i < 5; ++i) b.push_back(t.rt().random()());
+    }
+    EXPECT_EQ(a, b);
+}
+
+TEST(Runtime, WallClockMovesAloneForASuspend) {
+    TestRuntime t;
+    int64_t w0 = t.rt().wallTime();
+    double m0 = t.rt().now();
+    t.clock().shiftWall(600);
+    EXPECT_EQ(t.rt().wallTime(), w0 + 600);
+    EXPECT_EQ(t.rt().now(), m0);
+}
+
+TEST(Runtime, PostedWorkFromAnotherThreadRunsOnTheLoop) {
+    TestRuntime t;
+    std::thread::id loop = std::this_thread::get_id(), ran;
+    std::thread th([&] { t.rt().post([&] { ran = std::this_thread::get_id(); }); });
+    th.join();
+    t.frame();
+    EXPECT_EQ(ran, loop);
+}
