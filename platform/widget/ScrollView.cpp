@@ -24,10 +24,12 @@ const char* scrollPhaseName(ScrollPhase p) {
 ScrollView::ScrollView(Key, ScrollViewOptions options) : options_(std::move(options)) {
     x = options_.left;
     y = options_.top;
-    // The mask the game names is a rectangle of the view's size: a clip draws it exactly.
-    clips = true;
+    // The mask the game names is a rectangle of the view's size: a clip draws it exactly. A
+    // view without a height (a list hosted in another scroll view) is as tall as its content
+    // and clips nothing.
     clipW = std::max(0.0, options_.width);
     clipH = std::max(0.0, options_.height);
+    clips = clipW > 0 && clipH > 0;
 }
 
 std::shared_ptr<ScrollView> ScrollView::create(Group* parent, ScrollViewOptions options) {
@@ -58,8 +60,9 @@ void ScrollView::init(Group* parent) {
 void ScrollView::updateScrollRange() {
     Rect2 b = content_->localBounds();
     double contentW = std::max(0.0, b.x + b.w), contentH = std::max(0.0, b.y + b.h);
-    kx_.setRange(std::min(0.0, clipW - contentW), 0);
-    ky_.setRange(std::min(0.0, clipH - contentH), 0);
+    // A side without a size follows the content: nothing to scroll there.
+    kx_.setRange(clipW > 0 ? std::min(0.0, clipW - contentW) : 0, 0);
+    ky_.setRange(clipH > 0 ? std::min(0.0, clipH - contentH) : 0, 0);
 }
 
 bool ScrollView::onTouch(TouchEvent& e) {

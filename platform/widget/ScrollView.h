@@ -58,6 +58,7 @@ class ScrollView : public Group {
     void insert(const ObjPtr& child) { content_->insert(child); }
     void insert(int index, const ObjPtr& child) { content_->insert(index, child); }
 
+    // The size given; 0 for a side that follows the content.
     double viewWidth() const { return clipW; }
     double viewHeight() const { return clipH; }
     const std::string& maskPicture() const { return options_.maskFile; }

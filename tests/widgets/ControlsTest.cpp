@@ -31,9 +31,16 @@ struct Case {
     std::string expectState;
 };
 
+// Every case runs under both looks: a theme changes pictures and colours, never behaviour.
 void runCases(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [c, look] : [&] {
+             std::vector<std::pair<Case, Look>> all;
+             for (Look l : {Look::Plain, Look::IOS})
+                 for (const auto& c : cases) all.push_back({c, l});
+             return all;
+         }()) {
+        SCOPED_TRACE(std::string(c.name) + (look == Look::IOS ? " (iOS look)" : ""));
+        setTheme(look);
         TestRuntime rt;
         std::string log;
         auto state = c.build(log);
@@ -48,6 +55,7 @@ void runCases(const std::vector<Case>& cases) {
         EXPECT_EQ(log, c.expectLog);
         EXPECT_EQ(state(), c.expectState);
     }
+    setTheme(Look::Plain);
 }
 
 Action tapAt(double x, double y) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Transition.h"
 #include "platform/widget/PickerWheel.h"
 #include "tests/support/TestRuntime.h"
 
@@ -80,6 +81,22 @@ TEST_F(PickerWheelTest, FlingSettlesOnAWholeRowFurtherOn) {
     EXPECT_GT(index, 2);
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back(), "1:" + kValues[size_t(index - 1)]);
+}
+
+TEST_F(PickerWheelTest, MovedByATransitionItIsDraggedWhereItStands) {
+    auto w = make(1);
+    TransitionParams p;
+    p.y = 568 - w->wheelHeight();
+    p.time = 350;
+    p.transition = Easing::InOutExpo;
+    transition::to(w, p);
+    rt.advance(400);
+    double y = 568 - w->wheelHeight() / 2;
+    rt.drag(160, y, 160, y - 40, 300, 10, false);
+    rt.advance(300);
+    rt.touchUp(160, y - 40);
+    ASSERT_TRUE(rt.runUntil([&] { return !w->isSpinning(); }, 3000));
+    EXPECT_EQ(w->getValues()[0].index, 2);
 }
 
 TEST_F(PickerWheelTest, TapReachesTheWheelsTapListener) {

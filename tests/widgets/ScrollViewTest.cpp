@@ -99,12 +99,26 @@ TEST_F(ScrollViewTest, ReleaseWithSpeedScrollsOnAndRestsWithinTheRange) {
 }
 
 TEST_F(ScrollViewTest, FingerHeldStillBeforeLiftingThrowsNothing) {
-    auto v = makeView();
-    rt.drag(160, 300, 160, 200, 200, 5, false);
-    rt.advance(300);
-    rt.touchUp(160, 200);
-    EXPECT_FALSE(v->isMoving());
-    EXPECT_DOUBLE_EQ(v->getContentPosition().y, -100);
+    struct Case {
+        const char* name;
+        double from, dy, rest;
+    };
+    const Case cases[] = {
+        {"inside the range it stays put", 0, -100, -100},
+        {"pulled past the top it goes back", 0, 100, 0},
+        {"pulled past the bottom it goes back", -1500, -200, kViewH - kContentH},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto v = makeView();
+        v->scrollToPosition(c.from, 0);
+        rt.drag(160, 300, 160, 300 + c.dy, 200, 5, false);
+        rt.advance(300);
+        rt.touchUp(160, 300 + c.dy);
+        ASSERT_TRUE(rt.runUntil([&] { return !v->isMoving(); }, 2000));
+        EXPECT_DOUBLE_EQ(v->getContentPosition().y, c.rest);
+        v->removeSelf();
+    }
 }
 
 TEST_F(ScrollViewTest, ScrollToPositionReachesItsOffsetAfterItsTime) {
@@ -212,13 +226,15 @@ TEST_F(ScrollViewTest, InnerViewHandsDragsItDoesNotScrollToTheOuterOne) {
     struct Case {
         const char* name;
         bool innerHorizontal;
+        double innerHeight;
         double dx, dy;
         double outerY, innerX;
     };
     const Case cases[] = {
-        {"vertical drag on a sideways strip", true, 0, -90, -90, 0},
-        {"vertical drag on a list that does not scroll", false, 0, -90, -90, 0},
-        {"sideways drag stays on the strip", true, -70, 0, 0, -70},
+        {"vertical drag on a sideways strip", true, 100, 0, -90, -90, 0},
+        {"vertical drag on a list that does not scroll", false, 100, 0, -90, -90, 0},
+        {"hosted list of no height shows and passes drags", false, 0, 0, -90, -90, 0},
+        {"sideways drag stays on the strip", true, 100, -70, 0, 0, -70},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,12 +242,13 @@ TEST_F(ScrollViewTest, InnerViewHandsDragsItDoesNotScrollToTheOuterOne) {
         ScrollViewOptions io;
         io.top = 100;
         io.width = 320;
-        io.height = 100;
+        io.height = c.innerHeight;
         io.verticalScrollDisabled = true;
         io.horizontalScrollDisabled = !c.innerHorizontal;
         auto inner = newScrollView(nullptr, io);
         inner->insert(newRect(nullptr, 0, 0, 1000, 100));
         outer->insert(inner);
+        EXPECT_EQ(Input::hitStack(160, 150).front(), inner->content().child(1));
         rt.drag(160, 150, 160 + c.dx, 150 + c.dy, 300, 10, false);
         EXPECT_DOUBLE_EQ(outer->getContentPosition().y, c.outerY);
         EXPECT_DOUBLE_EQ(inner->getContentPosition().x, c.innerX);
