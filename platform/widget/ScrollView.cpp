@@ -151,7 +151,8 @@ void ScrollView::endDrag(const TouchEvent& e) {
 }
 
 void ScrollView::takeFocus(const TouchEvent& e) {
-    if (isRemoved()) return;
+    // A touch this view already drags is left as it goes.
+    if (isRemoved() || (drag_.active && drag_.id == e.id)) return;
     auto& input = Runtime::current().input();
     ObjPtr holder = input.focus(e.id);
     if (!holder) holder = e.target.lock();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Display.h"
@@ -54,9 +55,9 @@ class ScrollView : public Group {
     bool isScrollView() const { return true; }
     ScrollContent& content() { return *content_; }
     const std::shared_ptr<ScrollContent>& contentPtr() const { return content_; }
-    // Children go into the content.
-    void insert(const ObjPtr& child) { content_->insert(child); }
-    void insert(int index, const ObjPtr& child) { content_->insert(index, child); }
+    // Children go into the content, also when the view is given as a parent to a factory.
+    void insert(const ObjPtr& child) override { content_->insert(child); }
+    void insert(int index, const ObjPtr& child) override { content_->insert(index, child); }
 
     // The size given; 0 for a side that follows the content.
     double viewWidth() const { return clipW; }
@@ -76,6 +77,8 @@ class ScrollView : public Group {
     // Takes over a touch in progress that began on a child, as though it had begun here; the
     // object that held it gets a cancelled phase and the touch ends in no tap.
     void takeFocus(const TouchEvent& e);
+    // Whether a finger is dragging the content now.
+    bool isDragging() const { return drag_.active; }
     // Whether the content is moving on its own (momentum, bounce, timed scroll).
     bool isMoving() const { return ticker_.running(); }
     // Re-reads the content size (the range is read when a touch or scroll starts).

@@ -276,6 +276,17 @@ TEST_F(ScrollViewTest, KnowsItselfAsAScrollView) {
     EXPECT_DOUBLE_EQ(v->clipH, kViewH);
 }
 
+TEST_F(ScrollViewTest, ChildrenGivenTheViewGoIntoItsContent) {
+    auto v = makeView();
+    int before = v->content().numChildren();
+    auto text = newText(v.get(), "Hello", 0, 2100, fonts::systemFont, 14);
+    EXPECT_EQ(text->parent(), &v->content());
+    EXPECT_EQ(v->content().numChildren(), before + 1);
+    // And the range grows with it.
+    v->scrollToPosition(-99999, 0);
+    EXPECT_DOUBLE_EQ(v->getContentPosition().y, kViewH - text->y - text->height());
+}
+
 TEST_F(ScrollViewTest, RemovedViewIsNoLongerMoved) {
     auto v = makeView();
     rt.drag(160, 300, 160, 150, 100, 5);
