@@ -126,6 +126,10 @@ class Group : public DisplayObject {
   public:
     Group() : DisplayObject(Kind::Group) {}
     explicit Group(Kind k) : DisplayObject(k) {}
+    // Children that outlive their group must not point back at it.
+    ~Group() override {
+        for (auto& c : children_) c->parent_ = nullptr;
+    }
 
     // Insert on top, or at a 1-based index (1 is the bottom). Virtual so that a container
     // widget can take children into an inner group whatever parent pointer they are given.

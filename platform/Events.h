@@ -33,6 +33,11 @@ struct KeyEvent {
     std::string phase;
 };
 
+// The accelerometer's report; the game acts only on those marked as a shake.
+struct AccelerometerEvent {
+    bool isShake = false;
+};
+
 enum class SystemEventType {
     ApplicationStart,
     ApplicationSuspend,

@@ -1,10 +1,10 @@
 // Asynchronous HTTP on the main loop (libcurl multi, polled each frame), downloads, reachability.
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Display.h"
@@ -33,17 +33,20 @@ struct HttpSettings {
 
 namespace http {
 HttpSettings& settings();
-// Completes exactly once, always later on the main loop.
+// Completes exactly once, always later on the main loop. Only the given headers are sent (and
+// what HTTP itself needs: Host, Content-Length). Only http and https; certificates are checked.
 void request(const std::string& url, const std::string& method, const Headers& headers,
              const std::string& body, std::function<void(const HttpEvent&)> done,
              double timeoutMs = 0);
-// GET into a named file (temporary name, renamed on success; nothing left on failure).
+// GET (following redirects) into a named file: temporary name, renamed on a 2xx reply; nothing
+// is left on failure. A second download of the same URL into the same file while the first
+// runs joins it, and both callers hear the outcome.
 void download(const std::string& url, const std::string& fileName, Folder folder,
               std::function<void(const DownloadEvent&)> done);
 // The game's "blocking" fetch, asynchronous here: same as download.
 void fetchInto(const std::string& url, const std::string& fileName, Folder folder,
                std::function<void(const DownloadEvent&)> done);
-// Transfers in flight.
+// Requests and downloads in flight (a shared download counts once).
 size_t pending();
 }  // namespace http
 

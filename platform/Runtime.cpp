@@ -181,6 +181,21 @@ bool Runtime::dispatchKey(const KeyEvent& e) {
     return handled;
 }
 
+int Runtime::addAccelerometerListener(std::function<void(const AccelerometerEvent&)> fn) {
+    int id = nextListenerId_++;
+    accelListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Runtime::removeAccelerometerListener(int id) {
+    std::erase_if(accelListeners_, [id](auto& p) { return p.first == id; });
+}
+
+void Runtime::dispatchAccelerometer(const AccelerometerEvent& e) {
+    auto listeners = accelListeners_;
+    for (auto& [id, fn] : listeners) guard("accelerometer listener", [&] { fn(e); });
+}
+
 void Runtime::bury(ObjPtr obj) {
     graveyard_.push_back(std::move(obj));
 }

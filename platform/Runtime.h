@@ -134,6 +134,9 @@ class Runtime {
     void removeKeyListener(int id);
     void dispatchSystem(const SystemEvent& e);
     bool dispatchKey(const KeyEvent& e);
+    int addAccelerometerListener(std::function<void(const AccelerometerEvent&)> fn);
+    void removeAccelerometerListener(int id);
+    void dispatchAccelerometer(const AccelerometerEvent& e);
 
     // ---- random ----
     std::mt19937_64& random() { return rng_; }
@@ -183,6 +186,7 @@ class Runtime {
     std::vector<Listener> enterFrame_;
     std::vector<std::pair<int, std::function<void(const SystemEvent&)>>> systemListeners_;
     std::vector<std::pair<int, std::function<bool(const KeyEvent&)>>> keyListeners_;
+    std::vector<std::pair<int, std::function<void(const AccelerometerEvent&)>>> accelListeners_;
     int nextListenerId_ = 1;
 
     GroupPtr stage_, sceneLayer_, topLevel_;

@@ -253,3 +253,15 @@ TEST(Scenes, UnknownSceneReachesTheErrorHook) {
     t.frame();
     EXPECT_NE(msg.find("StoryBoard.nowhere"), std::string::npos);
 }
+
+TEST(Display, ChildOutlivingItsGroupHasNoParent) {
+    ObjPtr kept;
+    {
+        TestRuntime t;
+        auto g = newGroup();
+        kept = newRect(g.get(), 0, 0, 5, 5);
+    }
+    EXPECT_EQ(kept->parent(), nullptr);
+    kept->removeSelf();  // no runtime, no parent: harmless
+    EXPECT_TRUE(kept->isRemoved());
+}

@@ -57,11 +57,15 @@ TestRuntime::TestRuntime(TestRuntimeOptions opts) {
     ro.device = opts.device;
     ro.headless = true;
     rt_ = std::make_unique<Runtime>(std::move(clock), ro);
+    native_ = std::make_shared<RecordingNativeUI>();
+    setNative(native_);
 }
 
 TestRuntime::~TestRuntime() {
     if (::testing::Test::HasFailure())
         saveScreenshot(outputDir() + "/" + testName() + ".failed.png");
+    setNative(nullptr);
+    native_.reset();
     rt_.reset();
     std::error_code ec;
     fs::remove_all(dataRoot_, ec);
@@ -145,6 +149,44 @@ void TestRuntime::drag(double x0, double y0, double x1, double y1, double ms, in
         rt_->input().touch(Phase::Ended, x1, y1, 0);
         frame();
     }
+}
+
+bool TestRuntime::keyEvent(const std::string& keyName, const std::string& phase) {
+    bool used = rt_->dispatchKey({keyName, phase});
+    frame();
+    return used;
+}
+
+bool TestRuntime::pressKey(const std::string& keyName) {
+    keyEvent(keyName, "down");
+    return keyEvent(keyName, "up");
+}
+
+void TestRuntime::shake() {
+    rt_->dispatchAccelerometer({true});
+    frame();
+}
+
+void TestRuntime::suspend() {
+    rt_->suspend();
+    frame();
+}
+
+void TestRuntime::resume() {
+    rt_->resume();
+    frame();
+}
+
+void TestRuntime::stayAway(double ms) {
+    rt_->suspend();
+    clock_->advance(ms);
+    rt_->resume();
+    frame();
+}
+
+void TestRuntime::openURL(const std::string& url) {
+    rt_->dispatchSystem({SystemEventType::ApplicationOpen, url});
+    frame();
 }
 
 bool TestRuntime::saveScreenshot(const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include "platform/Display.h"
 #include "platform/Input.h"
+#include "platform/NativeUI.h"
 #include "platform/Runtime.h"
 
 namespace testing_support {
@@ -55,6 +56,20 @@ class TestRuntime {
     void drag(double x0, double y0, double x1, double y1, double ms = 300, int steps = 10,
               bool release = true);
 
+    // The recording native UI installed for this runtime: alerts, fields, links, photos.
+    platform::RecordingNativeUI& nativeUI() { return *native_; }
+
+    // Hardware keys ("back", "menu", "search"), each followed by a frame. pressKey sends the
+    // press and the release and tells whether the release was used.
+    bool keyEvent(const std::string& keyName, const std::string& phase);
+    bool pressKey(const std::string& keyName);
+    void shake();
+    void suspend();
+    void resume();
+    // Suspended while ms of clock time pass, then resumed.
+    void stayAway(double ms);
+    void openURL(const std::string& url);
+
     // Draws the stage headless and writes a PNG; false when drawing is not possible.
     bool saveScreenshot(const std::string& path);
     // The folder tests write pictures into for people to look at.
@@ -64,6 +79,7 @@ class TestRuntime {
     std::string dataRoot_;
     platform::VirtualClock* clock_ = nullptr;
     std::unique_ptr<platform::Runtime> rt_;
+    std::shared_ptr<platform::RecordingNativeUI> native_;
 };
 
 }  // namespace testing_support

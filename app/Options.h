@@ -1,0 +1,61 @@
+// Command-line options shared by the window build and the screenshot tool.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+
+struct CommonOptions {
+    std::string dataRoot;
+    platform::DeviceProfile device;
+    int fps = 30;
+};
+
+// Takes the options both programs know from argv[i]; returns false when argv[i] is not one of
+// them, and sets `bad` when it is one but its value is wrong.
+inline bool parseCommonOption(int argc, char** argv, int& i, CommonOptions& o, bool& bad) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* {
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "%s needs a value\n", a.c_str());
+            bad = true;
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    if (a == "--data-root") {
+        if (const char* v = value()) o.dataRoot = v;
+    } else if (a == "--simulator") {
+        o.device.environment = "simulator";
+    } else if (a == "--fps") {
+        if (const char* v = value()) {
+            o.fps = std::atoi(v);
+            if (o.fps != 30 && o.fps != 60) {
+                std::fprintf(stderr, "--fps is 30 or 60\n");
+                bad = true;
+            }
+        }
+    } else if (a == "--device") {
+        if (const char* v = value()) {
+            std::string kv = v;
+            auto eq = kv.find('=');
+            if (eq == std::string::npos ||
+                !platform::applyDeviceOption(o.device, kv.substr(0, eq), kv.substr(eq + 1))) {
+                std::fprintf(stderr, "bad --device %s (model=, platform=, arch=, pixels=WxH)\n", v);
+                bad = true;
+            }
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+inline const char* const kCommonUsage =
+    "  --data-root DIR       folder for documents, caches and temporary files\n"
+    "  --device KEY=VALUE    device profile: model, platform, arch, env, pixels=WxH (repeatable)\n"
+    "  --simulator           run as the simulator instead of a device\n"
+    "  --fps 30|60           frame rate\n";

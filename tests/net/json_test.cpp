@@ -1,0 +1,51 @@
+#include "platform/Json.h"
+
+#include <gtest/gtest.h>
+
+using platform::Json;
+using platform::parseJson;
+using platform::toJsonText;
+
+namespace {
+
+TEST(Json, LongIdsRoundTripExactly) {
+    // 19 digits (signed), 20 digits (up to 2^64-1, unsigned), and the most negative 64-bit.
+    const char* ids[] = {"1234567890123456789",  "9223372036854775807",  "9223372036854775808",
+                         "12345678901234567890", "18446744073709551615", "-9223372036854775808"};
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        std::string text = std::string(R"({"GameId":)") + id + "}";
+        auto j = parseJson(text);
+        ASSERT_TRUE(j);
+        EXPECT_TRUE((*j)["GameId"].is_number_integer());
+        EXPECT_EQ(toJsonText(*j), text);
+    }
+    auto big = parseJson("18446744073709551615");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->get<uint64_t>(), 18446744073709551615ull);
+}
+
+TEST(Json, KeepsOrderAndTellsNullFromAbsent) {
+    auto j = parseJson(R"({"z":1,"a":null,"m":"x"})");
+    ASSERT_TRUE(j);
+    EXPECT_EQ(toJsonText(*j), R"({"z":1,"a":null,"m":"x"})");
+    EXPECT_TRUE(j->contains("a"));
+    EXPECT_TRUE((*j)["a"].is_null());
+    EXPECT_FALSE(j->contains("b"));
+}
+
+TEST(Json, TextThatIsNotOneValueGivesNothing) {
+    for (const char* bad : {"", "{", "[1,]", "nul", "{\"a\":1} x", "\"\\uZZZZ\""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(parseJson(bad), std::nullopt);
+    }
+}
+
+TEST(Json, WritingBrokenUtf8DoesNotThrow) {
+    Json j = {{"name", std::string("caf\xC3", 4)}};
+    std::string text;
+    EXPECT_NO_THROW(text = toJsonText(j));
+    EXPECT_EQ(text, "{\"name\":\"caf\xEF\xBF\xBD\"}");
+}
+
+}  // namespace

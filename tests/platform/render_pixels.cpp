@@ -1,0 +1,346 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Picture.h"
+#include "platform/Renderer.h"
+#include "tests/support/TestRuntime.h"
+
+using namespace platform;
+using testing_support::TestRuntime;
+
+namespace {
+
+// Draws the stage headless at 640 x 1136 (2 pixels per unit) and samples it.
+class RenderTest : public ::testing::Test {
+  protected:
+    void draw() {
+        if (!renderer) renderer = Renderer::headless(640, 1136);
+        ASSERT_NE(renderer, nullptr);
+        renderer->draw(t.rt());
+    }
+    // The pixel at a content point.
+    Color at(double cx, double cy) {
+        SDL_Surface* s = renderer->surface();
+        int x = static_cast<int>(cx * 2), y = static_cast<int>(cy * 2);
+        Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                    y * s->pitch + x * 4);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+        return Color{r, g, b, a};
+    }
+    // A picture file in the temporary folder, painted by a function of its pixel.
+    std::string writePicture(const std::string& name, int w, int h,
+                             const std::function<Color(int, int)>& paint) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color c = paint(x, y);
+                auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        std::string path = *pathFor(name, Folder::Temporary);
+        EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+        SDL_FreeSurface(s);
+        return name;
+    }
+
+    TestRuntime t;
+    std::unique_ptr<Renderer> renderer;
+    Group* top = &t.rt().topLevel();
+};
+
+const Color kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
+
+bool near(Color a, Color b, int tol = 8) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+#define EXPECT_COLOR(actual, expected)                                                            \
+    do {                                                                                          \
+        Color a_ = (actual), e_ = (expected);                                                     \
+        EXPECT_TRUE(near(a_, e_)) << #actual << " is " << int(a_.r) << "," << int(a_.g) << ","    \
+                                  << int(a_.b) << " not " << int(e_.r) << "," << int(e_.g) << "," \
+                                  << int(e_.b);                                                   \
+    } while (0)
+
+TEST_F(RenderTest, FillsRectanglesAndMultipliesAlphaDownTheTree) {
+    auto r = newRect(top, 10, 10, 20, 20);
+    r->setFillColor(255, 0, 0);
+    auto g = newGroup(top);
+    g->alpha = 0.5;
+    auto inner = newGroup(g.get());
+    inner->alpha = 0.5;
+    auto w = newRect(inner.get(), 100, 10, 20, 20);
+    w->setFillColor(255);
+    draw();
+    EXPECT_COLOR(at(20, 20), kRed);
+    EXPECT_COLOR(at(40, 40), kBlack);
+    EXPECT_COLOR(at(110, 20), (Color{64, 64, 64, 255}));
+}
+
+TEST_F(RenderTest, SkipsRemovedInvisibleAndTransparentObjects) {
+    auto a = newRect(top, 0, 0, 10, 10);
+    auto b = newRect(top, 20, 0, 10, 10);
+    auto c = newRect(top, 40, 0, 10, 10);
+    auto d = newRect(top, 60, 0, 10, 10);
+    a->removeSelf();
+    b->isVisible = false;
+    c->alpha = 0;
+    draw();
+    EXPECT_COLOR(at(5, 5), kBlack);
+    EXPECT_COLOR(at(25, 5), kBlack);
+    EXPECT_COLOR(at(45, 5), kBlack);
+    EXPECT_COLOR(at(65, 5), kWhite);
+}
+
+TEST_F(RenderTest, RotatesAroundTheReferencePoint) {
+    // 60 x 10 bar, centred at (100, 100), turned upright.
+    auto bar = newRect(top, 100, 100, 60, 10);
+    bar->anchorX = bar->anchorY = 0.5;
+    bar->rotation = 90;
+    bar->setFillColor(255, 0, 0);
+    draw();
+    EXPECT_COLOR(at(100, 75), kRed);
+    EXPECT_COLOR(at(100, 125), kRed);
+    EXPECT_COLOR(at(75, 100), kBlack);
+    EXPECT_COLOR(at(125, 100), kBlack);
+}
+
+TEST_F(RenderTest, MirrorsPicturesWithNegativeScales) {
+    std::string file =
+        writePicture("halves.png", 40, 20, [](int x, int) { return x < 20 ? kRed : kBlue; });
+    auto img = newImage(top, file, Folder::Temporary);
+    ASSERT_NE(img, nullptr);
+    img->anchorX = img->anchorY = 0.5;
+    img->x = 100, img->y = 100;
+    auto flipped = newImage(top, file, Folder::Temporary);
+    flipped->anchorX = flipped->anchorY = 0.5;
+    flipped->x = 100, flipped->y = 200, flipped->xScale = -1;
+    auto turned = newImage(top, file, Folder::Temporary);
+    turned->anchorX = turned->anchorY = 0.5;
+    turned->x = 200, turned->y = 100, turned->rotation = 180;
+    draw();
+    EXPECT_COLOR(at(90, 100), kRed);
+    EXPECT_COLOR(at(110, 100), kBlue);
+    EXPECT_COLOR(at(90, 200), kBlue);
+    EXPECT_COLOR(at(110, 200), kRed);
+    EXPECT_COLOR(at(190, 100), kBlue);
+    EXPECT_COLOR(at(210, 100), kRed);
+}
+
+TEST_F(RenderTest, TintsPicturesByTheirFill) {
+    std::string file = writePicture("white.png", 10, 10, [](int, int) { return kWhite; });
+    auto img = newImage(top, file, Folder::Temporary);
+    img->x = 50, img->y = 50;
+    img->setFillColor(0, 0, 255);
+    draw();
+    EXPECT_COLOR(at(55, 55), kBlue);
+}
+
+TEST_F(RenderTest, AContainerClipsItsChildren) {
+    auto box = newContainer(top, 100, 50);
+    box->x = 20, box->y = 20;
+    auto big = newRect(box.get(), -50, -50, 300, 300);
+    big->setFillColor(255, 0, 0);
+    draw();
+    EXPECT_COLOR(at(30, 30), kRed);
+    EXPECT_COLOR(at(115, 65), kRed);
+    EXPECT_COLOR(at(125, 30), kBlack);
+    EXPECT_COLOR(at(30, 75), kBlack);
+    EXPECT_COLOR(at(10, 10), kBlack);
+}
+
+TEST_F(RenderTest, AWhiteRectangleMaskClipsAGroupToTheMaskArea) {
+    // The scroll views' way: a 100 x 100 white mask stretched over the group's 160 x 80 area.
+    auto list = newGroup(top);
+    list->x = 40, list->y = 100;
+    auto rows = newRect(list.get(), -40, -100, 320, 568);
+    rows->setFillColor(255, 0, 0);
+    list->setMask("Images/Test/mask-white.png");
+    list->maskScaleX = 160 / 100.0, list->maskScaleY = 80 / 100.0;
+    list->maskX = 80, list->maskY = 40;
+    draw();
+    EXPECT_COLOR(at(45, 105), kRed);
+    EXPECT_COLOR(at(195, 175), kRed);
+    EXPECT_COLOR(at(35, 105), kBlack);
+    EXPECT_COLOR(at(205, 105), kBlack);
+    EXPECT_COLOR(at(45, 185), kBlack);
+    EXPECT_COLOR(at(45, 95), kBlack);
+}
+
+TEST_F(RenderTest, AShapedMaskHidesWhatItsBlackAndItsOutsideCover) {
+    std::string file = writePicture("plain.png", 100, 100, [](int, int) { return kWhite; });
+    auto img = newImage(top, file, Folder::Temporary);
+    img->x = 50, img->y = 50;  // spans 50..150, centre (100, 100)
+    img->setFillColor(255, 0, 0);
+    img->setMask("Images/Test/mask-circle.png");
+    draw();
+    EXPECT_COLOR(at(100, 100), kRed);
+    EXPECT_COLOR(at(100, 60), kRed);     // inside the circle
+    EXPECT_COLOR(at(55, 55), kBlack);    // a corner: black of the mask
+    EXPECT_COLOR(at(145, 145), kBlack);  // the opposite corner
+
+    // Half-size mask moved right: only a 50-unit circle around (120, 100) shows.
+    img->maskScaleX = img->maskScaleY = 0.5;
+    img->maskX = 20;
+    draw();
+    EXPECT_COLOR(at(120, 100), kRed);
+    EXPECT_COLOR(at(120, 80), kRed);
+    EXPECT_COLOR(at(100, 70), kBlack);  // outside the mask picture altogether
+    EXPECT_COLOR(at(60, 100), kBlack);
+
+    // The cached cut is rebuilt when the content changes.
+    img->setFillColor(0, 0, 255);
+    draw();
+    EXPECT_COLOR(at(120, 100), kBlue);
+}
+
+TEST_F(RenderTest, AMaskOnAGroupLiesOnTheGroupsZeroPoint) {
+    auto g = newGroup(top);
+    g->x = 160, g->y = 200;
+    auto fill = newRect(g.get(), -100, -100, 200, 200);
+    fill->setFillColor(0, 0, 255);
+    g->setMask("Images/Test/mask-circle.png");
+    draw();
+    EXPECT_COLOR(at(160, 200), kBlue);
+    EXPECT_COLOR(at(160, 160), kBlue);
+    EXPECT_COLOR(at(115, 155), kBlack);  // corner of the mask
+    EXPECT_COLOR(at(160, 255), kBlack);  // below the mask picture
+}
+
+TEST_F(RenderTest, AMaskThatCannotBeLoadedLeavesTheObjectUnmasked) {
+    auto r = newRect(top, 50, 50, 100, 100);
+    r->setFillColor(255, 0, 0);
+    r->setMask("Images/Nowhere/no-mask.png");
+    auto c = newRect(top, 200, 50, 50, 50);
+    c->setFillColor(0, 0, 255);
+    c->setMask("no-mask.png", Folder::Caches);
+    draw();
+    EXPECT_COLOR(at(52, 52), kRed);
+    EXPECT_COLOR(at(202, 52), kBlue);
+}
+
+TEST_F(RenderTest, RedrawsATextWhenItChanges) {
+    auto text = newText(top, ".", 10, 10, fonts::systemFontBold, 30);
+    text->setTextColor(255, 255, 255);
+    auto lit = [&] {
+        int n = 0;
+        for (double y = 10; y < 50; y += 0.5)
+            for (double x = 10; x < 150; x += 0.5) n += at(x, y).r > 128;
+        return n;
+    };
+    draw();
+    int dot = lit();
+    draw();
+    EXPECT_EQ(lit(), dot);
+    text->setText("MMMM");
+    draw();
+    EXPECT_GT(lit(), dot * 10);
+    text->setTextColor(255, 0, 0);
+    draw();
+    EXPECT_GT(lit(), dot * 10);  // the colour alone changed
+    bool red = false;
+    for (double x = 10; x < 150 && !red; x += 0.5) red = near(at(x, 25), kRed, 30);
+    EXPECT_TRUE(red);
+}
+
+TEST_F(RenderTest, AMissingResourcePictureIsAPlaceholderOfTheAskedSize) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    auto img = newImageRect(top, "Images/Nowhere/missing-once.png", 60, 30);
+    auto again = newImageRect(top, "Images/Nowhere/missing-once.png", 60, 30);
+    setLogSink(nullptr);
+    ASSERT_NE(img, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(img->picture()->placeholder);
+    EXPECT_DOUBLE_EQ(img->width(), 60);
+    EXPECT_DOUBLE_EQ(img->height(), 30);
+    int mentions = 0;
+    for (auto& l : lines) mentions += l.find("missing-once.png") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+    img->x = 100, img->y = 100;
+    again->removeSelf();
+    draw();
+    Color inside = at(102, 102);  // light box
+    EXPECT_GT(inside.r, 200);
+    EXPECT_COLOR(at(165, 115), kBlack);  // nothing beyond the asked size
+}
+
+TEST_F(RenderTest, AMissingOrBrokenCacheFileGivesNoPicture) {
+    std::string broken = *pathFor("broken.png", Folder::Caches);
+    std::ofstream(broken) << "not a picture at all";
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(newImage(top, "absent.png", Folder::Caches), nullptr);
+    EXPECT_EQ(newImageRect(top, "broken.png", 40, 40, Folder::Caches), nullptr);
+    EXPECT_EQ(newImage(top, "absent.jpg", Folder::Documents), nullptr);
+    setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(top->numChildren(), 0);
+    // A replaced cache file is decoded afresh once forgotten.
+    writePicture("later.png", 4, 4, [](int, int) { return kRed; });
+    std::filesystem::copy_file(*pathFor("later.png", Folder::Temporary), broken,
+                               std::filesystem::copy_options::overwrite_existing);
+    forgetPicture("broken.png", Folder::Caches);
+    EXPECT_NE(newImage(top, "broken.png", Folder::Caches), nullptr);
+}
+
+TEST_F(RenderTest, SavesAnObjectAtScreenDensity) {
+    auto g = newGroup(top);
+    g->x = 30, g->y = 40;
+    auto a = newRect(g.get(), 0, 0, 30, 20);
+    a->setFillColor(255, 0, 0);
+    auto b = newRect(g.get(), 30, 0, 20, 20);
+    b->setFillColor(0, 0, 255);
+    for (const char* name : {"saved.png", "saved.jpg"}) {
+        ASSERT_TRUE(saveObject(g, name, Folder::Temporary)) << name;
+        SDL_Surface* s = IMG_Load(pathFor(name, Folder::Temporary)->c_str());
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->w, 100);
+        EXPECT_EQ(s->h, 40);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        auto px = [&](int x, int y) {
+            auto* p = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            return Color{p[0], p[1], p[2], p[3]};
+        };
+        EXPECT_TRUE(near(px(10, 20), kRed, 20)) << name;
+        EXPECT_TRUE(near(px(90, 20), kBlue, 20)) << name;
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(s);
+    }
+    EXPECT_FALSE(saveObject(g, "../escape.png", Folder::Temporary));
+}
+
+TEST_F(RenderTest, CapturesAContentRectangle) {
+    auto r = newRect(top, 10, 10, 20, 20);
+    r->setFillColor(0, 0, 255);
+    ASSERT_TRUE(captureBounds({0, 0, 40, 25}, "cap.png", Folder::Temporary));
+    SDL_Surface* s = IMG_Load(pathFor("cap.png", Folder::Temporary)->c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 80);
+    EXPECT_EQ(s->h, 50);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(RenderTest, SavesTheFrameAsPng) {
+    newRect(top, 0, 0, 10, 10);
+    draw();
+    std::string path = t.dataRoot() + "/frame.png";
+    ASSERT_TRUE(renderer->saveFrame(path));
+    SDL_Surface* s = IMG_Load(path.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 640);
+    EXPECT_EQ(s->h, 1136);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
