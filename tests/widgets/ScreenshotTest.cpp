@@ -21,17 +21,18 @@ using testing_support::TestRuntime;
 
 namespace {
 
-void buildButton() {
+void buildButton(TestRuntime& rt) {
     ButtonOptions o;
     o.left = 60, o.top = 100, o.width = 200, o.height = 46;
     o.label = "Send validation";
     newButton(nullptr, o);
     o.top = 170;
-    o.label = "Disabled";
-    newButton(nullptr, o)->setEnabled(false);
+    o.label = "Pressed";
+    newButton(nullptr, o);
+    rt.touchDown(160, 190);
 }
 
-void buildScrollView() {
+void buildScrollView(TestRuntime&) {
     ScrollViewOptions o;
     o.left = 10, o.top = 40, o.width = 300, o.height = 400;
     o.maskFile = "Images/mask.png";
@@ -46,7 +47,7 @@ void buildScrollView() {
     v->scrollToPosition(-75, 0);
 }
 
-void buildPicker() {
+void buildPicker(TestRuntime&) {
     PickerWheelOptions o;
     o.top = 200;
     o.columns = {
@@ -54,14 +55,14 @@ void buildPicker() {
     newPickerWheel(nullptr, o);
 }
 
-void buildSegmented() {
+void buildSegmented(TestRuntime&) {
     SegmentedControlOptions o;
     o.left = 38, o.top = 100, o.segmentWidth = 122;
     o.segments = {"Overview", "Comments"};
     newSegmentedControl(nullptr, o);
 }
 
-void buildSwitches() {
+void buildSwitches(TestRuntime&) {
     for (int i = 0; i < 4; ++i) {
         SwitchOptions o;
         o.style = i < 2 ? SwitchStyle::OnOff : SwitchStyle::CheckBox;
@@ -71,7 +72,7 @@ void buildSwitches() {
     }
 }
 
-void buildTabBar() {
+void buildTabBar(TestRuntime&) {
     TabBarOptions o;
     o.top = 568 - 52;
     for (const char* label : {"Playboard", "All Shares", "Chats", "Notifications", "More"}) {
@@ -79,14 +80,13 @@ void buildTabBar() {
         b.label = label;
         b.defaultFile = "Images/playboard-icon.png";
         b.width = 29, b.height = 24.5;
-        b.labelColorDefault = b.labelColorOver = Color::rgba(255, 255, 255);
         b.selected = std::string(label) == "Chats";
         o.buttons.push_back(b);
     }
     newTabBar(nullptr, o);
 }
 
-void buildTable() {
+void buildTable(TestRuntime&) {
     TableViewOptions o;
     o.view.top = 20, o.view.width = 320, o.view.height = 500;
     o.onRowRender = [](const TableRowEvent& e) {
@@ -103,7 +103,7 @@ void buildTable() {
 TEST(WidgetScreenshots, OneOfEachKind) {
     const struct {
         const char* kind;
-        std::function<void()> build;
+        std::function<void(TestRuntime&)> build;
     } kinds[] = {
         {"button", buildButton},      {"scrollview", buildScrollView},
         {"pickerwheel", buildPicker}, {"segmentedcontrol", buildSegmented},
@@ -117,7 +117,7 @@ TEST(WidgetScreenshots, OneOfEachKind) {
             SCOPED_TRACE(k.kind);
             TestRuntime rt;
             newRect(nullptr, 0, 0, 320, 568)->setFillColor(40);
-            k.build();
+            k.build(rt);
             rt.frame();
             std::string file = TestRuntime::outputDir() + "/widget-" + k.kind +
                                (look == Look::IOS ? "-ios" : "") + ".png";
