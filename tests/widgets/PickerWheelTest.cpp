@@ -99,6 +99,26 @@ TEST_F(PickerWheelTest, MovedByATransitionItIsDraggedWhereItStands) {
     EXPECT_EQ(w->getValues()[0].index, 2);
 }
 
+TEST_F(PickerWheelTest, ColumnsTurnOnTheirOwn) {
+    PickerWheelOptions o;
+    o.columns = {{{"1", "2", "3", "4"}, TextAlign::Right, 100, 2},
+                 {kValues, TextAlign::Left, 0, 1}};
+    o.onValueSelected = [this](int column, const PickerValue& v) {
+        reported.push_back(std::to_string(column) + ":" + v.value);
+    };
+    auto w = newPickerWheel(nullptr, o);
+    double y = w->wheelHeight() / 2;
+    rt.drag(200, y, 200, y - 80, 300, 10, false);
+    rt.advance(300);
+    rt.touchUp(200, y - 80);
+    ASSERT_TRUE(rt.runUntil([&] { return !w->isSpinning(); }, 3000));
+    auto values = w->getValues();
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].value, "2");
+    EXPECT_EQ(values[1].value, "Food");
+    EXPECT_EQ(reported, (std::vector<std::string>{"2:Food"}));
+}
+
 TEST_F(PickerWheelTest, TapReachesTheWheelsTapListener) {
     auto w = make(2);
     int taps = 0;
