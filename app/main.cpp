@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "platform/NativeUI.h"
 #include "platform/Paths.h"
+#include "platform/Push.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/Window.h"
 
@@ -22,11 +23,11 @@ extern "C" const char* __lsan_default_options() {
 namespace {
 
 void usage() {
-    std::fprintf(
-        stderr,
-        "usage: pictowits [options]\n%s"
-        "  --frames N            run N frames, then exit (checks that the window starts)\n",
-        kCommonUsage);
+    std::fprintf(stderr,
+                 "usage: pictowits [options]\n%s"
+                 "  --frames N            run N frames, then exit (checks that the window starts)\n"
+                 "  --push JSON           start as if launched by this push notification\n",
+                 kCommonUsage);
 }
 
 }  // namespace
@@ -34,6 +35,7 @@ void usage() {
 int main(int argc, char** argv) {
     CommonOptions common;
     long frames = 0;
+    std::string launchPush;
     for (int i = 1; i < argc; ++i) {
         bool bad = false;
         if (parseCommonOption(argc, argv, i, common, bad)) {
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
         if (a == "--frames" && i + 1 < argc) {
             frames = std::strtol(argv[++i], nullptr, 10);
             if (frames <= 0) return usage(), 2;
+        } else if (a == "--push" && i + 1 < argc) {
+            launchPush = argv[++i];
         } else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return usage(), 2;
@@ -58,6 +62,10 @@ int main(int argc, char** argv) {
     platform::Runtime rt(std::make_unique<platform::RealClock>(), opts);
 
     platform::setNative(std::make_shared<platform::WindowNativeUI>());
+    if (!launchPush.empty() && !platform::pushFromCommandLine(launchPush)) {
+        std::fprintf(stderr, "--push takes a notification as JSON\n");
+        return 2;
+    }
     platform::Window::Failure failure;
     std::string error;
     auto window = platform::Window::open(rt, {}, failure, error);

@@ -33,5 +33,7 @@ size_t pendingCounted();
 long backstopMs(double timeoutMs);
 // Options every transfer shares: no signals, http/https only, verification on, the extra CA.
 void applyCommonOptions(CURL* easy);
+// A handle for one transfer: common options, the real backstop for this time-out, and the URL.
+CURL* newEasy(const std::string& url, double timeoutMs);
 
 }  // namespace platform::curlloop

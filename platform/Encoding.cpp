@@ -91,13 +91,14 @@ std::optional<std::string> base64Decode(std::string_view text) {
     return out;
 }
 
-std::string urlEncode(std::string_view text) {
+std::string urlEncode(std::string_view text, std::string_view keep) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
         bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                          keep.find(char(c)) != std::string_view::npos;
         if (unreserved) {
             out += char(c);
         } else {

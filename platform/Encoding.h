@@ -14,8 +14,9 @@ std::string base64Encode(std::string_view bytes);
 // Standard alphabet, padding optional; whitespace is skipped. Empty on any other character.
 std::optional<std::string> base64Decode(std::string_view text);
 
-// Percent-encodes every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~); space is "%20".
-std::string urlEncode(std::string_view text);
+// Percent-encodes every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~) and those in `keep`;
+// space is "%20".
+std::string urlEncode(std::string_view text, std::string_view keep = {});
 
 // A multipart/form-data body. Parts keep the order in which they were added.
 class MultipartFormData {

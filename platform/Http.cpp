@@ -204,6 +204,17 @@ void applyCommonOptions(CURL* e) {
     if (!ca.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
 }
 
+CURL* newEasy(const std::string& url, double timeoutMs) {
+    CURL* e = curl_easy_init();
+    if (!e) return nullptr;
+    applyCommonOptions(e);
+    long backstop = backstopMs(timeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, backstop);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, backstop);
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    return e;
+}
+
 }  // namespace curlloop
 
 namespace http {
@@ -284,13 +295,8 @@ void request(const std::string& url, const std::string& method, const Headers& h
     st->done = std::move(done);
     curlloop::Job job;
     job.timeoutMs = effectiveTimeout(timeoutMs);
-    job.easy = curl_easy_init();
+    job.easy = curlloop::newEasy(url, job.timeoutMs);
     if (CURL* e = job.easy) {
-        curlloop::applyCommonOptions(e);
-        long backstop = curlloop::backstopMs(job.timeoutMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, backstop);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, backstop);
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
         bool plainGet = (method == "GET" || method == "HEAD") && body.empty();
         if (method == "GET" && body.empty()) {
             curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -430,13 +436,8 @@ void download(const std::string& url, const std::string& fileName, Folder folder
         if (!d->file) log("http: download failed: cannot write into its folder");
     }
     if (d->file) {
-        job.easy = curl_easy_init();
+        job.easy = curlloop::newEasy(url, job.timeoutMs);
         if (CURL* e = job.easy) {
-            curlloop::applyCommonOptions(e);
-            long backstop = curlloop::backstopMs(job.timeoutMs);
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, backstop);
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, backstop);
-            curl_easy_setopt(e, CURLOPT_URL, url.c_str());
             curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "platform/Encoding.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 
@@ -31,22 +32,6 @@ void guarded(const char* where, const std::function<void()>& fn) {
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string percentEncode(const std::string& s, const std::string& keep = {}) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' ||
-            keep.find(static_cast<char>(c)) != std::string::npos) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 // The scheme alone is logged: a link may carry tokens in its query.
@@ -208,10 +193,10 @@ std::optional<std::vector<std::string>> linkOpenerArgv(const std::string& url) {
 
 std::string mailtoLink(const std::string& to, const std::string& subject, const std::string& body) {
     // '@' and ',' stay readable in the address list; everything else is encoded.
-    std::string link = "mailto:" + percentEncode(to, "@,");
+    std::string link = "mailto:" + urlEncode(to, "@,");
     std::string sep = "?";
-    if (!subject.empty()) link += sep + "subject=" + percentEncode(subject), sep = "&";
-    if (!body.empty()) link += sep + "body=" + percentEncode(body);
+    if (!subject.empty()) link += sep + "subject=" + urlEncode(subject), sep = "&";
+    if (!body.empty()) link += sep + "body=" + urlEncode(body);
     return link;
 }
 

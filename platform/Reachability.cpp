@@ -99,13 +99,8 @@ class Watcher : public FrameService {
         job.counted = false;
         job.timeoutMs = settings().probeTimeoutMs;
         if (!w->probeUrl.empty()) {
-            job.easy = curl_easy_init();
+            job.easy = curlloop::newEasy(w->probeUrl, job.timeoutMs);
             if (CURL* e = job.easy) {
-                curlloop::applyCommonOptions(e);
-                long backstop = curlloop::backstopMs(job.timeoutMs);
-                curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, backstop);
-                curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, backstop);
-                curl_easy_setopt(e, CURLOPT_URL, w->probeUrl.c_str());
                 curl_easy_setopt(e, CURLOPT_CONNECT_ONLY, 1L);
             }
         }

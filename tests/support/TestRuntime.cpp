@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Box.h"
 #include "platform/Paths.h"
 #include "platform/Renderer.h"
+#include "tests/support/TestServices.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -59,6 +61,7 @@ TestRuntime::TestRuntime(TestRuntimeOptions opts) {
     rt_ = std::make_unique<Runtime>(std::move(clock), ro);
     native_ = std::make_shared<RecordingNativeUI>();
     setNative(native_);
+    installTestServices();
 }
 
 TestRuntime::~TestRuntime() {
@@ -67,6 +70,8 @@ TestRuntime::~TestRuntime() {
     setNative(nullptr);
     native_.reset();
     rt_.reset();
+    removeTestServices();
+    closeAllBoxes();
     std::error_code ec;
     fs::remove_all(dataRoot_, ec);
 }

@@ -1,0 +1,281 @@
+#include "platform/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "platform/Log.h"
+#include "platform/LoopQueue.h"
+#include "platform/Paths.h"
+#include "platform/Runtime.h"
+
+namespace platform {
+
+namespace {
+
+bool validChannel(int ch) {
+    return ch >= 1 && ch <= Audio::kChannels;
+}
+
+void later(std::function<void()> fn) {
+    if (Runtime::exists())
+        rt().post(std::move(fn));
+    else
+        fn();
+}
+
+std::optional<std::string> soundPath(const std::string& name, Folder folder) {
+    if (folder != Folder::Resource && folder != Folder::Caches) return std::nullopt;
+    return pathFor(name, folder);
+}
+
+// ---- SDL_mixer ----
+
+struct MixerSound : Sound {
+    Mix_Chunk* chunk = nullptr;
+    ~MixerSound() override {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+
+class MixerAudio;
+// Mix_ChannelFinished takes a plain function and calls it on the audio thread.
+std::atomic<MixerAudio*> g_mixer{nullptr};
+
+class MixerAudio : public Audio, public std::enable_shared_from_this<MixerAudio> {
+  public:
+    MixerAudio() {
+        bool sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!sdlAudio || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            log(std::string("no audio device (") + SDL_GetError() + "): sound is off");
+            if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        open_ = true;
+        Mix_AllocateChannels(kChannels);
+        g_mixer = this;
+        Mix_ChannelFinished(&MixerAudio::finishedOnAudioThread);
+    }
+    ~MixerAudio() override {
+        if (!open_) return;
+        Mix_ChannelFinished(nullptr);
+        Mix_HaltChannel(-1);
+        g_mixer = nullptr;
+        for (auto& slot : slots_) slot = Slot{};
+        // Sounds the game still holds free their chunks later, which SDL_mixer allows once
+        // the device is closed.
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    SoundPtr loadSound(const std::string& name, Folder folder) override {
+        if (!open_) return nullptr;
+        auto path = soundPath(name, folder);
+        if (!path) return nullptr;
+        Mix_Chunk* chunk = Mix_LoadWAV(path->c_str());
+        if (!chunk) {
+            log("sound \"" + name + "\" did not load: " + Mix_GetError());
+            return nullptr;
+        }
+        auto s = std::make_shared<MixerSound>();
+        s->chunk = chunk;
+        s->fileName = name;
+        s->folder = folder;
+        return s;
+    }
+
+    int play(const SoundPtr& sound, OnComplete onComplete) override {
+        auto* ms = dynamic_cast<MixerSound*>(sound.get());
+        if (!open_ || !ms || !ms->chunk) return 0;
+        queue_->attach();
+        int index = Mix_PlayChannel(-1, ms->chunk, 0);
+        if (index < 0) {
+            int oldest = 0;
+            for (int ch = 1; ch <= kChannels; ++ch)
+                if (slots_[ch].paused && (!oldest || slots_[ch].pausedAt < slots_[oldest].pausedAt))
+                    oldest = ch;
+            if (!oldest) return 0;
+            slots_[oldest].stopped = true;
+            Mix_HaltChannel(oldest - 1);
+            index = Mix_PlayChannel(oldest - 1, ms->chunk, 0);
+            if (index < 0) return 0;
+        }
+        int ch = index + 1;
+        Slot& s = slots_[ch];
+        s.generation = ++generations_[ch];
+        s.sound = sound;
+        s.onComplete = std::move(onComplete);
+        s.paused = false;
+        s.stopped = false;
+        return ch;
+    }
+
+    void pause(int channel) override {
+        forChannels(channel, [this](int ch) {
+            if (!Mix_Playing(ch - 1) || slots_[ch].paused) return;
+            Mix_Pause(ch - 1);
+            slots_[ch].paused = true;
+            slots_[ch].pausedAt = ++pauseCounter_;
+        });
+    }
+    void resume(int channel) override {
+        forChannels(channel, [this](int ch) {
+            if (!slots_[ch].paused) return;
+            Mix_Resume(ch - 1);
+            slots_[ch].paused = false;
+        });
+    }
+    void stop(int channel) override {
+        forChannels(channel, [this](int ch) {
+            if (!Mix_Playing(ch - 1)) return;
+            slots_[ch].stopped = true;
+            Mix_HaltChannel(ch - 1);
+        });
+    }
+    bool isPlaying(int channel) const override {
+        return open_ && validChannel(channel) && Mix_Playing(channel - 1) &&
+               !slots_[channel].paused;
+    }
+    bool isPaused(int channel) const override {
+        return open_ && validChannel(channel) && slots_[channel].paused;
+    }
+
+  private:
+    struct Slot {
+        uint64_t generation = 0;
+        SoundPtr sound;
+        OnComplete onComplete;
+        bool paused = false, stopped = false;
+        uint64_t pausedAt = 0;
+    };
+
+    void forChannels(int channel, const std::function<void(int)>& fn) {
+        if (!open_) return;
+        if (channel == 0) {
+            for (int ch = 1; ch <= kChannels; ++ch) fn(ch);
+        } else if (validChannel(channel)) {
+            fn(channel);
+        }
+    }
+
+    // Audio thread (or inside Mix_HaltChannel): only hand the event to the loop.
+    static void finishedOnAudioThread(int index) {
+        MixerAudio* self = g_mixer.load();
+        if (!self || index < 0 || index >= kChannels) return;
+        int ch = index + 1;
+        uint64_t gen = self->generations_[ch].load();
+        std::weak_ptr<MixerAudio> weak = self->weak_from_this();
+        self->queue_->push([weak, ch, gen] {
+            if (auto me = weak.lock()) me->finished(ch, gen);
+        });
+    }
+
+    void finished(int ch, uint64_t gen) {
+        Slot& s = slots_[ch];
+        if (s.generation != gen) return;  // the channel has a newer sound already
+        auto done = std::move(s.onComplete);
+        bool completed = !s.stopped;
+        s = Slot{};
+        s.generation = gen;
+        if (done) done(ch, completed);
+    }
+
+    bool open_ = false;
+    std::shared_ptr<LoopQueue> queue_ = LoopQueue::create();
+    Slot slots_[kChannels + 1];
+    std::atomic<uint64_t> generations_[kChannels + 1] = {};
+    uint64_t pauseCounter_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<Audio> makeMixerAudio() {
+    return std::make_shared<MixerAudio>();
+}
+
+// ---- recording ----
+
+SoundPtr RecordingAudio::loadSound(const std::string& name, Folder folder) {
+    auto path = soundPath(name, folder);
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) return nullptr;
+    auto s = std::make_shared<Sound>();
+    s->fileName = name;
+    s->folder = folder;
+    return s;
+}
+
+int RecordingAudio::play(const SoundPtr& sound, OnComplete onComplete) {
+    if (!sound) return 0;
+    int ch = 0;
+    for (int i = 1; i <= kChannels && !ch; ++i)
+        if (!slots_[i].sound) ch = i;
+    if (!ch) {
+        for (int i = 1; i <= kChannels; ++i)
+            if (slots_[i].paused && (!ch || slots_[i].pausedAt < slots_[ch].pausedAt)) ch = i;
+        if (!ch) return 0;
+        end(ch, false);
+    }
+    plays.push_back(sound->fileName);
+    slots_[ch].sound = sound;
+    slots_[ch].onComplete = std::move(onComplete);
+    return ch;
+}
+
+void RecordingAudio::pause(int channel) {
+    for (int ch = 1; ch <= kChannels; ++ch)
+        if ((channel == 0 || channel == ch) && slots_[ch].sound && !slots_[ch].paused) {
+            slots_[ch].paused = true;
+            slots_[ch].pausedAt = ++pauseCounter_;
+        }
+}
+
+void RecordingAudio::resume(int channel) {
+    for (int ch = 1; ch <= kChannels; ++ch)
+        if (channel == 0 || channel == ch) slots_[ch].paused = false;
+}
+
+void RecordingAudio::stop(int channel) {
+    for (int ch = 1; ch <= kChannels; ++ch)
+        if ((channel == 0 || channel == ch) && slots_[ch].sound) end(ch, false);
+}
+
+bool RecordingAudio::isPlaying(int channel) const {
+    return validChannel(channel) && slots_[channel].sound && !slots_[channel].paused;
+}
+
+bool RecordingAudio::isPaused(int channel) const {
+    return validChannel(channel) && slots_[channel].paused;
+}
+
+void RecordingAudio::finish(int channel) {
+    if (validChannel(channel) && slots_[channel].sound) end(channel, true);
+}
+
+void RecordingAudio::end(int channel, bool completed) {
+    auto done = std::move(slots_[channel].onComplete);
+    slots_[channel] = Slot{};
+    if (done) later([done, channel, completed] { done(channel, completed); });
+}
+
+// ---- the current audio ----
+
+namespace {
+std::shared_ptr<Audio>& slot() {
+    static std::shared_ptr<Audio> s;
+    return s;
+}
+}  // namespace
+
+Audio& audio() {
+    if (!slot()) slot() = makeMixerAudio();
+    return *slot();
+}
+
+void setAudio(std::shared_ptr<Audio> a) {
+    slot() = std::move(a);
+}
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+#include "service/ServiceContext.h"
+
+#include "platform/Encoding.h"
+#include "shell/Globals.h"
+#include "shell/Utils.h"
+
+namespace service::ctx {
+namespace {
+
+// The built-in hosts, until the routing step replaces them.
+std::string gDomain = "service.pictowits.example";
+std::string gDomain1 = "upload.pictowits.example";
+std::string gStatic = "static.pictowits.example";
+
+}  // namespace
+
+bool hasCurrentUser() {
+    return G().CurUser.present();
+}
+
+std::optional<std::string> ownId() {
+    if (!hasCurrentUser()) return std::nullopt;
+    return G().CurUser.User().Ids();
+}
+
+std::string ownName() {
+    User u = G().CurUser.User();
+    return u.FirstName().value_or("") + " " + u.LastName().value_or("");
+}
+
+std::optional<bool> ownIsNewUser() {
+    if (!hasCurrentUser()) return std::nullopt;
+    return G().CurUser.User().IsNewUser();
+}
+
+std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> friendsUsing() {
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> out;
+    if (!hasCurrentUser()) return out;
+    for (const Friend& f : G().CurUser.FriendsUsing()) out.emplace_back(f.Ids(), f.uid());
+    return out;
+}
+
+std::optional<std::string> curGameOpponentUid() {
+    return rec::asUserId(G().CurGame.sub("With").field("uid"));
+}
+
+std::string& Domain() {
+    return gDomain;
+}
+std::string& Domain1() {
+    return gDomain1;
+}
+std::string& Static() {
+    return gStatic;
+}
+
+int version() {
+    return VERSION;
+}
+std::string deviceToken() {
+    return G().DeviceToken;
+}
+bool isAndroid() {
+    return Utils::IsAndroid();
+}
+bool measureNetwork() {
+    return G().measureNetwork;
+}
+bool measureParsing() {
+    return G().measureParsing;
+}
+bool logging() {
+    return Utils::loggingOn();
+}
+
+void print(const std::string& line) {
+    Utils::Print(line);
+}
+void console(const std::string& line) {
+    Utils::writeConsole(line);
+}
+
+std::string base64(const std::string& bytes) {
+    return platform::base64Encode(bytes);
+}
+
+std::optional<std::string> setting(const std::string& key) {
+    if (!G().settings) return std::nullopt;
+    auto v = G().settings->get(key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
+rec::Record& LoginErrorMessages() {
+    return G().LoginErrorMessages;
+}
+rec::Record& ProfileErrorMessages() {
+    return G().ProfileErrorMessages;
+}
+
+const std::string& systemUserId() {
+    return SytemUserId;
+}
+const std::string& unknownUserId() {
+    return UnknownUserId;
+}
+
+}  // namespace service::ctx

@@ -1,0 +1,161 @@
+// The game's shared state: one struct of named values, reached through G().
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Box.h"
+#include "platform/Display.h"
+#include "shell/Enums.h"
+#include "shell/Record.h"
+#include "shell/UserDashboardData.h"
+
+using rec::Json;
+
+// ---- Fixed values ----
+inline constexpr int VERSION = 8;
+
+inline const std::string GameFont = "NothingYouCouldSay";
+inline const std::string TextFont = "MyriadPro-Regular";
+inline const std::string TextFontBold = "MyriadPro-Bold";
+
+inline constexpr int SuspendTimeOut = 6;
+inline constexpr int TextEditTimeOut = 300;
+
+inline constexpr double navigationBarHeight = 44;
+inline constexpr double tabBarHeight = 52;
+inline constexpr double listPhotoSize = 38;
+
+// A listener told of pushes while the playboard shows; it stands in the list once per insert.
+struct ChatNotifyListener {
+    std::function<void(const std::any& param)> cbFunc;
+    std::any param;
+};
+using ChatNotifyListenerPtr = std::shared_ptr<ChatNotifyListener>;
+
+// Built-in hosts and links; a deployment sets them when it builds (-DPICTOWITS_DOMAIN=...).
+#ifndef PICTOWITS_DOMAIN
+#define PICTOWITS_DOMAIN "service.pictowits.invalid"
+#endif
+#ifndef PICTOWITS_DOMAIN1
+#define PICTOWITS_DOMAIN1 "upload.pictowits.invalid"
+#endif
+#ifndef PICTOWITS_STATIC
+#define PICTOWITS_STATIC "static.pictowits.invalid"
+#endif
+
+struct GlobalState {
+    // ---- hosts: built-in at start, replaced by routing ----
+    std::string Domain = PICTOWITS_DOMAIN;
+    std::string Domain1 = PICTOWITS_DOMAIN1;
+    std::string Static = PICTOWITS_STATIC;
+
+    // ---- start-up ----
+    std::optional<DebugMode> DEBUG_MODE;
+    std::string DeviceToken;
+    bool isIpad = false, isIphone5 = false, isIphone4 = false, isIphone3 = false;
+    bool measureNetwork = false, measureParsing = false, measureGlobalTimes = false;
+    double globalLoadingMeasurer = 0;  // seconds of the platform's running time
+    platform::ObjPtr debugModeLabel;
+    std::string DebugModeCode;
+
+    // ---- stores ----
+    platform::BoxPtr settings, FriendsPlaying, NewFriendsPlaying, invites;
+
+    // ---- layout ----
+    double tabBarY = 0;
+    double topCut = 0;
+    double LeftCut = 0;
+    double fontfixH = 0;
+    std::optional<double> keyboardHeight;
+
+    // ---- state records ----
+    UserDashboardData CurUser;
+    rec::Record CurGame;
+    rec::Record LastGame;
+    rec::Record Session{Json::object()};
+    std::map<std::string, rec::Record> DashboardUsers;
+    rec::Record LatestContributions{Json::array()};
+    rec::Record Countries, LevelTable, CategoryRanks;
+    std::string LevelAwardsPath;
+    std::string prevCachePicTime = "0", lastCachePicTime = "1";
+    std::optional<Account> loginType;
+    std::optional<int64_t> IsLogin;
+    bool catMeowMissionActive = false;
+    bool mailConfirmationSent = false;
+    TabBarButtonIds currentTabBarTab = TabBarButtonIds::TabBarButtonPlayBoard;
+    rec::Record ProfileErrorMessages, LoginErrorMessages;
+    platform::ObjPtr splashScreen, LatestCont, playBoardLoader, dialogLoader;
+
+    // ---- flags ----
+    bool updatingUserData = false;
+    bool IsSuspended = false;
+    int64_t SuspendTime = 0, ResumeTime = 0;
+    bool gotRemoteNotification = false;
+    bool IsAlertShowing = false;
+    bool accelerometerOn = true;
+    bool needsShowContributions = false;
+    bool needsLockAlert = false;
+    bool newUserCreated = false;
+    bool SeeYourMissionAnimDelayed = false;
+    rec::Record AfterPlayShowCat;  // the opponent record
+    bool AfterPlayShowShare = false, AfterPlayShowHOF = false;
+    bool AfterFBConnectShowFindFriend = false, AfterFBConnectShowAskKey = false;
+    std::optional<int64_t> catIdToShowFirst;
+    rec::Record UrgeUpdateGame;  // `userId` and `Name`
+
+    bool doNotRefreshShareScr = false;
+    bool doNotRefreshFBScr = false;
+    bool doNotRefreshHOFScr = false;
+    bool doNotRefreshQlikes = false;
+    bool doNotRefreshChat = false;
+    bool doNotRefreshMission = false;
+    bool doNotRefreshTab = false;
+    bool doNotRefreshTutorial = false;
+    bool doNotRefreshItemPage = false;
+    bool doNotRefreshCatsPage = false;
+
+    // ---- hooks: empty until their owner installs them ----
+    std::function<void()> NotificationCB;
+    std::function<void()> refreshGame;
+    std::function<void()> removeAllCons;
+    std::function<void()> UpdateLatestShares;
+    std::function<void()> updateStat2Evenets;
+    std::function<void(const rec::Record& opponent)> ShowCategoriesCon;
+    std::function<void()> ShowFindFriendsCon;
+    std::function<void()> ShowAddQ;
+    std::function<void()> ShowHOF;
+    std::function<void()> ShowFreshMeatCon;
+    std::function<void()> closeCB;
+    std::function<void()> backCB;
+
+    std::vector<ChatNotifyListenerPtr> chatNotifyListeners;
+};
+
+GlobalState& G();
+// The static-content host as built, whatever routing put in `Static`.
+inline const std::string defaultStatic = PICTOWITS_STATIC;
+// Back to the values at start; tests call it between cases.
+void resetGlobals();
+
+// Sets the layout values that depend on the device and the content area: `tabBarY`, `topCut`,
+// `LeftCut` and `fontfixH`.
+void initLayoutGlobals();
+
+// True when no refresh-blocking flag is set: the playboard may rebuild its games list.
+bool noRefreshBlocked();
+// What the resume handler clears: seven of the ten refresh-blocking flags.
+void clearRefreshFlagsOnResume();
+// What the playboard's reset clears: all ten.
+void clearAllRefreshFlags();
+
+void insertContainerToChatNotifyListeners(const ChatNotifyListenerPtr& listener);
+// Removes the first occurrence of that very listener.
+void removeContainerFromChatNotifyListeners(const ChatNotifyListenerPtr& listener);
+void EmptyChatNotifyListeners();

@@ -1,0 +1,212 @@
+// Typed views over the JSON records the service sends, and the builder of request bodies.
+//
+// A record stays the JSON value it came as: fields nobody reads are kept, ids go back in the
+// type they arrived in. A view shares ownership of the whole record and finds its node by its
+// path from the root at each access, so a setter changes the shared record for every holder and
+// a view never dangles, even after the record grows or is replaced whole.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Json.h"
+
+namespace rec {
+
+using Json = platform::Json;
+
+// ---- Readers of one JSON value; a JSON null, a missing value or another type is absent. ----
+std::optional<std::string> asText(const Json* v);
+// Whole numbers: JSON integers, integral reals and texts of a whole number ("12", "-3").
+std::optional<int64_t> asInt(const Json* v);
+// Any number, or a numeric text.
+std::optional<double> asNumber(const Json* v);
+std::optional<bool> asBool(const Json* v);
+// User ids are texts; a JSON integer gives its decimal text.
+std::optional<std::string> asUserId(const Json* v);
+
+// An id kept as the JSON scalar it arrived as (text, integer up to 2^64-1, or real).
+class WireId {
+  public:
+    WireId() = default;
+    // Absent unless v is a text or a number.
+    static std::optional<WireId> from(const Json* v);
+    static WireId ofText(std::string s) { return WireId(Json(std::move(s))); }
+    static WireId ofNumber(uint64_t n) { return WireId(Json(n)); }
+
+    const Json& json() const { return v_; }
+    bool isText() const { return v_.is_string(); }
+    bool isNumber() const { return v_.is_number(); }
+    // The decimal text of a number, or the text itself.
+    std::string text() const;
+    // Same JSON type and value: the number 5 and the text "5" are different ids.
+    friend bool operator==(const WireId& a, const WireId& b) { return a.v_ == b.v_; }
+    bool operator==(const Json& other) const { return v_ == other; }
+
+  private:
+    explicit WireId(Json v) : v_(std::move(v)) {}
+    Json v_;
+};
+
+// One step of a view's path: an object key or an array index.
+struct PathStep {
+    std::string key;
+    size_t index = 0;
+    bool isIndex = false;
+};
+
+class Record {
+  public:
+    // An absent record.
+    Record() = default;
+    // Takes ownership of a fresh record.
+    explicit Record(Json value) : owner_(std::make_shared<Json>(std::move(value))) {}
+    // Shares an existing record.
+    explicit Record(std::shared_ptr<Json> owner) : owner_(std::move(owner)) {}
+
+    // Present: the node exists and is not null.
+    bool present() const;
+    explicit operator bool() const { return present(); }
+    // The node as it stands now; null when absent.
+    const Json* node() const;
+    Json* node();
+    // A copy of the node (null when absent).
+    Json value() const;
+    const std::shared_ptr<Json>& owner() const { return owner_; }
+
+    // The raw field; null when absent or JSON null.
+    const Json* field(std::string_view key) const;
+    // Sets a field; absent (or null) removes it. Does nothing when the record is absent.
+    void set(std::string_view key, std::optional<Json> value);
+    void erase(std::string_view key) { set(key, std::nullopt); }
+
+    // A view of a sub-record or of a list element, sharing this record's owner.
+    template <class V = Record>
+    V sub(std::string_view key) const {
+        V v;
+        v.owner_ = owner_;
+        v.path_ = path_;
+        v.path_.push_back(PathStep{std::string(key), 0, false});
+        return v;
+    }
+    template <class V = Record>
+    V element(size_t index) const {
+        V v;
+        v.owner_ = owner_;
+        v.path_ = path_;
+        v.path_.push_back(PathStep{{}, index, true});
+        return v;
+    }
+    // Views of every element of a list field; empty when the field is absent or not a list.
+    template <class V = Record>
+    std::vector<V> listOf(std::string_view key) const {
+        std::vector<V> out;
+        const Json* l = field(key);
+        if (!l || !l->is_array()) return out;
+        Record list = sub(key);
+        out.reserve(l->size());
+        for (size_t i = 0; i < l->size(); ++i) out.push_back(list.element<V>(i));
+        return out;
+    }
+    // Number of elements of a list field (0 when absent).
+    size_t listSize(std::string_view key) const;
+
+  protected:
+    std::optional<std::string> textField(std::string_view k) const { return asText(field(k)); }
+    std::optional<int64_t> intField(std::string_view k) const { return asInt(field(k)); }
+    std::optional<double> numberField(std::string_view k) const { return asNumber(field(k)); }
+    std::optional<bool> boolField(std::string_view k) const { return asBool(field(k)); }
+    std::optional<std::string> userIdField(std::string_view k) const { return asUserId(field(k)); }
+    std::optional<WireId> idField(std::string_view k) const { return WireId::from(field(k)); }
+
+  private:
+    std::shared_ptr<Json> owner_;
+    std::vector<PathStep> path_;
+};
+
+// Builds a request body; an absent value leaves its key out, so a null is never sent.
+class Body {
+  public:
+    Body& text(const std::string& key, const std::optional<std::string>& v);
+    template <class T>
+    requires std::is_arithmetic_v<T> Body& number(const std::string& key,
+                                                  const std::optional<T>& v) {
+        if (v) j_[key] = *v;
+        return *this;
+    }
+    template <class T>
+    requires std::is_arithmetic_v<T> Body& number(const std::string& key, T v) {
+        j_[key] = v;
+        return *this;
+    }
+    Body& boolean(const std::string& key, const std::optional<bool>& v);
+    // Sends the value back exactly as it was received (ids, nested records).
+    Body& asReceived(const std::string& key, const std::optional<WireId>& v);
+    Body& asReceived(const std::string& key, const Json* v);
+    Body& asReceived(const std::string& key, const std::optional<Json>& v);
+
+    const Json& json() const { return j_; }
+    std::string dump() const { return j_.dump(); }
+
+  private:
+    Json j_ = Json::object();
+};
+
+}  // namespace rec
+
+// Accessors of a record view, named with the wire names; readers never throw.
+#define REC_TEXT(Name)                                                 \
+    std::optional<std::string> Name() const {                          \
+        return textField(#Name);                                       \
+    }                                                                  \
+    void set##Name(const std::optional<std::string>& v) {              \
+        set(#Name, v ? std::optional<::rec::Json>(*v) : std::nullopt); \
+    }
+#define REC_INT(Name)                                                  \
+    std::optional<int64_t> Name() const {                              \
+        return intField(#Name);                                        \
+    }                                                                  \
+    void set##Name(const std::optional<int64_t>& v) {                  \
+        set(#Name, v ? std::optional<::rec::Json>(*v) : std::nullopt); \
+    }
+#define REC_NUMBER(Name)                                               \
+    std::optional<double> Name() const {                               \
+        return numberField(#Name);                                     \
+    }                                                                  \
+    void set##Name(const std::optional<double>& v) {                   \
+        set(#Name, v ? std::optional<::rec::Json>(*v) : std::nullopt); \
+    }
+#define REC_BOOL(Name)                                                 \
+    std::optional<bool> Name() const {                                 \
+        return boolField(#Name);                                       \
+    }                                                                  \
+    void set##Name(const std::optional<bool>& v) {                     \
+        set(#Name, v ? std::optional<::rec::Json>(*v) : std::nullopt); \
+    }
+#define REC_USERID(Name)                                               \
+    std::optional<std::string> Name() const {                          \
+        return userIdField(#Name);                                     \
+    }                                                                  \
+    void set##Name(const std::optional<std::string>& v) {              \
+        set(#Name, v ? std::optional<::rec::Json>(*v) : std::nullopt); \
+    }
+#define REC_ID(Name)                                                          \
+    std::optional<::rec::WireId> Name() const {                               \
+        return idField(#Name);                                                \
+    }                                                                         \
+    void set##Name(const std::optional<::rec::WireId>& v) {                   \
+        set(#Name, v ? std::optional<::rec::Json>(v->json()) : std::nullopt); \
+    }
+#define REC_SUB(Type, Name)      \
+    Type Name() const {          \
+        return sub<Type>(#Name); \
+    }
+#define REC_LIST(Type, Name)         \
+    std::vector<Type> Name() const { \
+        return listOf<Type>(#Name);  \
+    }

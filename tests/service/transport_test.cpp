@@ -1,0 +1,322 @@
+// The senders: resends of the second service, the success test, replies that do not decode,
+// logging and the timing lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "service/ServerCalls.h"
+#include "service/ServerCalls_v2.h"
+#include "service/ServiceURL.h"
+#include "shell/Globals.h"
+#include "shell/Utils.h"
+#include "tests/service/ServiceWire.h"
+
+namespace servicetest {
+namespace {
+
+const std::string kEvents = "/AppPictowService.svc/GetUserEvents";
+
+Reply held() {
+    Reply r = Reply::text("");
+    r.hold = true;
+    return r;
+}
+
+constexpr double kTimeout = 500;
+
+// Waits until the n-th request of this call is held on the double, then lets its time-out
+// fire on the virtual clock: the client sees status -1.
+void timeOutHeld(Env& env, const std::string& path, size_t n) {
+    ASSERT_TRUE(env.pumpUntil([&] { return env.service.count(path) >= n; }));
+    ASSERT_TRUE(env.service.waitForHeld(n));
+    env.runtime.advance(kTimeout + 50);
+}
+
+// One call of a resend scenario: the replies it meets in turn, how often it is sent, and what
+// err shows (ok when absent).
+struct Step {
+    std::vector<Reply> replies;
+    size_t sends;
+    std::optional<std::string> errMessage;
+    int errStatus = -1;
+};
+
+struct Scenario {
+    std::string label;
+    std::vector<Step> steps;
+};
+
+TEST(SecondService, ResendsOnNoConnectionAtMostThreeTimesPerURL) {
+    const Reply refused = Reply::json({{"d", {{"IsSuccess", false}, {"Message", "nope"}}}});
+    const Reply fine = Reply::json({{"d", {{"IsSuccess", true}, {"Value", 1}}}});
+    const std::vector<Scenario> scenarios{
+        {"four times -1, then a fresh count for the next call",
+         {{{held(), held(), held(), held()}, 4, "unknown error"},
+          {{held(), held(), held(), held()}, 4, "unknown error"}}},
+        {"twice -1, then IsSuccess false: the count is removed",
+         {{{held(), held(), refused}, 3, "nope", 200},
+          {{held(), held(), held(), held()}, 4, "unknown error"}}},
+        {"status 500 leaves an existing count",
+         {{{held(), Reply::text("oops", 500)}, 2, "unknown error", 500},
+          {{held(), held(), held()}, 3, "unknown error"}}},
+        {"-1, then success",
+         {{{held(), fine}, 2, std::nullopt},
+          {{held(), held(), held(), held()}, 4, "unknown error"}}},
+    };
+    for (const auto& s : scenarios) {
+        SCOPED_TRACE(s.label);
+        Env env;
+        platform::http::settings().timeoutMs = kTimeout;
+        for (const auto& step : s.steps) {
+            env.service.clearRecords();
+            for (const auto& r : step.replies) env.service.queue(kEvents, r);
+            Callbacks cb;
+            ServerCalls_v2::GetUserEvents("1001", cb.ok(), cb.err());
+            size_t held = 0;
+            for (const auto& r : step.replies) {
+                if (!r.hold) break;
+                timeOutHeld(env, kEvents, ++held);
+            }
+            ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
+            env.settle();
+            EXPECT_EQ(env.service.count(kEvents), step.sends);
+            EXPECT_EQ(cb.got->okCalls + cb.got->errCalls, 1);
+            if (step.errMessage) {
+                ASSERT_TRUE(cb.got->error);
+                EXPECT_EQ(cb.got->error->messageToShow(), step.errMessage);
+                EXPECT_EQ(cb.got->error->status, step.errStatus);
+            } else {
+                EXPECT_EQ(cb.got->okCalls, 1);
+            }
+            env.service.releaseAll();
+        }
+        platform::http::settings().timeoutMs = 30000;
+    }
+}
+
+TEST(SecondService, HandlersAndTheFirstServiceNeverResend) {
+    Env env;
+    platform::http::settings().timeoutMs = kTimeout;
+    env.service.on("/Handlers/login.ashx", held());
+    env.service.on("/AppService.svc/GetFreshMeat", held());
+    Callbacks login, fresh;
+    service::LoginParams p;
+    p.account = 0;
+    ServerCalls_v2::Login(p, login.ok(), login.err());
+    ServerCalls::GetFreshMeat(fresh.ok(), fresh.err());
+    ASSERT_TRUE(env.pumpUntil([&] { return env.service.requests().size() >= 2; }));
+    ASSERT_TRUE(env.service.waitForHeld(2));
+    env.runtime.advance(kTimeout + 50);
+    ASSERT_TRUE(env.pumpUntil([&] { return login.got->done() && fresh.got->done(); }));
+    env.settle();
+    EXPECT_EQ(env.service.count("/Handlers/login.ashx"), 1u);
+    EXPECT_EQ(env.service.count("/AppService.svc/GetFreshMeat"), 1u);
+    ASSERT_TRUE(login.got->error);
+    EXPECT_EQ(login.got->error->status, -1);
+    EXPECT_EQ(login.got->error->Message, "unknown error");
+    ASSERT_TRUE(fresh.got->error);
+    EXPECT_EQ(fresh.got->error->status, -1);
+    EXPECT_FALSE(fresh.got->error->Message);  // the first service hands the record on unchanged
+    env.service.releaseAll();
+    platform::http::settings().timeoutMs = 30000;
+}
+
+TEST(SecondService, IsSuccessResponseTruthTable) {
+    struct Row {
+        std::optional<std::string> body;  // absent: no body at all
+        bool expected;
+    };
+    const std::vector<Row> table{
+        {std::nullopt, true},
+        {"{}", true},
+        {R"({"d":{"Value":3}})", true},
+        {R"({"IsSuccess":false})", false},
+        {R"({"IsSuccess":true,"d":{"IsSuccess":false}})", true},
+        {R"({"d":{"IsSuccess":false}})", false},
+        {R"({"d":{"IsSuccess":0}})", true},
+        {R"({"d":{"IsSuccess":"false"}})", true},
+        {R"({"IsSuccess":null,"d":{"IsSuccess":false}})", false},
+        {R"({"d":null})", true},
+        {R"([false])", true},
+    };
+    for (const auto& row : table) {
+        std::optional<Json> j;
+        if (row.body) j = Json::parse(*row.body);
+        EXPECT_EQ(ServerCalls_v2::isSuccessResponse(j ? &*j : nullptr), row.expected)
+            << row.body.value_or("(absent)");
+    }
+}
+
+// A status-200 reply that is not JSON is a failure wherever the reply is decoded.
+TEST(Replies, UndecodableBodyReachesErr) {
+    struct Row {
+        std::string label;
+        std::string path;
+        std::function<void(service::Ok, service::Err)> call;
+        std::optional<std::string> message;
+    };
+    const std::vector<Row> table{
+        {"second service", kEvents,
+         [](auto ok, auto err) { ServerCalls_v2::GetUserEvents("1001", ok, err); },
+         "unknown error"},
+        {"handler", "/Handlers/login.ashx",
+         [](auto ok, auto err) { ServerCalls_v2::Login(service::LoginParams{}, ok, err); },
+         "unknown error"},
+        {"first service", "/AppService.svc/GetFreshMeat",
+         [](auto ok, auto err) { ServerCalls::GetFreshMeat(ok, err); }, std::nullopt},
+    };
+    Env env;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.label);
+        env.service.on(row.path, Reply::text("<html>gateway</html>"));
+        Callbacks cb;
+        row.call(cb.ok(), cb.err());
+        ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
+        EXPECT_EQ(cb.got->okCalls, 0);
+        ASSERT_TRUE(cb.got->error);
+        EXPECT_EQ(cb.got->error->kind, service::ServiceError::Kind::Exchange);
+        EXPECT_EQ(cb.got->error->status, 200);
+        EXPECT_FALSE(cb.got->error->isError);
+        EXPECT_EQ(cb.got->error->response, "<html>gateway</html>");
+        EXPECT_EQ(cb.got->error->Message, row.message);
+    }
+}
+
+// The request lines go to the log, never a body that carries a password.
+TEST(Logging, PasswordsNeverReachTheLog) {
+    struct Row {
+        std::string label;
+        std::string path;
+        std::function<void()> call;
+        int status;
+    };
+    service::LoginParams login;
+    login.account = 0;
+    login.email = "dana@example.com";
+    login.pass = "Pa55word!";
+    service::SignUpParams signUp;
+    signUp.email = "dana@example.com";
+    signUp.pass = "Pa55word!";
+    const std::vector<Row> table{
+        {"log-in", "/Handlers/login.ashx", [login] { ServerCalls_v2::Login(login, {}, {}); }, 200},
+        {"log-in failing", "/Handlers/login.ashx",
+         [login] { ServerCalls_v2::Login(login, {}, {}); }, 500},
+        {"sign-up", "/Handlers/SignUp.ashx", [signUp] { ServerCalls_v2::SignUp(signUp, {}, {}); },
+         200},
+        {"change of password", "/AppPictowService.svc/UpdatePassword",
+         [] { ServerCalls_v2::ChangePassword("Pa55word!", "Pa55word!", {}, {}); }, 200},
+        {"change of password failing", "/AppPictowService.svc/UpdatePassword",
+         [] { ServerCalls_v2::ChangePassword("Pa55word!", "Pa55word!", {}, {}); }, 400},
+    };
+    Env env;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.label);
+        env.console.clear();
+        env.service.on(row.path, Reply::json({{"IsSuccess", true}}, row.status));
+        row.call();
+        ASSERT_TRUE(env.pumpUntil([&] { return env.service.count(row.path) > 0; }));
+        env.settle();
+        EXPECT_TRUE(
+            env.consoleHas("---=== http://" + env.service.hostPort() + row.path + " ===---"));
+        EXPECT_FALSE(env.consoleHas("Pa55word!"));
+        env.service.clearRecords();
+    }
+}
+
+TEST(Logging, RequestLinesBannersAndTimings) {
+    struct Row {
+        std::string label;
+        std::optional<DebugMode> mode;
+        bool measureNetwork, measureParsing;
+        int status;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const std::string url = "http://127.0.0.1";
+    const std::vector<Row> table{
+        {"log mode, success",
+         DebugMode::Full,
+         false,
+         false,
+         200,
+         {"---=== ", R"({"userId":"1001"})"},
+         {"ERROR", "SERVICE RESPONCE", "PARCE TIME"}},
+        {"log mode, failure banner",
+         DebugMode::Log,
+         false,
+         false,
+         500,
+         {"ERROR", "GetUserEvents error"},
+         {"SERVICE RESPONCE"}},
+        {"no log mode: nothing, even the banner",
+         DebugMode::None,
+         false,
+         false,
+         500,
+         {},
+         {"---=== ", "ERROR"}},
+        {"timings print whatever the log mode",
+         DebugMode::None,
+         true,
+         true,
+         200,
+         {"************* SERVICE RESPONCE: ", "************* PARCE TIME--: "},
+         {"---=== "}},
+    };
+    Env env;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.label);
+        G().DEBUG_MODE = row.mode;
+        G().measureNetwork = row.measureNetwork;
+        G().measureParsing = row.measureParsing;
+        env.console.clear();
+        env.service.on(kEvents, Reply::json({{"d", {{"IsSuccess", true}}}}, row.status));
+        Callbacks cb;
+        ServerCalls_v2::GetUserEvents("1001", cb.ok(), cb.err());
+        ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
+        for (const auto& t : row.present) EXPECT_TRUE(env.consoleHas(t)) << t;
+        for (const auto& t : row.absent) EXPECT_FALSE(env.consoleHas(t)) << t;
+    }
+    // A handler prints its own parse label.
+    env.console.clear();
+    env.service.on("/Handlers/login.ashx", Reply::json({{"IsSuccess", true}}));
+    Callbacks cb;
+    ServerCalls_v2::Login(service::LoginParams{}, cb.ok(), cb.err());
+    ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
+    EXPECT_TRUE(env.consoleHas("************* PARCE TIME: "));
+    EXPECT_FALSE(env.consoleHas("PARCE TIME--"));
+}
+
+TEST(ClientLog, FireAndForgetLogsNothingOfItsReply) {
+    Env env;
+    for (int status : {200, 500}) {
+        env.console.clear();
+        env.service.on("/AppService.svc/ClientLog", Reply::json({{"d", nullptr}}, status));
+        ServerCalls::ClientLog("boom", ServerCalls::ClientLogLevel::Warn);
+        ASSERT_TRUE(
+            env.pumpUntil([&] { return env.service.count("/AppService.svc/ClientLog") > 0; }));
+        env.settle();
+        EXPECT_FALSE(env.consoleHas("ClientLog")) << status;
+        env.service.clearRecords();
+    }
+}
+
+// A reply that comes after its caller went away still reaches the callbacks; the caller's own
+// weak handle decides what to do.
+TEST(Replies, ArriveAfterTheCallerWentAway) {
+    Env env;
+    env.service.on(kEvents, Reply::json({{"d", {{"IsSuccess", true}}}}));
+    auto screen = std::make_shared<int>(1);
+    std::weak_ptr<int> weak = screen;
+    int reached = 0, touchedScreen = 0;
+    ServerCalls_v2::GetUserEvents("1001", [&reached, &touchedScreen, weak](service::Value) {
+        ++reached;
+        if (auto s = weak.lock()) ++touchedScreen;
+    });
+    screen.reset();
+    ASSERT_TRUE(env.pumpUntil([&] { return reached > 0; }));
+    EXPECT_EQ(touchedScreen, 0);
+}
+
+}  // namespace
+}  // namespace servicetest

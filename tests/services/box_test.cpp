@@ -1,0 +1,141 @@
+#include "platform/Box.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "tests/support/TestRuntime.h"
+
+using namespace platform;
+using testing_support::TestRuntime;
+
+namespace {
+
+std::vector<std::pair<std::string, BoxValue>> sampleValues() {
+    return {
+        {"flag", true},
+        {"off", false},
+        {"volume", 0.35},
+        {"count", 42},
+        {"bigId", BoxValue::parse("18446744073709551615")},
+        {"negative", -9223372036854775807LL},
+        {"text", "שלום, Pictowits"},
+        {"empty", ""},
+        {"list", BoxValue::parse(R"([1, "two", [3], {"four": 4}])")},
+        {"record", BoxValue::parse(R"({"z": 1, "a": {"nested": [true, null]}, "m": "x"})")},
+    };
+}
+
+}  // namespace
+
+TEST(Box, ValuesRoundTripAndSurviveAReopen) {
+    TestRuntime t;
+    auto box = Box::open("settings");
+    ASSERT_TRUE(box);
+    for (auto& [k, v] : sampleValues()) box->set(k, v);
+    for (auto& [k, v] : sampleValues()) EXPECT_EQ(box->get(k), v) << k;
+
+    closeAllBoxes();
+    box = Box::open("settings");
+    for (auto& [k, v] : sampleValues()) {
+        auto got = box->get(k);
+        ASSERT_TRUE(got) << k;
+        EXPECT_EQ(*got, v) << k;
+        EXPECT_EQ(got->dump(), v.dump()) << "same type and key order: " << k;
+    }
+    EXPECT_EQ(box->keys().size(), sampleValues().size());
+}
+
+TEST(Box, AbsentOrNullRemovesTheKey) {
+    TestRuntime t;
+    auto box = Box::open("invites");
+    box->set("a", 1);
+    box->set("b", 2);
+    box->set("a", std::nullopt);
+    box->set("b", BoxValue(nullptr));
+    EXPECT_FALSE(box->get("a"));
+    EXPECT_FALSE(box->get("b"));
+    EXPECT_FALSE(box->get("never"));
+    closeAllBoxes();
+    EXPECT_TRUE(Box::open("invites")->keys().empty());
+}
+
+TEST(Box, BoxesAreSeparateAndOneNameIsOneBox) {
+    TestRuntime t;
+    Box::open("FriendsPlaying")->set("k", "friends");
+    Box::open("NewFriendsPlaying")->set("k", "new");
+    EXPECT_EQ(Box::open("FriendsPlaying")->get("k"), BoxValue("friends"));
+    EXPECT_EQ(Box::open("NewFriendsPlaying")->get("k"), BoxValue("new"));
+    EXPECT_EQ(Box::open("FriendsPlaying"), Box::open("FriendsPlaying"));
+    EXPECT_FALSE(Box::open("../settings"));
+}
+
+TEST(Box, ADamagedFileIsReportedAndStartsAfresh) {
+    TestRuntime t;
+    Box::open("settings")->set("k", 1);
+    closeAllBoxes();
+    std::string file = folderPath(Folder::Documents) + "/settings.sqlite";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << std::string(8192, 'G') << "not a database";
+    }
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    auto box = Box::open("settings");
+    setLogSink(nullptr);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(box->get("k"));
+    box->set("k", 2);
+    closeAllBoxes();
+    EXPECT_EQ(Box::open("settings")->get("k"), BoxValue(2));
+}
+
+// The child writes ever-larger records in a loop and is killed at some point: the box must
+// hold one whole record (the last committed one or the one before) and keep working.
+TEST(Box, AProcessKilledMidWriteLeavesTheOldOrTheNewValue) {
+    TestRuntime t;
+    Box::open("settings")->set("k", BoxValue{{"n", 0}, {"pad", std::string(0, 'x')}});
+    closeAllBoxes();
+
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipefd[0]);
+        auto box = Box::open("settings");
+        for (int n = 1;; ++n) {
+            box->set("k", BoxValue{{"n", n}, {"pad", std::string(1000 + (n % 50) * 997, 'x')}});
+            if (write(pipefd[1], &n, sizeof n) != sizeof n) _exit(1);
+        }
+    }
+    close(pipefd[1]);
+    int last = 0, n = 0;
+    // Let it commit a good number of writes, then kill it in the middle of the next ones.
+    while (last < 40 && read(pipefd[0], &n, sizeof n) == sizeof n) last = n;
+    kill(child, SIGKILL);
+    while (read(pipefd[0], &n, sizeof n) == sizeof n) last = n;
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto box = Box::open("settings");
+    auto v = box->get("k");
+    ASSERT_TRUE(v);
+    int got = (*v)["n"].get<int>();
+    EXPECT_GE(got, last);
+    EXPECT_LE(got, last + 1);
+    EXPECT_EQ((*v)["pad"].get<std::string>().size(), 1000u + (got % 50) * 997u);
+    box->set("after", true);
+    closeAllBoxes();
+    EXPECT_EQ(Box::open("settings")->get("after"), BoxValue(true));
+}

@@ -1,0 +1,95 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Paths.h"
+#include "tests/support/TestRuntime.h"
+
+using namespace platform;
+using testing_support::TestRuntime;
+
+struct NameCase {
+    const char* name;
+    bool allowed;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
+
+class Confinement : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(Confinement, NamesStayInTheirFolder) {
+    TestRuntime t;
+    const NameCase& c = GetParam();
+    for (Folder f : {Folder::Documents, Folder::Caches, Folder::Temporary, Folder::Resource}) {
+        auto p = pathFor(c.name, f);
+        ASSERT_EQ(p.has_value(), c.allowed) << c.name;
+        if (!p) continue;
+        // What is let through resolves inside the folder.
+        auto folder = std::filesystem::weakly_canonical(folderPath(f)).string() + "/";
+        auto full = std::filesystem::weakly_canonical(*p).string();
+        EXPECT_EQ(full.rfind(folder, 0), 0u) << full;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Confinement,
+                         ::testing::Values(NameCase{"conts.db", true},
+                                           NameCase{"12345_nots.db", true},
+                                           NameCase{"Images/Dashboard/contribute.png", true},
+                                           NameCase{"name with spaces.png", true},
+                                           NameCase{"..", false}, NameCase{"../x", false},
+                                           NameCase{"a/../../x", false}, NameCase{"a/..", false},
+                                           NameCase{"/etc/passwd", false}, NameCase{"a\\b", false},
+                                           NameCase{"..\\..\\x", false}, NameCase{"a//b", false},
+                                           NameCase{"a/", false}, NameCase{"", false},
+                                           NameCase{".", false}, NameCase{"a\nb", false}));
+
+TEST(PlainFileName, RefusesEverySeparator) {
+    EXPECT_TRUE(isPlainFileName("user_fbData"));
+    EXPECT_FALSE(isPlainFileName("a/b"));
+    EXPECT_FALSE(isPlainFileName("a\\b"));
+    EXPECT_FALSE(isPlainFileName(".."));
+}
+
+TEST(Files, WholeTextRoundTripsAndIsRemoved) {
+    TestRuntime t;
+    std::string text("line one\nline two\0binary", 25);
+    ASSERT_TRUE(files::writeText("u_conts.db", Folder::Documents, text));
+    EXPECT_TRUE(files::exists("u_conts.db", Folder::Documents));
+    EXPECT_EQ(files::size("u_conts.db", Folder::Documents), text.size());
+    EXPECT_EQ(files::readText("u_conts.db", Folder::Documents), text);
+
+    ASSERT_TRUE(files::writeText("u_conts.db", Folder::Documents, "new"));
+    EXPECT_EQ(files::readText("u_conts.db", Folder::Documents), "new");
+
+    ASSERT_TRUE(files::copy("u_conts.db", Folder::Documents, "sub/copy.db", Folder::Caches));
+    EXPECT_EQ(files::readText("sub/copy.db", Folder::Caches), "new");
+
+    EXPECT_TRUE(files::remove("u_conts.db", Folder::Documents));
+    EXPECT_FALSE(files::exists("u_conts.db", Folder::Documents));
+    EXPECT_FALSE(files::readText("u_conts.db", Folder::Documents).has_value());
+    EXPECT_FALSE(files::size("u_conts.db", Folder::Documents).has_value());
+}
+
+TEST(Files, WritingLeavesNoTemporaryFileBehind) {
+    TestRuntime t;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(files::writeText("t.db", Folder::Documents, "x"));
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(folderPath(Folder::Documents))) {
+        EXPECT_EQ(e.path().filename(), "t.db");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, RefusedNamesAndTheResourceFolderAreNotWritten) {
+    TestRuntime t;
+    EXPECT_FALSE(files::writeText("../escape.db", Folder::Documents, "x"));
+    EXPECT_FALSE(std::filesystem::exists(t.dataRoot() + "/escape.db"));
+    EXPECT_FALSE(files::writeText("x.db", Folder::Resource, "x"));
+    EXPECT_FALSE(files::remove("../Documents", Folder::Caches));
+    EXPECT_FALSE(files::readText("../../etc/passwd", Folder::Documents).has_value());
+}

@@ -1,0 +1,33 @@
+// The scripted and recording services every test runtime starts with.
+#pragma once
+
+#include <memory>
+
+#include "platform/Analytics.h"
+#include "platform/Audio.h"
+#include "platform/Bridges.h"
+#include "platform/Credentials.h"
+#include "platform/Push.h"
+#include "platform/SocialSdk.h"
+
+namespace testing_support {
+
+struct TestServices {
+    std::shared_ptr<platform::MemoryCredentialStore> credentials;
+    std::shared_ptr<platform::RecordingAudio> audio;
+    std::shared_ptr<platform::TestPush> push;
+    std::shared_ptr<platform::RecordingAnalytics> analytics;
+    std::shared_ptr<platform::ScriptedSocialSdk> social;
+    // Set to null (platform::setMATHandler(nullptr)) to run without the bridge.
+    std::shared_ptr<platform::RecordingMATHandler> mat;
+    std::shared_ptr<platform::RecordingImageHandler> image;
+};
+
+// Installs fresh ones; the test runtime does this when it starts.
+TestServices& installTestServices();
+// The ones installed last.
+TestServices& testServices();
+// Back to the real services (the test runtime does this when it ends).
+void removeTestServices();
+
+}  // namespace testing_support
