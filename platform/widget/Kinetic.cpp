@@ -10,8 +10,10 @@ using namespace scrolling;
 void Kinetic::setRange(double lo, double hi) {
     lo_ = std::min(lo, hi);
     hi_ = hi;
-    // Content that shrank under a resting view comes back into range.
-    if (mode_ == Mode::Idle && pos_ != clamp(pos_)) pos_ = clamp(pos_);
+}
+
+void Kinetic::returnIntoRange(double now) {
+    if (mode_ == Mode::Idle && pos_ != clamp(pos_)) startReturn(now);
 }
 
 double Kinetic::clamp(double p) const {
@@ -31,14 +33,17 @@ void Kinetic::setPos(double p) {
 
 void Kinetic::cancelGrab() {
     if (mode_ != Mode::Held) return;
-    pos_ = grabPos_;
+    follow(0, last_);
     mode_ = Mode::Idle;
     samples_.clear();
 }
 
 void Kinetic::grab(double now) {
     mode_ = Mode::Held;
+    // Caught past an edge (mid-bounce), the finger takes the content where it shows.
     grabPos_ = pos_;
+    if (pos_ > hi_) grabPos_ = hi_ + (pos_ - hi_) / kEdgeResistance;
+    if (pos_ < lo_) grabPos_ = lo_ - (lo_ - pos_) / kEdgeResistance;
     v_ = 0;
     samples_.clear();
     samples_.push_back({now, pos_});

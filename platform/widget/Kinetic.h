@@ -44,6 +44,8 @@ class Kinetic {
     double hi() const { return hi_; }
     // Rows of this size from hi (0: no rows). Releases and timed scrolls then end on a row.
     void setStep(double step) { step_ = step; }
+    // At rest past an edge (the range shrank): head back.
+    void returnIntoRange(double now);
 
     double pos() const { return pos_; }
     // Puts the content exactly there at once, stopping any motion (a release brings it back
@@ -54,13 +56,11 @@ class Kinetic {
     void grab(double now);
     void follow(double travel, double now);
     void release(double now, bool fling = true);
-    bool grabbed() const { return mode_ == Mode::Held; }
     // Lets go without a throw, back where the grab began.
     void cancelGrab();
 
     // A timed scroll (clamped to the range) with an easing.
     void animateTo(double target, double ms, double now, Easing easing = Easing::OutQuad);
-    void stop() { mode_ = mode_ == Mode::Held ? Mode::Held : Mode::Idle; }
 
     // Advances a free motion to `now`. False once the axis is at rest.
     bool step(double now);

@@ -58,6 +58,17 @@ void ScrollView::init(Group* parent) {
 }
 
 void ScrollView::updateScrollRange() {
+    readRange();
+    if (drag_.active || ticker_.running()) return;
+    double now = Runtime::current().now();
+    kx_.setPos(content_->x);
+    ky_.setPos(content_->y);
+    kx_.returnIntoRange(now);
+    ky_.returnIntoRange(now);
+    startMotion();
+}
+
+void ScrollView::readRange() {
     Rect2 b = content_->localBounds();
     double contentW = std::max(0.0, b.x + b.w), contentH = std::max(0.0, b.y + b.h);
     // A side without a size follows the content: nothing to scroll there.
@@ -94,7 +105,7 @@ void ScrollView::beginDrag(const TouchEvent& e) {
     // The game may have moved the content itself.
     kx_.setPos(content_->x);
     ky_.setPos(content_->y);
-    updateScrollRange();
+    readRange();
     double now = Runtime::current().now();
     kx_.grab(now);
     ky_.grab(now);
@@ -179,7 +190,7 @@ void ScrollView::takeFocus(const TouchEvent& e) {
 
 void ScrollView::scrollToPosition(double y, double time, std::function<void()> onComplete) {
     if (isRemoved()) return;
-    updateScrollRange();
+    readRange();
     double now = Runtime::current().now();
     ky_.setPos(content_->y);
     ky_.animateTo(y, time, now);

@@ -65,9 +65,6 @@ class ScrollView : public Group {
     const std::string& maskPicture() const { return options_.maskFile; }
     void setHorizontalScrollDisabled(bool off) { content_->horizontalScrollDisabled = off; }
     void setVerticalScrollDisabled(bool off) { content_->verticalScrollDisabled = off; }
-    void setListener(std::function<void(const ScrollEvent&)> fn) {
-        options_.listener = std::move(fn);
-    }
 
     // The content's offset: 0 at the top, negative once scrolled down.
     Point getContentPosition() const { return {content_->x, content_->y}; }
@@ -77,11 +74,10 @@ class ScrollView : public Group {
     // Takes over a touch in progress that began on a child, as though it had begun here; the
     // object that held it gets a cancelled phase and the touch ends in no tap.
     void takeFocus(const TouchEvent& e);
-    // Whether a finger is dragging the content now.
-    bool isDragging() const { return drag_.active; }
     // Whether the content is moving on its own (momentum, bounce, timed scroll).
     bool isMoving() const { return ticker_.running(); }
-    // Re-reads the content size (the range is read when a touch or scroll starts).
+    // Re-reads the content size (the range is read when a touch or scroll starts); content
+    // left past the new end goes back.
     void updateScrollRange();
 
   protected:
@@ -91,6 +87,7 @@ class ScrollView : public Group {
     virtual void touchReleased(const TouchEvent&, bool scrolled) { (void)scrolled; }
 
   private:
+    void readRange();
     bool onTouch(TouchEvent& e);
     void beginDrag(const TouchEvent& e);
     void dragTo(const TouchEvent& e);

@@ -36,9 +36,6 @@ class Switch : public Group {
     bool isOn() const { return isOn_; }
     // Changes the state without calling onPress.
     void setState(bool isOn);
-    void setOnPress(std::function<void(const std::string&, bool)> fn) {
-        options_.onPress = std::move(fn);
-    }
 
   private:
     void init(Group* parent);

@@ -121,6 +121,21 @@ TEST_F(ScrollViewTest, FingerHeldStillBeforeLiftingThrowsNothing) {
     }
 }
 
+TEST_F(ScrollViewTest, CaughtMidBounceTheContentStaysUnderTheFinger) {
+    auto v = makeView();
+    rt.drag(160, 200, 160, 400, 100, 5);  // pulled down past the top and let go
+    rt.frame();
+    double shown = v->getContentPosition().y;
+    ASSERT_GT(shown, 5);
+    rt.touchDown(160, 300);
+    rt.touchMove(160, 301);
+    // Past the edge a finger moves it by half its travel, and it does not jump.
+    EXPECT_NEAR(v->getContentPosition().y, shown + 0.5, 1e-9);
+    rt.touchUp(160, 301);
+    ASSERT_TRUE(rt.runUntil([&] { return !v->isMoving(); }, 2000));
+    EXPECT_DOUBLE_EQ(v->getContentPosition().y, 0);
+}
+
 TEST_F(ScrollViewTest, ScrollToPositionReachesItsOffsetAfterItsTime) {
     struct Case {
         double target, expect;

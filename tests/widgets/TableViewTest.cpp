@@ -100,4 +100,13 @@ TEST_F(TableViewTest, InsertAndDeleteMoveTheRowsBelow) {
     EXPECT_TRUE(isScrollView(table.get()));
 }
 
+TEST_F(TableViewTest, DeletingRowsUnderAViewScrolledToTheEndBringsItBack) {
+    // 20 rows are 1000 high in a view of 300.
+    table->scrollToPosition(-99999, 0);
+    EXPECT_DOUBLE_EQ(table->getContentPosition().y, -700);
+    for (int i = 0; i < 10; ++i) table->deleteRow(1);
+    ASSERT_TRUE(rt.runUntil([&] { return !table->isMoving(); }, 2000));
+    EXPECT_DOUBLE_EQ(table->getContentPosition().y, -200);
+}
+
 }  // namespace
