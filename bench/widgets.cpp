@@ -51,19 +51,23 @@ void swipe(Runtime& rt, bool up) {
 
 void BM_ScrollingListFrame(benchmark::State& state) {
     int rows = static_cast<int>(state.range(0));
-    bool draw = state.range(1) != 0;
     RuntimeOptions ro;
     Runtime rt(std::make_unique<VirtualClock>(), ro);
-    std::unique_ptr<Renderer> renderer;
-    if (draw) {
-        renderer = Renderer::headless(ro.device.pixelWidth, ro.device.pixelHeight);
-        if (!renderer) {
-            state.SkipWithError("no headless renderer in this build");
-            return;
-        }
-        rt.setRenderer(renderer.get());
+    auto renderer = Renderer::headless(ro.device.pixelWidth, ro.device.pixelHeight);
+    if (!renderer) {
+        state.SkipWithError("no headless renderer in this build");
+        return;
     }
+    rt.setRenderer(renderer.get());
     auto view = buildList(rows);
+    // Every row is drawn once first, so the frames below pay for what shows and not for
+    // making the textures of rows seen for the first time.
+    double bottom = view->viewHeight() - rows * kRowH;
+    for (double y = 0; y > bottom; y -= view->viewHeight() / 2) {
+        view->scrollToPosition(y, 0);
+        rt.frame();
+    }
+    view->scrollToTop(0);
     bool up = true;
     swipe(rt, up);
     for (auto _ : state) {
@@ -72,7 +76,7 @@ void BM_ScrollingListFrame(benchmark::State& state) {
             // Turn round at the ends so the list keeps moving through its rows.
             double y = view->getContentPosition().y;
             if (y >= 0) up = true;
-            if (y <= view->viewHeight() - rows * kRowH) up = false;
+            if (y <= bottom) up = false;
             swipe(rt, up);
             state.ResumeTiming();
         }
@@ -83,12 +87,9 @@ void BM_ScrollingListFrame(benchmark::State& state) {
 
 }  // namespace
 
-// Arguments: rows, and whether the frame is drawn (0: the widget's own share of a frame).
 BENCHMARK(BM_ScrollingListFrame)
-    ->ArgNames({"rows", "draw"})
-    ->Args({200, 1})
-    ->Args({2000, 1})
-    ->Args({200, 0})
-    ->Args({2000, 0})
+    ->ArgName("rows")
+    ->Arg(200)
+    ->Arg(2000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
