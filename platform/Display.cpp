@@ -155,7 +155,7 @@ void DisplayObject::clearMask() {
 // ---------------------------------------------------------------- Group
 
 void Group::insert(const ObjPtr& child) {
-    insert(numChildren() + 1, child);
+    Group::insert(numChildren() + 1, child);
 }
 
 void Group::insert(int index, const ObjPtr& child) {

@@ -131,9 +131,10 @@ class Group : public DisplayObject {
         for (auto& c : children_) c->parent_ = nullptr;
     }
 
-    // Insert on top, or at a 1-based index (1 is the bottom).
-    void insert(const ObjPtr& child);
-    void insert(int index, const ObjPtr& child);
+    // Insert on top, or at a 1-based index (1 is the bottom). Virtual so that a container
+    // widget can take children into an inner group whatever parent pointer they are given.
+    virtual void insert(const ObjPtr& child);
+    virtual void insert(int index, const ObjPtr& child);
     void remove(const ObjPtr& child);
     void remove(int index);  // 1-based
     int numChildren() const { return static_cast<int>(children_.size()); }

@@ -84,6 +84,11 @@ ObjPtr Input::focus(int64_t touchId) const {
     return f && !f->isRemoved() ? f : nullptr;
 }
 
+void Input::cancelTap(int64_t touchId) {
+    auto it = active_.find(touchId);
+    if (it != active_.end()) it->second.noTap = true;
+}
+
 void Input::reset() {
     active_.clear();
     tapCount_ = 0;
@@ -137,7 +142,7 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
         if (entry == active_.end()) return;
         Active done = entry->second;
         active_.erase(entry);
-        if (phase == Phase::Cancelled || done.maxDist > input::kTapSlop) return;
+        if (phase == Phase::Cancelled || done.noTap || done.maxDist > input::kTapSlop) return;
         // A tap: began and ended on the same object.
         auto endStack = hitStack(x, y);
         for (auto& o : endStack) {

@@ -25,6 +25,8 @@ class Input {
     // Sends later phases of this touch to obj (null clears).
     void setFocus(const ObjPtr& obj, int64_t touchId = 0);
     ObjPtr focus(int64_t touchId = 0) const;
+    // This touch ends in no tap (an object took it over from the one it began on).
+    void cancelTap(int64_t touchId = 0);
     void setMultitouch(bool on) { multitouch_ = on; }
     bool multitouch() const { return multitouch_; }
     // Delivers a synthetic event to one object (its listener only).
@@ -41,6 +43,7 @@ class Input {
         std::vector<std::weak_ptr<DisplayObject>> began;  // objects under the start, top first
         bool moved = false;
         double maxDist = 0;
+        bool noTap = false;
     };
     std::map<int64_t, Active> active_;
     bool multitouch_ = false;

@@ -1,0 +1,95 @@
+// A frame of a long list while it scrolls on with momentum: advance plus a headless draw at the
+// phone's 640 x 1136. Rows off screen are culled, so 200 and 2,000 rows should cost alike.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Input.h"
+#include "platform/Renderer.h"
+#include "platform/Runtime.h"
+#include "platform/widget/ScrollView.h"
+
+using namespace platform;
+using namespace platform::widget;
+
+namespace {
+
+constexpr double kRowH = 59;
+
+ScrollViewPtr buildList(int rows) {
+    ScrollViewOptions o;
+    o.width = 320;
+    o.height = 568 - 52;
+    o.horizontalScrollDisabled = true;
+    auto view = newScrollView(&Runtime::current().stage(), o);
+    for (int i = 0; i < rows; ++i) {
+        auto row = newGroup();
+        auto bg = newRect(row.get(), 8, 0, 304, kRowH - 1);
+        bg->setFillColor(20 + i % 3 * 10);
+        newImageRect(row.get(), "Widgets/plain/switchKnob.png", 40, 40)->x = 16;
+        newText(row.get(), "Player " + std::to_string(i + 1), 66, 8, fonts::systemFontBold, 16);
+        newText(row.get(), std::to_string(i * 37 % 1000) + " points", 66, 32, fonts::systemFont,
+                12);
+        row->y = i * kRowH;
+        view->insert(row);
+    }
+    return view;
+}
+
+// A quick swipe, up or down by turns, leaving the list flinging.
+void swipe(Runtime& rt, bool up) {
+    auto& in = rt.input();
+    double y0 = up ? 450 : 100, y1 = up ? 150 : 400;
+    in.touch(Phase::Began, 160, y0);
+    for (int i = 1; i <= 4; ++i) {
+        rt.advance(rt.frameInterval());
+        in.touch(Phase::Moved, 160, y0 + (y1 - y0) * i / 4);
+    }
+    in.touch(Phase::Ended, 160, y1);
+}
+
+void BM_ScrollingListFrame(benchmark::State& state) {
+    int rows = static_cast<int>(state.range(0));
+    RuntimeOptions ro;
+    Runtime rt(std::make_unique<VirtualClock>(), ro);
+    auto renderer = Renderer::headless(ro.device.pixelWidth, ro.device.pixelHeight);
+    if (!renderer) {
+        state.SkipWithError("no headless renderer in this build");
+        return;
+    }
+    rt.setRenderer(renderer.get());
+    auto view = buildList(rows);
+    // Every row is drawn once first, so the frames below pay for what shows and not for
+    // making the textures of rows seen for the first time.
+    double bottom = view->viewHeight() - rows * kRowH;
+    for (double y = 0; y > bottom; y -= view->viewHeight() / 2) {
+        view->scrollToPosition(y, 0);
+        rt.frame();
+    }
+    view->scrollToTop(0);
+    bool up = true;
+    swipe(rt, up);
+    for (auto _ : state) {
+        if (!view->isMoving()) {
+            state.PauseTiming();
+            // Turn round at the ends so the list keeps moving through its rows.
+            double y = view->getContentPosition().y;
+            if (y >= 0) up = true;
+            if (y <= bottom) up = false;
+            swipe(rt, up);
+            state.ResumeTiming();
+        }
+        rt.advance(rt.frameInterval());
+    }
+    rt.setRenderer(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ScrollingListFrame)
+    ->ArgName("rows")
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

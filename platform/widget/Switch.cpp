@@ -1,0 +1,94 @@
+#include "platform/widget/Switch.h"
+
+#include "platform/Input.h"
+#include "platform/Runtime.h"
+
+namespace platform::widget {
+
+Switch::Switch(Key, SwitchOptions options)
+    : options_(std::move(options)), isOn_(options_.initialSwitchState) {
+    x = options_.left;
+    y = options_.top;
+    name = options_.id;
+    bool box = options_.style == SwitchStyle::CheckBox;
+    if (options_.width <= 0) options_.width = box ? 20 : 52;
+    if (options_.height <= 0) options_.height = box ? 20 : 32;
+}
+
+std::shared_ptr<Switch> Switch::create(Group* parent, SwitchOptions options) {
+    auto s = std::make_shared<Switch>(Key{}, std::move(options));
+    s->init(parent);
+    return s;
+}
+
+void Switch::init(Group* parent) {
+    const Theme& t = theme();
+    double w = options_.width, h = options_.height;
+    if (options_.style == SwitchStyle::CheckBox) {
+        off_ = newImageRect(this, t.checkBoxOff, w, h);
+        on_ = newImageRect(this, t.checkBoxOn, w, h);
+    } else {
+        off_ = newImageRect(this, t.switchOff, w, h);
+        on_ = newImageRect(this, t.switchOn, w, h);
+        knob_ = newImageRect(this, t.switchKnob, h - 4, h - 4);
+        if (knob_) knob_->y = 2;
+    }
+    show();
+    std::weak_ptr<Switch> weak = std::static_pointer_cast<Switch>(shared_from_this());
+    touch = [weak](TouchEvent& e) {
+        auto self = weak.lock();
+        return self && self->onTouch(e);
+    };
+    tap = [](TapEvent&) { return true; };
+    place(parent, shared_from_this());
+}
+
+void Switch::show() {
+    if (on_) on_->isVisible = isOn_;
+    if (off_) off_->isVisible = !isOn_;
+    if (knob_) knob_->x = isOn_ ? options_.width - knob_->width() - 2 : 2;
+}
+
+void Switch::setState(bool on) {
+    isOn_ = on;
+    show();
+}
+
+bool Switch::onTouch(TouchEvent& e) {
+    if (isRemoved()) return false;
+    auto& input = Runtime::current().input();
+    switch (e.phase) {
+        case Phase::Began:
+            pressed_ = true;
+            touchId_ = e.id;
+            input.setFocus(shared_from_this(), e.id);
+            return true;
+        case Phase::Moved:
+            return true;
+        case Phase::Ended:
+        case Phase::Cancelled: {
+            if (!pressed_ || e.id != touchId_) return true;
+            pressed_ = false;
+            if (input.focus(e.id).get() == this) input.setFocus(nullptr, e.id);
+            Point p = contentToLocal(e.x, e.y);
+            bool inside = Rect2{0, 0, options_.width, options_.height}.contains(p.x, p.y);
+            // Turns when the finger lifts on it, as a press that was not meant can slide away.
+            if (e.phase == Phase::Ended && inside) {
+                setState(!isOn_);
+                if (options_.onPress) {
+                    auto fn = options_.onPress;
+                    bool now = isOn_;
+                    guarded("switch onPress", [&] { fn(options_.id, now); });
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+SwitchPtr newSwitch(Group* parent, SwitchOptions options) {
+    return Switch::create(parent, std::move(options));
+}
+
+}  // namespace platform::widget

@@ -1,0 +1,95 @@
+#include "platform/widget/Widget.h"
+
+#include "platform/Runtime.h"
+
+namespace platform::widget {
+
+void place(Group* parent, const ObjPtr& obj) {
+    if (parent) {
+        parent->insert(obj);
+    } else if (Runtime::exists()) {
+        Runtime::current().topLevel().insert(obj);
+    }
+}
+
+void FrameTicker::start(const std::weak_ptr<DisplayObject>& owner, std::function<bool()> step) {
+    if (running() || !Runtime::exists()) return;
+    // A fresh token per start: a step that stops and restarts its ticker leaves the old
+    // callback inert.
+    id_ = std::make_shared<int>(0);
+    auto id = id_;
+    *id = Runtime::current().addEnterFrame([owner, id, step = std::move(step)] {
+        auto o = owner.lock();
+        bool more = false;
+        if (o && !o->isRemoved()) Runtime::current().guard("widget frame", [&] { more = step(); });
+        if (!more && *id != 0) {
+            Runtime::current().removeEnterFrame(*id);
+            *id = 0;
+        }
+    });
+}
+
+void FrameTicker::stop() {
+    if (*id_ != 0 && Runtime::exists()) Runtime::current().removeEnterFrame(*id_);
+    *id_ = 0;
+}
+
+void guarded(const char* where, const std::function<void()>& fn) {
+    if (!fn) return;
+    if (Runtime::exists()) {
+        Runtime::current().guard(where, fn);
+    } else {
+        try {
+            fn();
+        } catch (...) {
+        }
+    }
+}
+
+namespace {
+Theme makeTheme(Look look) {
+    Theme t;
+    t.look = look;
+    std::string dir = look == Look::IOS ? "Widgets/ios/" : "Widgets/plain/";
+    t.buttonDefault = dir + "button.png";
+    t.buttonOver = dir + "buttonOver.png";
+    t.switchOn = dir + "switchOn.png";
+    t.switchOff = dir + "switchOff.png";
+    t.switchKnob = dir + "switchKnob.png";
+    t.checkBoxOn = dir + "checkBoxOn.png";
+    t.checkBoxOff = dir + "checkBoxOff.png";
+    t.pickerBackground = dir + "pickerBackground.png";
+    t.tabBarBackground = dir + "tabBar.png";
+    t.tabSelected = dir + "tabSelected.png";
+    t.background = Color::rgba(255, 255, 255);
+    if (look == Look::IOS) {
+        t.accent = Color::rgba(0, 122, 255);
+        t.selectedFill = Color::rgba(200, 222, 255);
+        t.label = Color::rgba(0, 122, 255);
+        t.labelOver = Color::rgba(0, 64, 160);
+        t.rowLine = Color::rgba(200, 199, 204);
+    } else {
+        t.accent = Color::rgba(80, 80, 80);
+        t.selectedFill = Color::rgba(210, 210, 210);
+        t.label = Color::rgba(0, 0, 0);
+        t.labelOver = Color::rgba(90, 90, 90);
+        t.rowLine = Color::rgba(220, 220, 220);
+    }
+    return t;
+}
+
+Theme& current() {
+    static Theme t = makeTheme(Look::Plain);
+    return t;
+}
+}  // namespace
+
+void setTheme(Look look) {
+    current() = makeTheme(look);
+}
+
+const Theme& theme() {
+    return current();
+}
+
+}  // namespace platform::widget

@@ -1,0 +1,59 @@
+// What every widget shares: placing it in a parent, a per-frame ticker that dies with its widget,
+// guarded callbacks and the look (theme) the defaults are drawn with.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Display.h"
+
+namespace platform::widget {
+
+// Puts a new widget into its parent, or on the top level when there is none (as the other
+// factories do).
+void place(Group* parent, const ObjPtr& obj);
+
+// Runs an owner's step once a frame while it moves. The step returns false to stop; the ticker
+// also stops once its owner is gone or removed, so a removed widget is never touched again.
+class FrameTicker {
+  public:
+    FrameTicker() = default;
+    FrameTicker(const FrameTicker&) = delete;
+    FrameTicker& operator=(const FrameTicker&) = delete;
+    ~FrameTicker() { stop(); }
+    void start(const std::weak_ptr<DisplayObject>& owner, std::function<bool()> step);
+    void stop();
+    bool running() const { return *id_ != 0; }
+
+  private:
+    // Shared with the frame callback, which clears it when it stops itself.
+    std::shared_ptr<int> id_ = std::make_shared<int>(0);
+};
+
+// Calls a game callback on the loop's guard, so what escapes it never unwinds a widget.
+void guarded(const char* where, const std::function<void()>& fn);
+
+// The look of the defaults: pictures and colours only, never behaviour.
+enum class Look { Plain, IOS };
+
+struct Theme {
+    Look look = Look::Plain;
+    std::string buttonDefault, buttonOver;
+    std::string switchOn, switchOff, switchKnob;
+    std::string checkBoxOn, checkBoxOff;
+    std::string pickerBackground;
+    std::string tabBarBackground, tabSelected;
+    Color background;    // scroll views, table rows
+    Color accent;        // outlines, the picker band
+    Color selectedFill;  // a selected segment
+    Color label;         // default label colour
+    Color labelOver;     // label of a pressed control
+    Color rowLine;       // table row separators
+    std::string font = fonts::systemFont;
+};
+
+void setTheme(Look look);
+const Theme& theme();
+
+}  // namespace platform::widget

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/widget/TableView.h"
+#include "tests/support/TestRuntime.h"
+
+using namespace platform;
+using namespace platform::widget;
+using testing_support::TestRuntime;
+
+namespace {
+
+class TableViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TableViewOptions o;
+        o.view.width = 320;
+        o.view.height = 300;
+        o.view.horizontalScrollDisabled = true;
+        o.onRowRender = [this](const TableRowEvent& e) {
+            ++renders;
+            auto label = newText(e.row.get(), std::any_cast<std::string>(e.params), 10, 10,
+                                 fonts::systemFont, 14);
+            label->name = std::any_cast<std::string>(e.params);
+        };
+        o.onRowTouch = [this](const TableRowTouchEvent& e) {
+            const char* p = e.phase == RowTouchPhase::Press     ? "press"
+                            : e.phase == RowTouchPhase::Release ? "release"
+                                                                : "cancel";
+            touches.push_back(std::string(p) + ":" + std::any_cast<std::string>(e.params));
+        };
+        table = newTableView(nullptr, o);
+        for (int i = 1; i <= 20; ++i) {
+            TableRowOptions r;
+            r.rowHeight = i % 2 ? 40 : 60;  // rows alternate 40 and 60: pairs of 100
+            r.params = std::string("row") + std::to_string(i);
+            table->insertRow(r);
+        }
+    }
+    TestRuntime rt;
+    TableViewPtr table;
+    int renders = 0;
+    std::vector<std::string> touches;
+};
+
+TEST_F(TableViewTest, RowsStandAtTheirHeightsAndRenderOnce) {
+    EXPECT_EQ(table->getNumRows(), 20);
+    EXPECT_EQ(renders, 20);
+    EXPECT_DOUBLE_EQ(table->rowGroup(3)->y, 100);
+    EXPECT_DOUBLE_EQ(table->rowGroup(4)->y, 140);
+    rt.drag(160, 250, 160, 50, 200, 5);
+    rt.runUntil([&] { return !table->isMoving(); }, 5000);
+    EXPECT_LT(table->getContentPosition().y, -150);
+    EXPECT_EQ(renders, 20);
+}
+
+TEST_F(TableViewTest, TouchesReachTheirRow) {
+    struct Case {
+        const char* name;
+        double y0, y1;
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {"tap on row 3", 120, 120, {"press:row3", "release:row3"}},
+        {"tap on row 2", 50, 52, {"press:row2", "release:row2"}},
+        {"a drag is no tap", 120, 60, {"press:row3", "cancel:row3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        touches.clear();
+        table->scrollToTop(0);
+        rt.touchDown(160, c.y0);
+        if (c.y1 != c.y0) rt.touchMove(160, c.y1);
+        rt.touchUp(160, c.y1);
+        EXPECT_EQ(touches, c.expect);
+        rt.runUntil([&] { return !table->isMoving(); }, 5000);
+    }
+}
+
+TEST_F(TableViewTest, InsertAndDeleteMoveTheRowsBelow) {
+    table->deleteRow(2);
+    EXPECT_EQ(table->getNumRows(), 19);
+    EXPECT_DOUBLE_EQ(table->rowGroup(2)->y, 40);
+    EXPECT_TRUE(rt.findByName("row3"));
+    EXPECT_FALSE(rt.findByName("row2"));
+    TableRowOptions r;
+    r.rowHeight = 30;
+    r.params = std::string("new");
+    table->insertRow(r, 1);
+    EXPECT_DOUBLE_EQ(table->rowGroup(1)->y, 0);
+    EXPECT_DOUBLE_EQ(table->rowGroup(2)->y, 30);
+    EXPECT_DOUBLE_EQ(table->rowGroup(3)->y, 70);
+    touches.clear();
+    rt.tapAt(160, 10);
+    EXPECT_EQ(touches, (std::vector<std::string>{"press:new", "release:new"}));
+    table->deleteRow(99);
+    EXPECT_EQ(table->getNumRows(), 20);
+    EXPECT_TRUE(isScrollView(table.get()));
+}
+
+TEST_F(TableViewTest, DeletingRowsUnderAViewScrolledToTheEndBringsItBack) {
+    // 20 rows are 1000 high in a view of 300.
+    table->scrollToPosition(-99999, 0);
+    EXPECT_DOUBLE_EQ(table->getContentPosition().y, -700);
+    for (int i = 0; i < 10; ++i) table->deleteRow(1);
+    ASSERT_TRUE(rt.runUntil([&] { return !table->isMoving(); }, 2000));
+    EXPECT_DOUBLE_EQ(table->getContentPosition().y, -200);
+}
+
+}  // namespace
