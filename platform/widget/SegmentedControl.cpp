@@ -113,32 +113,15 @@ int SegmentedControl::segmentAt(double cx, double cy) const {
 
 bool SegmentedControl::onTouch(TouchEvent& e) {
     if (isRemoved()) return false;
-    auto& input = Runtime::current().input();
-    switch (e.phase) {
-        case Phase::Began:
-            pressed_ = segmentAt(e.x, e.y);
-            touchId_ = e.id;
-            input.setFocus(shared_from_this(), e.id);
-            return true;
-        case Phase::Moved:
-            return true;
-        case Phase::Ended:
-        case Phase::Cancelled: {
-            if (e.id != touchId_ || pressed_ == 0) return true;
-            int began = pressed_;
-            pressed_ = 0;
-            if (input.focus(e.id).get() == this) input.setFocus(nullptr, e.id);
-            if (e.phase != Phase::Ended || segmentAt(e.x, e.y) != began) return true;
-            setActiveSegment(began);
-            if (options_.onPress) {
-                auto fn = options_.onPress;
-                std::string label = options_.segments[size_t(began - 1)];
-                guarded("segmented control onPress", [&] { fn(label, began); });
-            }
-            return true;
-        }
+    int began = press_.handle(*this, e, [this](double x, double y) { return segmentAt(x, y); });
+    if (began == 0) return true;
+    setActiveSegment(began);
+    if (options_.onPress) {
+        auto fn = options_.onPress;
+        std::string label = options_.segments[size_t(began - 1)];
+        guarded("segmented control onPress", [&] { fn(label, began); });
     }
-    return false;
+    return true;
 }
 
 SegmentedControlPtr newSegmentedControl(Group* parent, SegmentedControlOptions options) {

@@ -9,6 +9,7 @@
 
 #include "platform/Display.h"
 #include "platform/Events.h"
+#include "platform/widget/LiftPress.h"
 #include "platform/widget/Widget.h"
 
 namespace platform::widget {
@@ -58,8 +59,7 @@ class SegmentedControl : public Group {
 
     SegmentedControlOptions options_;
     int selected_ = 1;
-    int pressed_ = 0;
-    int64_t touchId_ = 0;
+    LiftPress press_;
     double height_ = 0;
     // Per segment: its normal and selected looks.
     std::vector<GroupPtr> normal_, chosen_;

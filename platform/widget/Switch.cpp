@@ -56,35 +56,18 @@ void Switch::setState(bool on) {
 
 bool Switch::onTouch(TouchEvent& e) {
     if (isRemoved()) return false;
-    auto& input = Runtime::current().input();
-    switch (e.phase) {
-        case Phase::Began:
-            pressed_ = true;
-            touchId_ = e.id;
-            input.setFocus(shared_from_this(), e.id);
-            return true;
-        case Phase::Moved:
-            return true;
-        case Phase::Ended:
-        case Phase::Cancelled: {
-            if (!pressed_ || e.id != touchId_) return true;
-            pressed_ = false;
-            if (input.focus(e.id).get() == this) input.setFocus(nullptr, e.id);
-            Point p = contentToLocal(e.x, e.y);
-            bool inside = Rect2{0, 0, options_.width, options_.height}.contains(p.x, p.y);
-            // Turns when the finger lifts on it, as a press that was not meant can slide away.
-            if (e.phase == Phase::Ended && inside) {
-                setState(!isOn_);
-                if (options_.onPress) {
-                    auto fn = options_.onPress;
-                    bool now = isOn_;
-                    guarded("switch onPress", [&] { fn(options_.id, now); });
-                }
-            }
-            return true;
-        }
+    int began = press_.handle(*this, e, [this](double x, double y) {
+        Point p = contentToLocal(x, y);
+        return Rect2{0, 0, options_.width, options_.height}.contains(p.x, p.y) ? 1 : 0;
+    });
+    if (began == 0) return true;
+    setState(!isOn_);
+    if (options_.onPress) {
+        auto fn = options_.onPress;
+        bool now = isOn_;
+        guarded("switch onPress", [&] { fn(options_.id, now); });
     }
-    return false;
+    return true;
 }
 
 SwitchPtr newSwitch(Group* parent, SwitchOptions options) {

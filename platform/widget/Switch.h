@@ -7,6 +7,7 @@
 
 #include "platform/Display.h"
 #include "platform/Events.h"
+#include "platform/widget/LiftPress.h"
 #include "platform/widget/Widget.h"
 
 namespace platform::widget {
@@ -44,8 +45,7 @@ class Switch : public Group {
 
     SwitchOptions options_;
     bool isOn_ = false;
-    bool pressed_ = false;
-    int64_t touchId_ = 0;
+    LiftPress press_;
     std::shared_ptr<ImageObject> on_, off_, knob_;
 };
 

@@ -135,26 +135,9 @@ int TabBar::tabAt(double cx, double cy) const {
 
 bool TabBar::onTouch(TouchEvent& e) {
     if (isRemoved()) return false;
-    auto& input = Runtime::current().input();
-    switch (e.phase) {
-        case Phase::Began:
-            pressed_ = tabAt(e.x, e.y);
-            touchId_ = e.id;
-            input.setFocus(shared_from_this(), e.id);
-            return true;
-        case Phase::Moved:
-            return true;
-        case Phase::Ended:
-        case Phase::Cancelled: {
-            if (e.id != touchId_ || pressed_ == 0) return true;
-            int began = pressed_;
-            pressed_ = 0;
-            if (input.focus(e.id).get() == this) input.setFocus(nullptr, e.id);
-            if (e.phase == Phase::Ended && tabAt(e.x, e.y) == began) press(began);
-            return true;
-        }
-    }
-    return false;
+    int began = press_.handle(*this, e, [this](double x, double y) { return tabAt(x, y); });
+    if (began != 0) press(began);
+    return true;
 }
 
 TabBarPtr newTabBar(Group* parent, TabBarOptions options) {

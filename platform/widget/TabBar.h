@@ -9,6 +9,7 @@
 
 #include "platform/Display.h"
 #include "platform/Events.h"
+#include "platform/widget/LiftPress.h"
 #include "platform/widget/Widget.h"
 
 namespace platform::widget {
@@ -68,8 +69,7 @@ class TabBar : public Group {
     TabBarOptions options_;
     std::vector<Tab> tabs_;
     int selected_ = 0;
-    int pressed_ = 0;
-    int64_t touchId_ = 0;
+    LiftPress press_;
     double width_ = 0;
 };
 
