@@ -11,8 +11,9 @@ namespace Utils {
 
 namespace {
 
-// Longest file name most file systems take.
-constexpr size_t kMaxFileName = 255;
+// Longest file name most file systems take, less the ".tmp-XXXXXX" of the temporary sibling that
+// each atomic write creates first: a longer table name could never be written.
+constexpr size_t kMaxFileName = 255 - 11;
 
 bool keptAsIs(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@' ||

@@ -53,6 +53,14 @@ TEST_F(TablesTest, LongNamesAreBoundedAndStayDistinct) {
     auto hash = escaped.find("%%");
     ASSERT_NE(hash, std::string::npos);
     EXPECT_EQ(hash % 3, 0u);
+    // A bounded name is still one that can be written and read back.
+    for (const std::string& user : {a, std::string(300, '/'), std::string(236, 'c')}) {
+        setUserName(user);
+        Utils::saveTable(Json{{"who", user.substr(0, 3)}}, "nots.db");
+        auto back = Utils::loadTable("nots.db");
+        ASSERT_TRUE(back) << user.size();
+        EXPECT_EQ((*back)["who"], user.substr(0, 3));
+    }
 }
 
 TEST_F(TablesTest, EachUserNameHasItsOwnTables) {
