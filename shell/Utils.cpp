@@ -175,9 +175,9 @@ DeviceMetrics getDeviceMetrics() {
     DeviceMetrics m;
     m.model = device.architecture;
     m.inchesDiagonal = 4;
-    // The content fills the screen, so the screen origin adds no margin.
-    m.layoutWidth = cw + 2 * G().LeftCut;
-    m.layoutHeight = ch + 2 * G().topCut;
+    // The visible screen's origin is negative where the scaling leaves a margin.
+    m.layoutWidth = cw - 2 * G().LeftCut;
+    m.layoutHeight = ch - 2 * G().topCut;
     m.pixelWidth = m.layoutWidth * sx;
     m.pixelHeight = m.layoutHeight * sy;
     for (const auto& [name, inches] : models) {

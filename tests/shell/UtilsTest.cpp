@@ -185,4 +185,16 @@ TEST(DeviceMetricsTest, TheLastMatchingModelWins) {
     }
 }
 
+TEST(DeviceMetricsTest, MarginsLeftByTheScalingWidenTheVisibleArea) {
+    testing_support::TestRuntime rt;
+    resetGlobals();
+    // The visible screen starts left of and above the content's origin.
+    G().LeftCut = -20;
+    G().topCut = -10;
+    auto m = Utils::getDeviceMetrics();
+    EXPECT_DOUBLE_EQ(m.layoutWidth, rt.rt().contentWidth() + 40);
+    EXPECT_DOUBLE_EQ(m.layoutHeight, rt.rt().contentHeight() + 20);
+    resetGlobals();
+}
+
 }  // namespace
