@@ -158,8 +158,8 @@ Body& Body::boolean(const std::string& key, const std::optional<bool>& v) {
 }
 
 Body& Body::asReceived(const std::string& key, const std::optional<WireId>& v) {
-    if (v) j_[key] = v->json();
-    return *this;
+    // A default-made id holds nothing and goes out like an absent one.
+    return asReceived(key, v ? &v->json() : nullptr);
 }
 
 Body& Body::asReceived(const std::string& key, const Json* v) {

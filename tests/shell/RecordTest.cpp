@@ -130,7 +130,8 @@ TEST(BodyTest, LeavesAbsentValuesOut) {
         .boolean("g", std::nullopt)
         .asReceived("h", &received["QuestionId"])
         .asReceived("i", static_cast<const Json*>(nullptr))
-        .asReceived("j", std::optional<Json>(Json()));
+        .asReceived("j", std::optional<Json>(Json()))
+        .asReceived("k", std::optional<rec::WireId>(rec::WireId()));
     EXPECT_EQ(b.dump(), R"({"a":"x","c":3,"e":1.5,"f":false,"h":12345678901234567890})");
 }
 
