@@ -90,25 +90,30 @@ class MixerAudio : public Audio, public std::enable_shared_from_this<MixerAudio>
         auto* ms = dynamic_cast<MixerSound*>(sound.get());
         if (!open_ || !ms || !ms->chunk) return 0;
         queue_->attach();
-        int index = Mix_PlayChannel(-1, ms->chunk, 0);
-        if (index < 0) {
-            int oldest = 0;
-            for (int ch = 1; ch <= kChannels; ++ch)
-                if (slots_[ch].paused && (!oldest || slots_[ch].pausedAt < slots_[oldest].pausedAt))
-                    oldest = ch;
-            if (!oldest) return 0;
-            slots_[oldest].stopped = true;
-            Mix_HaltChannel(oldest - 1);
-            index = Mix_PlayChannel(oldest - 1, ms->chunk, 0);
-            if (index < 0) return 0;
+        // The channel is picked here rather than by the mixer, so its generation moves on before
+        // the new sound can end.
+        int ch = 0;
+        for (int c = 1; c <= kChannels && !ch; ++c)
+            if (!Mix_Playing(c - 1)) ch = c;
+        if (!ch) {
+            for (int c = 1; c <= kChannels; ++c)
+                if (slots_[c].paused && (!ch || slots_[c].pausedAt < slots_[ch].pausedAt)) ch = c;
+            if (!ch) return 0;
+            slots_[ch].stopped = true;
+            Mix_HaltChannel(ch - 1);
         }
-        int ch = index + 1;
         Slot& s = slots_[ch];
+        // The last sound's end may still be on its way to the loop, where the new generation
+        // drops it: the last sound hears its end from here instead.
+        if (auto done = std::move(s.onComplete)) {
+            bool completed = !s.stopped;
+            later([done, ch, completed] { done(ch, completed); });
+        }
+        s = Slot{};
         s.generation = ++generations_[ch];
+        if (Mix_PlayChannel(ch - 1, ms->chunk, 0) < 0) return 0;
         s.sound = sound;
         s.onComplete = std::move(onComplete);
-        s.paused = false;
-        s.stopped = false;
         return ch;
     }
 

@@ -116,7 +116,8 @@ class SqliteBox : public Box {
             sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
             rc = st ? sqlite3_step(st.s) : SQLITE_ERROR;
         } else {
-            std::string text = value->dump();
+            // A player's text may be broken UTF-8; dump() would throw on it.
+            std::string text = value->dump(-1, ' ', false, BoxValue::error_handler_t::replace);
             Statement st(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
             sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(st.s, 2, text.data(), static_cast<int>(text.size()),

@@ -48,7 +48,10 @@ std::optional<PushEvent> pushEventFromArgument(const std::string& json) {
     auto j = nlohmann::ordered_json::parse(json, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     PushEvent e;
-    std::string type = j.value("type", std::string("remote"));
+    std::string type = "remote";
+    // A type of another kind than text is no notification (reading it as text would throw).
+    if (auto it = j.find("type"); it != j.end())
+        type = it->is_string() ? it->get<std::string>() : "";
     if (type == "remote")
         e.type = PushEvent::Type::Remote;
     else if (type == "local")

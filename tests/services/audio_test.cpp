@@ -139,3 +139,55 @@ TEST(MixerAudio, WithoutAnAudioDeviceSoundIsOffWithOneLogLine) {
     else
         unsetenv("SDL_AUDIODRIVER");
 }
+
+// A channel handed to a new sound while the end of its last one is still on its way to the loop
+// (the audio thread finished it, or play took it over): the last sound still hears its end.
+TEST(MixerAudio, ASoundWhoseChannelIsReusedStillHearsItsEnd) {
+    struct Case {
+        const char* name;
+        bool fillAndPause;  // every channel busy, one paused: play takes the paused one over
+        bool completed;
+    };
+    const Case cases[] = {
+        {"ended on the audio thread, not yet on the loop", false, true},
+        {"paused and taken over", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        auto mixer = makeMixerAudio();
+        ASSERT_TRUE(files::writeText("Sound/tick.mp3", Folder::Caches, wavBytes(5)));
+        ASSERT_TRUE(files::writeText("Sound/long.mp3", Folder::Caches, wavBytes(3000)));
+        auto tick = mixer->loadSound("Sound/tick.mp3", Folder::Caches);
+        auto longer = mixer->loadSound("Sound/long.mp3", Folder::Caches);
+        ASSERT_TRUE(tick && longer);
+
+        std::vector<std::pair<int, bool>> ends;
+        int first = 0;
+        if (c.fillAndPause) {
+            for (int i = 1; i <= Audio::kChannels; ++i) ASSERT_GE(mixer->play(longer), 1);
+            first = 9;
+            mixer->stop(first);
+            // Its halt reaches the loop before the next play.
+            for (int i = 0; i < 3; ++i) t.frame();
+            ASSERT_EQ(mixer->play(longer,
+                                  [&](int ch, bool done) {
+                                      ends.push_back({ch, done});
+                                  }),
+                      first);
+            mixer->pause(first);
+        } else {
+            first = mixer->play(tick, [&](int ch, bool done) { ends.push_back({ch, done}); });
+            ASSERT_GE(first, 1);
+            // No frame runs meanwhile: the end stays queued for the loop.
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (mixer->isPlaying(first) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ASSERT_FALSE(mixer->isPlaying(first));
+        }
+        EXPECT_EQ(mixer->play(tick), first);
+        for (int i = 0; i < 5; ++i) t.frame();
+        EXPECT_EQ(ends, (std::vector<std::pair<int, bool>>{{first, c.completed}}));
+        mixer->stop(0);
+    }
+}

@@ -139,3 +139,32 @@ TEST(Box, AProcessKilledMidWriteLeavesTheOldOrTheNewValue) {
     closeAllBoxes();
     EXPECT_EQ(Box::open("settings")->get("after"), BoxValue(true));
 }
+
+// A player's text that is not valid UTF-8 (a name cut in the middle of a character) is still
+// saved, its broken bytes replaced, and the setter returns normally.
+TEST(Box, TextThatIsNotUtf8IsSavedWithItsBrokenBytesReplaced) {
+    struct Case {
+        const char* name;
+        BoxValue value;
+        BoxValue stored;
+    };
+    const Case cases[] = {
+        {"cut character", "Jos\xC3", "Jos\xEF\xBF\xBD"},
+        {"inside a record",
+         BoxValue{{"UserName",
+                   "a\xFF"
+                   "b"}},
+         BoxValue{{"UserName",
+                   "a\xEF\xBF\xBD"
+                   "b"}}},
+    };
+    TestRuntime t;
+    auto box = Box::open("settings");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NO_THROW(box->set("UserName", c.value));
+        closeAllBoxes();
+        box = Box::open("settings");
+        EXPECT_EQ(box->get("UserName"), c.stored);
+    }
+}

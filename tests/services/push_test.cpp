@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PushArgument,
                                            ArgumentCase{R"({"type":"local","alert":"hi"})", true,
                                                         PushEvent::Type::Local},
                                            ArgumentCase{R"({"type":"carrier pigeon"})", false, {}},
+                                           ArgumentCase{R"({"type":1,"alert":"hi"})", false, {}},
                                            ArgumentCase{R"([1,2])", false, {}},
                                            ArgumentCase{"not json", false, {}}));
 
