@@ -15,7 +15,16 @@ namespace platform {
 
 namespace {
 Runtime* g_current = nullptr;
+
+// Dispatch walks a copy, so listeners may add and remove listeners; one removed meanwhile is
+// no longer called.
+template <class List>
+bool stillListed(const List& list, int id) {
+    for (auto& entry : list)
+        if (entry.first == id) return true;
+    return false;
 }
+}  // namespace
 
 RealClock::RealClock()
     : start_(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -170,14 +179,16 @@ void Runtime::removeKeyListener(int id) {
 
 void Runtime::dispatchSystem(const SystemEvent& e) {
     auto listeners = systemListeners_;
-    for (auto& [id, fn] : listeners) guard("system event listener", [&] { fn(e); });
+    for (auto& [id, fn] : listeners)
+        if (stillListed(systemListeners_, id)) guard("system event listener", [&] { fn(e); });
 }
 
 bool Runtime::dispatchKey(const KeyEvent& e) {
     auto listeners = keyListeners_;
     bool handled = false;
     for (auto it = listeners.rbegin(); it != listeners.rend() && !handled; ++it)
-        guard("key listener", [&] { handled = it->second(e); });
+        if (stillListed(keyListeners_, it->first))
+            guard("key listener", [&] { handled = it->second(e); });
     return handled;
 }
 
@@ -193,7 +204,8 @@ void Runtime::removeAccelerometerListener(int id) {
 
 void Runtime::dispatchAccelerometer(const AccelerometerEvent& e) {
     auto listeners = accelListeners_;
-    for (auto& [id, fn] : listeners) guard("accelerometer listener", [&] { fn(e); });
+    for (auto& [id, fn] : listeners)
+        if (stillListed(accelListeners_, id)) guard("accelerometer listener", [&] { fn(e); });
 }
 
 void Runtime::bury(ObjPtr obj) {

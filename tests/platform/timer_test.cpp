@@ -131,3 +131,68 @@ TEST(Runtime, PostedWorkFromAnotherThreadRunsOnTheLoop) {
     t.frame();
     EXPECT_EQ(ran, loop);
 }
+
+TEST(Runtime, ListenerRemovedDuringADispatchIsNotCalled) {
+    // The first listener to hear an event removes the second one (a screen that closes takes
+    // its other listeners with it); the removed one must not be called with that event.
+    struct Case {
+        const char* name;
+        std::function<int(Runtime&, std::function<void()>)> add;  // a listener that runs fn
+        std::function<void(Runtime&, int)> remove;
+        std::function<void(Runtime&)> dispatch;
+    };
+    const Case cases[] = {
+        {"system",
+         [](Runtime& r, std::function<void()> fn) {
+             return r.addSystemListener([fn](const SystemEvent&) { fn(); });
+         },
+         [](Runtime& r, int id) { r.removeSystemListener(id); },
+         [](Runtime& r) {
+             r.dispatchSystem({SystemEventType::ApplicationOpen, "x://y"});
+         }},
+        {"key",
+         // Keys go to the newest listener first: the one added last removes the other.
+         [](Runtime& r, std::function<void()> fn) {
+             return r.addKeyListener([fn](const KeyEvent&) {
+                 fn();
+                 return false;
+             });
+         },
+         [](Runtime& r, int id) { r.removeKeyListener(id); },
+         [](Runtime& r) {
+             r.dispatchKey({"back", "up"});
+         }},
+        {"accelerometer",
+         [](Runtime& r, std::function<void()> fn) {
+             return r.addAccelerometerListener([fn](const AccelerometerEvent&) { fn(); });
+         },
+         [](Runtime& r, int id) { r.removeAccelerometerListener(id); },
+         [](Runtime& r) { r.dispatchAccelerometer({true}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        Runtime& r = t.rt();
+        int calledFirst = 0, calledSecond = 0;
+        bool newestFirst = std::string(c.name) == "key";
+        int second = 0;
+        auto remover = [&] {
+            ++calledFirst;
+            c.remove(r, second);
+        };
+        auto removed = [&] { ++calledSecond; };
+        if (newestFirst) {
+            second = c.add(r, removed);
+            c.add(r, remover);
+        } else {
+            c.add(r, remover);
+            second = c.add(r, removed);
+        }
+        c.dispatch(r);
+        EXPECT_EQ(calledFirst, 1);
+        EXPECT_EQ(calledSecond, 0);
+        c.dispatch(r);
+        EXPECT_EQ(calledFirst, 2);
+        EXPECT_EQ(calledSecond, 0);
+    }
+}
