@@ -229,7 +229,10 @@ void Runtime::runFrame() {
     timers_->fire(t);
     transitions_->step(t);
 
-    for (size_t i = 0; i < enterFrame_.size(); ++i) {
+    // Listeners added during this frame start at the next one, so a listener that hands on to a
+    // new one cannot keep the frame from ending.
+    const size_t listening = enterFrame_.size();
+    for (size_t i = 0; i < listening; ++i) {
         auto fn = enterFrame_[i].fn;
         if (fn) guard("enterFrame listener", fn);
     }

@@ -196,3 +196,26 @@ TEST(Runtime, ListenerRemovedDuringADispatchIsNotCalled) {
         EXPECT_EQ(calledSecond, 0);
     }
 }
+
+TEST(Runtime, EnterFrameListenerAddedDuringAFrameStartsAtTheNext) {
+    TestRuntime t;
+    Runtime& r = t.rt();
+    // A listener that hands on to a fresh one every frame (a chain of one-frame steps).
+    int runs = 0;
+    std::function<void()> step;
+    step = [&] {
+        ++runs;
+        if (runs > 1000) return;  // guards the test itself against a frame that never ends
+        auto id = std::make_shared<int>(0);
+        *id = r.addEnterFrame([&, id] {
+            r.removeEnterFrame(*id);
+            step();
+        });
+    };
+    step();
+    runs = 0;
+    t.frame();
+    EXPECT_EQ(runs, 1);
+    t.frame();
+    EXPECT_EQ(runs, 2);
+}
