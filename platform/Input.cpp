@@ -90,6 +90,10 @@ void Input::cancelTap(int64_t touchId) {
 }
 
 void Input::reset() {
+    // Whatever holds a touch hears that it is over, so nothing stays pressed or pulled.
+    std::vector<std::pair<int64_t, Point>> open;
+    for (auto& [id, a] : active_) open.push_back({id, {a.x, a.y}});
+    for (auto& [id, at] : open) touch(Phase::Cancelled, at.x, at.y, id);
     active_.clear();
     tapCount_ = 0;
 }
@@ -125,6 +129,7 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
     if (it == active_.end()) return;  // a touch that began elsewhere (multitouch off)
     Active& a = it->second;
     e.xStart = a.xStart, e.yStart = a.yStart;
+    a.x = x, a.y = y;
     a.maxDist = std::max(a.maxDist, dist(a.xStart, a.yStart, x, y));
 
     if (auto f = focus(id)) {
