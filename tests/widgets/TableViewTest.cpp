@@ -109,6 +109,16 @@ TEST_F(TableViewTest, DeletingRowsUnderAViewScrolledToTheEndBringsItBack) {
     EXPECT_DOUBLE_EQ(table->getContentPosition().y, -200);
 }
 
+TEST_F(TableViewTest, RowsDeletedDuringATimedScrollLeaveItWithinTheRange) {
+    // 20 rows are 1000 high in a view of 300; half of them go while it scrolls to the end.
+    table->scrollToPosition(-700, 1000);
+    rt.advance(300);
+    ASSERT_TRUE(table->isMoving());
+    for (int i = 0; i < 10; ++i) table->deleteRow(1);
+    ASSERT_TRUE(rt.runUntil([&] { return !table->isMoving(); }, 3000));
+    EXPECT_DOUBLE_EQ(table->getContentPosition().y, -200);
+}
+
 TEST_F(TableViewTest, RowPressedInAListThatHandsItsDragOnIsCancelled) {
     // A list that scrolls only sideways, hosted in a view that scrolls up and down: a vertical
     // drag goes on in the outer view, and the row that showed pressed hears that it lost.
