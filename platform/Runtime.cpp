@@ -66,12 +66,21 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
+    // Freeing objects may remove (and bury) others: free until nothing is left.
+    auto drain = [this] {
+        while (!graveyard_.empty()) {
+            auto dead = std::move(graveyard_);
+            graveyard_.clear();
+            dead.clear();
+        }
+    };
     scenes_.reset();
     services_.clear();
-    graveyard_.clear();
+    drain();
     stage_.reset();
     sceneLayer_.reset();
     topLevel_.reset();
+    drain();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -241,7 +250,11 @@ void Runtime::runFrame() {
     // The frame boundary: scene switches and freeing of removed objects.
     guard("scene change", [&] { scenes_->applyPending(); });
     if (renderer_) guard("draw", [&] { renderer_->draw(*this); });
+    // Freeing an object may remove others (an owner that takes its group with it): those wait
+    // for the next frame instead of joining the list being freed.
+    auto dead = std::move(graveyard_);
     graveyard_.clear();
+    dead.clear();
 }
 
 void Runtime::frame() {

@@ -321,3 +321,30 @@ TEST(Scenes, SceneThatSweepsTheOthersWhileBuiltStillShows) {
         EXPECT_EQ(log.back(), "Login.enter");
     }
 }
+
+TEST(Display, FreeingARemovedObjectMayRemoveAnother) {
+    // A screen owned by one object's hook removes its own group when it goes: freeing the first
+    // object at the frame boundary then removes (and buries) the second one.
+    struct Screen {
+        ObjPtr group;
+        ~Screen() { group->removeSelf(); }
+    };
+    TestRuntime t;
+    auto holder = newRect(nullptr, 0, 0, 10, 10);
+    auto group = newGroup();
+    std::weak_ptr<DisplayObject> groupGone = group;
+    std::weak_ptr<DisplayObject> holderGone = holder;
+    auto screen = std::make_shared<Screen>();
+    screen->group = group;
+    holder->Close = [screen] {};
+    screen.reset();
+    group.reset();
+    holder->removeSelf();
+    holder.reset();
+    t.frame();
+    EXPECT_TRUE(holderGone.expired());
+    ASSERT_FALSE(groupGone.expired()) << "removed while the frame ended: freed at the next one";
+    EXPECT_TRUE(groupGone.lock()->isRemoved());
+    t.frame();
+    EXPECT_TRUE(groupGone.expired());
+}
