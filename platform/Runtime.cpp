@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -15,6 +16,18 @@ namespace platform {
 
 namespace {
 Runtime* g_current = nullptr;
+
+// Takes a listener out of its list. Its function is destroyed only once the list is whole again:
+// what it owned may remove other listeners as it goes.
+template <class List>
+void unlisten(List& list, int id) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->first == id) {
+            auto gone = std::move(it->second);
+            list.erase(it);
+            return;
+        }
+}
 
 // Dispatch walks a copy, so listeners may add and remove listeners; one removed meanwhile is
 // no longer called.
@@ -163,7 +176,10 @@ int Runtime::addEnterFrame(std::function<void()> fn) {
 
 void Runtime::removeEnterFrame(int id) {
     for (auto& l : enterFrame_)
-        if (l.id == id) l.fn = nullptr;
+        if (l.id == id && l.fn) {
+            auto gone = std::exchange(l.fn, nullptr);
+            return;
+        }
 }
 
 int Runtime::addSystemListener(std::function<void(const SystemEvent&)> fn) {
@@ -179,11 +195,11 @@ int Runtime::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
 }
 
 void Runtime::removeSystemListener(int id) {
-    std::erase_if(systemListeners_, [id](auto& p) { return p.first == id; });
+    unlisten(systemListeners_, id);
 }
 
 void Runtime::removeKeyListener(int id) {
-    std::erase_if(keyListeners_, [id](auto& p) { return p.first == id; });
+    unlisten(keyListeners_, id);
 }
 
 void Runtime::dispatchSystem(const SystemEvent& e) {
@@ -208,7 +224,7 @@ int Runtime::addAccelerometerListener(std::function<void(const AccelerometerEven
 }
 
 void Runtime::removeAccelerometerListener(int id) {
-    std::erase_if(accelListeners_, [id](auto& p) { return p.first == id; });
+    unlisten(accelListeners_, id);
 }
 
 void Runtime::dispatchAccelerometer(const AccelerometerEvent& e) {

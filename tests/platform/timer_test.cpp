@@ -219,3 +219,27 @@ TEST(Runtime, EnterFrameListenerAddedDuringAFrameStartsAtTheNext) {
     t.frame();
     EXPECT_EQ(runs, 2);
 }
+
+TEST(Runtime, ListenerWhoseEndRemovesAnotherListener) {
+    // A screen held by one listener removes its other listener when it goes.
+    struct Screen {
+        Runtime* r;
+        int other = 0;
+        ~Screen() { r->removeSystemListener(other); }
+    };
+    TestRuntime t;
+    Runtime& r = t.rt();
+    int heard = 0;
+    auto screen = std::make_shared<Screen>();
+    screen->r = &r;
+    int before = r.addSystemListener([&](const SystemEvent&) { ++heard; });
+    int holder = r.addSystemListener([screen](const SystemEvent&) {});
+    screen->other = r.addSystemListener([&](const SystemEvent&) { heard += 100; });
+    int after = r.addSystemListener([&](const SystemEvent&) { ++heard; });
+    screen.reset();
+    r.removeSystemListener(holder);
+    r.dispatchSystem({SystemEventType::ApplicationOpen, "x://y"});
+    EXPECT_EQ(heard, 2);
+    r.removeSystemListener(before);
+    r.removeSystemListener(after);
+}
