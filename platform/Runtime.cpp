@@ -75,7 +75,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
     transitions_ = std::make_unique<Transitions>();
     scenes_ = std::make_unique<Scenes>();
     input_ = std::make_unique<Input>();
-    lastFrameAt_ = clock_->monotonicMs();
+    restartFrames(clock_->monotonicMs());
 }
 
 Runtime::~Runtime() {
@@ -126,7 +126,7 @@ void Runtime::resume() {
     if (!suspended_) return;
     pausedTotal_ += clock_->monotonicMs() - pausedAt_;
     suspended_ = false;
-    lastFrameAt_ = clock_->monotonicMs();
+    restartFrames(clock_->monotonicMs());
     dispatchSystem({SystemEventType::ApplicationResume, {}});
 }
 
@@ -273,8 +273,14 @@ void Runtime::runFrame() {
     dead.clear();
 }
 
+void Runtime::restartFrames(double at) {
+    lastFrameAt_ = at;
+    framesFrom_ = at;
+    framesSince_ = 0;
+}
+
 void Runtime::frame() {
-    lastFrameAt_ = clock_->monotonicMs();
+    restartFrames(clock_->monotonicMs());
     runFrame();
 }
 
@@ -282,15 +288,18 @@ void Runtime::advance(double ms) {
     auto* vc = dynamic_cast<VirtualClock*>(clock_.get());
     if (!vc) throw std::logic_error("advance needs the virtual clock");
     double target = vc->monotonicMs() + ms;
-    double interval = frameInterval();
-    while (lastFrameAt_ + interval <= target + 1e-9) {
-        double next = lastFrameAt_ + interval;
+    while (true) {
+        // Counted from the last restart, not summed frame by frame: frame n of a second stands
+        // exactly where it should, so a delay that ends on a frame is due on that frame.
+        double next = framesFrom_ + double(framesSince_ + 1) * 1000.0 / options_.fps;
+        if (next > target + kTimeSlackMs) break;
         vc->advance(next - vc->monotonicMs());
         bool busy = false;
         for (auto& s : services_) busy = busy || s->busy();
         if (busy)
             for (auto& s : services_) s->waitBriefly(2);
         lastFrameAt_ = next;
+        ++framesSince_;
         runFrame();
         if (quit_) break;
     }

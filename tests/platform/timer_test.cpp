@@ -243,3 +243,27 @@ TEST(Runtime, ListenerWhoseEndRemovesAnotherListener) {
     r.removeSystemListener(before);
     r.removeSystemListener(after);
 }
+
+TEST(Timer, DueOnAFrameFiresOnThatFrame) {
+    // At 30 fps frame n stands at n * 100 / 3 ms: a delay ending on a frame fires on it, however
+    // long the game has run before it asked.
+    struct Case {
+        int startFrame;  // frames run before the timer is made
+        double delay;
+        uint64_t fireFrame;
+    };
+    const Case cases[] = {
+        {0, 400, 12},  {0, 500, 15},    {0, 2000, 60},      {1, 400, 13},      {1, 100, 4},
+        {7, 1300, 46}, {100, 500, 115}, {3000, 1000, 3030}, {0, 120000, 3600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "from frame " << c.startFrame << ", " << c.delay << " ms");
+        TestRuntime t;
+        for (int i = 0; i < c.startFrame; ++i) t.frame();
+        uint64_t firedOn = 0;
+        timer::performWithDelay(c.delay, [&] { firedOn = t.rt().frameCount(); });
+        t.advance(c.delay);
+        EXPECT_EQ(firedOn, c.fireFrame) << "after advance(" << c.delay << ")";
+    }
+}
