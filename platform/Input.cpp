@@ -13,6 +13,15 @@ bool hiddenFromTouch(const DisplayObject& o) {
     return (!o.isVisible || o.alpha <= 0) && !o.isHitTestable;
 }
 
+// The point in the object's own coordinates; false when the object is squashed flat (a scale
+// of 0), so that it covers no point at all.
+bool toLocal(const DisplayObject& o, double x, double y, Point& out) {
+    Affine m = o.contentTransform();
+    if (m.a * m.d - m.b * m.c == 0) return false;
+    out = m.inverse().apply(x, y);
+    return true;
+}
+
 // Collects, top first, every object under the point: a group counts as hit when one of its
 // children is, and comes right after that child's hits.
 bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out) {
@@ -20,8 +29,9 @@ bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out) {
     if (obj->kind() == Kind::Group || obj->kind() == Kind::Container) {
         auto* g = static_cast<Group*>(obj.get());
         if (g->clips) {
-            Point p = obj->contentToLocal(x, y);
-            if (!Rect2{0, 0, g->clipW, g->clipH}.contains(p.x, p.y)) return false;
+            Point p;
+            if (!toLocal(*obj, x, y, p) || !Rect2{0, 0, g->clipW, g->clipH}.contains(p.x, p.y))
+                return false;
         }
         bool any = false;
         auto children = g->children();
@@ -30,8 +40,8 @@ bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out) {
         if (any) out.push_back(obj);
         return any;
     }
-    Point p = obj->contentToLocal(x, y);
-    if (!obj->localBounds().contains(p.x, p.y)) return false;
+    Point p;
+    if (!toLocal(*obj, x, y, p) || !obj->localBounds().contains(p.x, p.y)) return false;
     out.push_back(obj);
     return true;
 }
@@ -90,6 +100,10 @@ void Input::cancelTap(int64_t touchId) {
 }
 
 void Input::reset() {
+    // Whatever holds a touch hears that it is over, so nothing stays pressed or pulled.
+    std::vector<std::pair<int64_t, Point>> open;
+    for (auto& [id, a] : active_) open.push_back({id, {a.x, a.y}});
+    for (auto& [id, at] : open) touch(Phase::Cancelled, at.x, at.y, id);
     active_.clear();
     tapCount_ = 0;
 }
@@ -125,6 +139,7 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
     if (it == active_.end()) return;  // a touch that began elsewhere (multitouch off)
     Active& a = it->second;
     e.xStart = a.xStart, e.yStart = a.yStart;
+    a.x = x, a.y = y;
     a.maxDist = std::max(a.maxDist, dist(a.xStart, a.yStart, x, y));
 
     if (auto f = focus(id)) {

@@ -34,6 +34,7 @@ class Input {
     static bool dispatchTap(const ObjPtr& obj, TapEvent e);
     // Topmost object under a content point whose listener the predicate accepts; for tests.
     static std::vector<ObjPtr> hitStack(double x, double y);
+    // Ends every touch in progress as cancelled (the window lost them), then forgets taps.
     void reset();
 
   private:
@@ -44,6 +45,7 @@ class Input {
         bool moved = false;
         double maxDist = 0;
         bool noTap = false;
+        double x = xStart, y = yStart;  // where the touch was last seen
     };
     std::map<int64_t, Active> active_;
     bool multitouch_ = false;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -15,7 +16,28 @@ namespace platform {
 
 namespace {
 Runtime* g_current = nullptr;
+
+// Takes a listener out of its list. Its function is destroyed only once the list is whole again:
+// what it owned may remove other listeners as it goes.
+template <class List>
+void unlisten(List& list, int id) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->first == id) {
+            auto gone = std::move(it->second);
+            list.erase(it);
+            return;
+        }
 }
+
+// Dispatch walks a copy, so listeners may add and remove listeners; one removed meanwhile is
+// no longer called.
+template <class List>
+bool stillListed(const List& list, int id) {
+    for (auto& entry : list)
+        if (entry.first == id) return true;
+    return false;
+}
+}  // namespace
 
 RealClock::RealClock()
     : start_(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -53,16 +75,25 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
     transitions_ = std::make_unique<Transitions>();
     scenes_ = std::make_unique<Scenes>();
     input_ = std::make_unique<Input>();
-    lastFrameAt_ = clock_->monotonicMs();
+    restartFrames(clock_->monotonicMs());
 }
 
 Runtime::~Runtime() {
+    // Freeing objects may remove (and bury) others: free until nothing is left.
+    auto drain = [this] {
+        while (!graveyard_.empty()) {
+            auto dead = std::move(graveyard_);
+            graveyard_.clear();
+            dead.clear();
+        }
+    };
     scenes_.reset();
     services_.clear();
-    graveyard_.clear();
+    drain();
     stage_.reset();
     sceneLayer_.reset();
     topLevel_.reset();
+    drain();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -95,7 +126,7 @@ void Runtime::resume() {
     if (!suspended_) return;
     pausedTotal_ += clock_->monotonicMs() - pausedAt_;
     suspended_ = false;
-    lastFrameAt_ = clock_->monotonicMs();
+    restartFrames(clock_->monotonicMs());
     dispatchSystem({SystemEventType::ApplicationResume, {}});
 }
 
@@ -145,7 +176,10 @@ int Runtime::addEnterFrame(std::function<void()> fn) {
 
 void Runtime::removeEnterFrame(int id) {
     for (auto& l : enterFrame_)
-        if (l.id == id) l.fn = nullptr;
+        if (l.id == id && l.fn) {
+            auto gone = std::exchange(l.fn, nullptr);
+            return;
+        }
 }
 
 int Runtime::addSystemListener(std::function<void(const SystemEvent&)> fn) {
@@ -161,23 +195,25 @@ int Runtime::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
 }
 
 void Runtime::removeSystemListener(int id) {
-    std::erase_if(systemListeners_, [id](auto& p) { return p.first == id; });
+    unlisten(systemListeners_, id);
 }
 
 void Runtime::removeKeyListener(int id) {
-    std::erase_if(keyListeners_, [id](auto& p) { return p.first == id; });
+    unlisten(keyListeners_, id);
 }
 
 void Runtime::dispatchSystem(const SystemEvent& e) {
     auto listeners = systemListeners_;
-    for (auto& [id, fn] : listeners) guard("system event listener", [&] { fn(e); });
+    for (auto& [id, fn] : listeners)
+        if (stillListed(systemListeners_, id)) guard("system event listener", [&] { fn(e); });
 }
 
 bool Runtime::dispatchKey(const KeyEvent& e) {
     auto listeners = keyListeners_;
     bool handled = false;
     for (auto it = listeners.rbegin(); it != listeners.rend() && !handled; ++it)
-        guard("key listener", [&] { handled = it->second(e); });
+        if (stillListed(keyListeners_, it->first))
+            guard("key listener", [&] { handled = it->second(e); });
     return handled;
 }
 
@@ -188,12 +224,13 @@ int Runtime::addAccelerometerListener(std::function<void(const AccelerometerEven
 }
 
 void Runtime::removeAccelerometerListener(int id) {
-    std::erase_if(accelListeners_, [id](auto& p) { return p.first == id; });
+    unlisten(accelListeners_, id);
 }
 
 void Runtime::dispatchAccelerometer(const AccelerometerEvent& e) {
     auto listeners = accelListeners_;
-    for (auto& [id, fn] : listeners) guard("accelerometer listener", [&] { fn(e); });
+    for (auto& [id, fn] : listeners)
+        if (stillListed(accelListeners_, id)) guard("accelerometer listener", [&] { fn(e); });
 }
 
 void Runtime::bury(ObjPtr obj) {
@@ -217,7 +254,10 @@ void Runtime::runFrame() {
     timers_->fire(t);
     transitions_->step(t);
 
-    for (size_t i = 0; i < enterFrame_.size(); ++i) {
+    // Listeners added during this frame start at the next one, so a listener that hands on to a
+    // new one cannot keep the frame from ending.
+    const size_t listening = enterFrame_.size();
+    for (size_t i = 0; i < listening; ++i) {
         auto fn = enterFrame_[i].fn;
         if (fn) guard("enterFrame listener", fn);
     }
@@ -226,11 +266,21 @@ void Runtime::runFrame() {
     // The frame boundary: scene switches and freeing of removed objects.
     guard("scene change", [&] { scenes_->applyPending(); });
     if (renderer_) guard("draw", [&] { renderer_->draw(*this); });
+    // Freeing an object may remove others (an owner that takes its group with it): those wait
+    // for the next frame instead of joining the list being freed.
+    auto dead = std::move(graveyard_);
     graveyard_.clear();
+    dead.clear();
+}
+
+void Runtime::restartFrames(double at) {
+    lastFrameAt_ = at;
+    framesFrom_ = at;
+    framesSince_ = 0;
 }
 
 void Runtime::frame() {
-    lastFrameAt_ = clock_->monotonicMs();
+    restartFrames(clock_->monotonicMs());
     runFrame();
 }
 
@@ -238,15 +288,18 @@ void Runtime::advance(double ms) {
     auto* vc = dynamic_cast<VirtualClock*>(clock_.get());
     if (!vc) throw std::logic_error("advance needs the virtual clock");
     double target = vc->monotonicMs() + ms;
-    double interval = frameInterval();
-    while (lastFrameAt_ + interval <= target + 1e-9) {
-        double next = lastFrameAt_ + interval;
+    while (true) {
+        // Counted from the last restart, not summed frame by frame: frame n of a second stands
+        // exactly where it should, so a delay that ends on a frame is due on that frame.
+        double next = framesFrom_ + double(framesSince_ + 1) * 1000.0 / options_.fps;
+        if (next > target + kTimeSlackMs) break;
         vc->advance(next - vc->monotonicMs());
         bool busy = false;
         for (auto& s : services_) busy = busy || s->busy();
         if (busy)
             for (auto& s : services_) s->waitBriefly(2);
         lastFrameAt_ = next;
+        ++framesSince_;
         runFrame();
         if (quit_) break;
     }

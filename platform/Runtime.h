@@ -16,6 +16,10 @@
 
 namespace platform {
 
+// Times this close count as the same: due times and frame times are sums of fractions of a
+// millisecond, and a delay that ends on a frame must be due on it.
+inline constexpr double kTimeSlackMs = 1e-6;
+
 class Timers;
 class Transitions;
 class Scenes;
@@ -163,6 +167,7 @@ class Runtime {
 
   private:
     void runFrame();
+    void restartFrames(double at);
     std::unique_ptr<Clock> clock_;
     RuntimeOptions options_;
     double contentW_ = 320, contentH_ = 568;
@@ -171,6 +176,9 @@ class Runtime {
     bool quit_ = false;
     uint64_t frameCount_ = 0;
     double lastFrameAt_ = -1;
+    // Virtual frames stand at framesFrom_ + n * frameInterval().
+    double framesFrom_ = 0;
+    uint64_t framesSince_ = 0;
     Renderer* renderer_ = nullptr;
     ErrorHook errorHook_;
     std::mt19937_64 rng_;

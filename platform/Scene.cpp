@@ -35,14 +35,14 @@ void Scenes::destroyScene(const std::string& name) {
 }
 
 void Scenes::removeScene(const std::string& name) {
-    if (name == current_) return;
+    if (name == current_ || name == arriving_) return;
     destroyScene(name);
 }
 
 void Scenes::removeAll() {
     std::vector<std::string> names;
     for (auto& [n, s] : live_)
-        if (n != current_) names.push_back(n);
+        if (n != current_ && n != arriving_) names.push_back(n);
     for (auto& n : names) destroyScene(n);
 }
 
@@ -69,11 +69,15 @@ void Scenes::applyPending() {
     ScenePtr old = (name == current_) ? nullptr : find(current_);
     if (name == current_ && next->created_) return;  // already showing
 
+    // The scene on its way in is not yet current: sweeps of "every other scene" made while it
+    // is built or while the old one exits must spare it.
+    arriving_ = name;
     if (!next->created_) {
         next->created_ = true;
         rt.guard("scene create", [&] { next->create(); });
     }
     if (old) rt.guard("scene exit", [&] { old->exit(); });
+    arriving_.clear();
     previous_ = current_;
     current_ = name;
 

@@ -61,7 +61,7 @@ class Scenes {
     void destroyScene(const std::string& name);
     std::map<std::string, std::function<ScenePtr()>> factories_;
     std::map<std::string, ScenePtr> live_;
-    std::string current_, previous_;
+    std::string current_, previous_, arriving_;
     std::optional<std::pair<std::string, SceneOptions>> pending_;
     bool purgeOnChange_ = false;
     bool fading_ = false;

@@ -70,7 +70,7 @@ void Timers::fire(double now) {
     // Timers made while firing wait for the next frame.
     auto snapshot = entries_;
     for (auto& e : snapshot) {
-        if (e->cancelled || e->paused || e->due > now) continue;
+        if (e->cancelled || e->paused || e->due > now + kTimeSlackMs) continue;
         ++e->count;
         TimerEvent ev{e->count, e->handle};
         bool last = e->iterations > 0 && e->count >= e->iterations;

@@ -203,15 +203,15 @@ size_t Transitions::runningCount() const {
 void Transitions::step(double now) {
     auto snapshot = entries_;
     for (auto& e : snapshot) {
-        if (e->cancelled || now < e->startAt) continue;
+        if (e->cancelled || now + kTimeSlackMs < e->startAt) continue;
         bool live = e->obj && !e->obj->isRemoved();
         if (!e->started) {
             e->started = true;
             if (live && !e->from)
                 for (auto& t : e->tracks) t.start = getProp(*e->obj, t.prop);
         }
-        double elapsed = now - e->startAt;
-        bool done = elapsed >= e->time;
+        double elapsed = std::max(0.0, now - e->startAt);
+        bool done = elapsed + kTimeSlackMs >= e->time;
         if (live) {
             for (auto& t : e->tracks) {
                 double v =

@@ -131,6 +131,11 @@ bool Kinetic::step(double now) {
             if (t >= duration_) {
                 pos_ = to_;
                 mode_ = Mode::Idle;
+                // The range may have shrunk on the way (rows deleted): head back into it.
+                if (pos_ != clamp(pos_)) {
+                    startReturn(now);
+                    return true;
+                }
                 return false;
             }
             pos_ = ease(easing_, t, from_, to_ - from_, duration_);

@@ -140,6 +140,11 @@ bool ScrollView::handOver(const TouchEvent& e) {
         ky_.cancelGrab();
         apply();
         drag_.active = false;
+        // What this view pressed when the touch went down lets go, as it does for any touch
+        // taken away from it.
+        TouchEvent lost = e;
+        lost.phase = Phase::Cancelled;
+        touchReleased(lost, true);
         auto keep = std::static_pointer_cast<ScrollView>(outer->shared_from_this());
         keep->takeFocus(e);
         return true;

@@ -265,3 +265,86 @@ TEST(Display, ChildOutlivingItsGroupHasNoParent) {
     kept->removeSelf();  // no runtime, no parent: harmless
     EXPECT_TRUE(kept->isRemoved());
 }
+
+namespace {
+// A scene that clears every other scene while it is built, as the log-in scene does.
+struct SweepingScene : LoggingScene {
+    using LoggingScene::LoggingScene;
+    std::function<void()> sweep;
+    void create() override {
+        LoggingScene::create();
+        sweep();
+    }
+};
+}  // namespace
+
+TEST(Scenes, SceneThatSweepsTheOthersWhileBuiltStillShows) {
+    struct Case {
+        const char* name;
+        bool fromAnother;  // another scene shows when the sweeping one is asked for
+        bool removeAll;    // removeAll, else removeScene of every name
+    };
+    const Case cases[] = {
+        {"first scene, removeAll", false, true},
+        {"after another, removeAll", true, true},
+        {"after another, removeScene", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        std::vector<std::string> log;
+        auto& sc = t.rt().scenes();
+        sc.registerScene("A", [&] { return std::make_shared<LoggingScene>("A", log); });
+        sc.registerScene("Login", [&] {
+            auto s = std::make_shared<SweepingScene>("Login", log);
+            s->sweep = [&sc, &c] {
+                if (c.removeAll) {
+                    sc.removeAll();
+                } else {
+                    sc.removeScene("A");
+                    sc.removeScene("Login");
+                }
+            };
+            return s;
+        });
+        if (c.fromAnother) {
+            sc.gotoScene("A");
+            t.frame();
+        }
+        sc.gotoScene("Login");
+        t.frame();
+        EXPECT_EQ(sc.currentName(), "Login");
+        ASSERT_NE(sc.find("Login"), nullptr);
+        EXPECT_TRUE(sc.find("Login")->view->isOnStage());
+        EXPECT_NE(t.findByName("Login.box"), nullptr);
+        EXPECT_EQ(std::find(log.begin(), log.end(), "Login.destroy"), log.end());
+        EXPECT_EQ(log.back(), "Login.enter");
+    }
+}
+
+TEST(Display, FreeingARemovedObjectMayRemoveAnother) {
+    // A screen owned by one object's hook removes its own group when it goes: freeing the first
+    // object at the frame boundary then removes (and buries) the second one.
+    struct Screen {
+        ObjPtr group;
+        ~Screen() { group->removeSelf(); }
+    };
+    TestRuntime t;
+    auto holder = newRect(nullptr, 0, 0, 10, 10);
+    auto group = newGroup();
+    std::weak_ptr<DisplayObject> groupGone = group;
+    std::weak_ptr<DisplayObject> holderGone = holder;
+    auto screen = std::make_shared<Screen>();
+    screen->group = group;
+    holder->Close = [screen] {};
+    screen.reset();
+    group.reset();
+    holder->removeSelf();
+    holder.reset();
+    t.frame();
+    EXPECT_TRUE(holderGone.expired());
+    ASSERT_FALSE(groupGone.expired()) << "removed while the frame ended: freed at the next one";
+    EXPECT_TRUE(groupGone.lock()->isRemoved());
+    t.frame();
+    EXPECT_TRUE(groupGone.expired());
+}

@@ -131,3 +131,139 @@ TEST(Runtime, PostedWorkFromAnotherThreadRunsOnTheLoop) {
     t.frame();
     EXPECT_EQ(ran, loop);
 }
+
+TEST(Runtime, ListenerRemovedDuringADispatchIsNotCalled) {
+    // The first listener to hear an event removes the second one (a screen that closes takes
+    // its other listeners with it); the removed one must not be called with that event.
+    struct Case {
+        const char* name;
+        std::function<int(Runtime&, std::function<void()>)> add;  // a listener that runs fn
+        std::function<void(Runtime&, int)> remove;
+        std::function<void(Runtime&)> dispatch;
+    };
+    const Case cases[] = {
+        {"system",
+         [](Runtime& r, std::function<void()> fn) {
+             return r.addSystemListener([fn](const SystemEvent&) { fn(); });
+         },
+         [](Runtime& r, int id) { r.removeSystemListener(id); },
+         [](Runtime& r) {
+             r.dispatchSystem({SystemEventType::ApplicationOpen, "x://y"});
+         }},
+        {"key",
+         // Keys go to the newest listener first: the one added last removes the other.
+         [](Runtime& r, std::function<void()> fn) {
+             return r.addKeyListener([fn](const KeyEvent&) {
+                 fn();
+                 return false;
+             });
+         },
+         [](Runtime& r, int id) { r.removeKeyListener(id); },
+         [](Runtime& r) {
+             r.dispatchKey({"back", "up"});
+         }},
+        {"accelerometer",
+         [](Runtime& r, std::function<void()> fn) {
+             return r.addAccelerometerListener([fn](const AccelerometerEvent&) { fn(); });
+         },
+         [](Runtime& r, int id) { r.removeAccelerometerListener(id); },
+         [](Runtime& r) { r.dispatchAccelerometer({true}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        Runtime& r = t.rt();
+        int calledFirst = 0, calledSecond = 0;
+        bool newestFirst = std::string(c.name) == "key";
+        int second = 0;
+        auto remover = [&] {
+            ++calledFirst;
+            c.remove(r, second);
+        };
+        auto removed = [&] { ++calledSecond; };
+        if (newestFirst) {
+            second = c.add(r, removed);
+            c.add(r, remover);
+        } else {
+            c.add(r, remover);
+            second = c.add(r, removed);
+        }
+        c.dispatch(r);
+        EXPECT_EQ(calledFirst, 1);
+        EXPECT_EQ(calledSecond, 0);
+        c.dispatch(r);
+        EXPECT_EQ(calledFirst, 2);
+        EXPECT_EQ(calledSecond, 0);
+    }
+}
+
+TEST(Runtime, EnterFrameListenerAddedDuringAFrameStartsAtTheNext) {
+    TestRuntime t;
+    Runtime& r = t.rt();
+    // A listener that hands on to a fresh one every frame (a chain of one-frame steps).
+    int runs = 0;
+    std::function<void()> step;
+    step = [&] {
+        ++runs;
+        if (runs > 1000) return;  // guards the test itself against a frame that never ends
+        auto id = std::make_shared<int>(0);
+        *id = r.addEnterFrame([&, id] {
+            r.removeEnterFrame(*id);
+            step();
+        });
+    };
+    step();
+    runs = 0;
+    t.frame();
+    EXPECT_EQ(runs, 1);
+    t.frame();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(Runtime, ListenerWhoseEndRemovesAnotherListener) {
+    // A screen held by one listener removes its other listener when it goes.
+    struct Screen {
+        Runtime* r;
+        int other = 0;
+        ~Screen() { r->removeSystemListener(other); }
+    };
+    TestRuntime t;
+    Runtime& r = t.rt();
+    int heard = 0;
+    auto screen = std::make_shared<Screen>();
+    screen->r = &r;
+    int before = r.addSystemListener([&](const SystemEvent&) { ++heard; });
+    int holder = r.addSystemListener([screen](const SystemEvent&) {});
+    screen->other = r.addSystemListener([&](const SystemEvent&) { heard += 100; });
+    int after = r.addSystemListener([&](const SystemEvent&) { ++heard; });
+    screen.reset();
+    r.removeSystemListener(holder);
+    r.dispatchSystem({SystemEventType::ApplicationOpen, "x://y"});
+    EXPECT_EQ(heard, 2);
+    r.removeSystemListener(before);
+    r.removeSystemListener(after);
+}
+
+TEST(Timer, DueOnAFrameFiresOnThatFrame) {
+    // At 30 fps frame n stands at n * 100 / 3 ms: a delay ending on a frame fires on it, however
+    // long the game has run before it asked.
+    struct Case {
+        int startFrame;  // frames run before the timer is made
+        double delay;
+        uint64_t fireFrame;
+    };
+    const Case cases[] = {
+        {0, 400, 12},  {0, 500, 15},    {0, 2000, 60},      {1, 400, 13},      {1, 100, 4},
+        {7, 1300, 46}, {100, 500, 115}, {3000, 1000, 3030}, {0, 120000, 3600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "from frame " << c.startFrame << ", " << c.delay << " ms");
+        TestRuntime t;
+        for (int i = 0; i < c.startFrame; ++i) t.frame();
+        uint64_t firedOn = 0;
+        timer::performWithDelay(c.delay, [&] { firedOn = t.rt().frameCount(); });
+        t.advance(c.delay);
+        EXPECT_EQ(firedOn, c.fireFrame) << "after advance(" << c.delay << ")";
+    }
+}

@@ -186,3 +186,37 @@ TEST(Touch, ListenerThatThrowsReachesTheHook) {
     t.touchDown(10, 10);
     EXPECT_EQ(errors, 1);
 }
+
+TEST(Touch, ObjectShrunkToNothingIsNotHit) {
+    // A pop-up shrunk away to a scale of 0 covers no point of the screen, wherever it stood.
+    struct Case {
+        const char* what;
+        double xScale, yScale;
+        bool onGroup;  // the scale is on a group around the object
+    };
+    const Case cases[] = {
+        {"both scales 0", 0, 0, false},
+        {"width scale 0", 0, 1, false},
+        {"height scale 0", 1, 0, false},
+        {"group scaled to 0", 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        Recorder rec;
+        auto below = newRect(nullptr, 0, 0, 320, 568);
+        below->touch = rec.touch("below", true);
+        auto g = newGroup();
+        g->x = 200, g->y = 300;
+        auto popup = newRect(g.get(), 0, 0, 100, 100);
+        popup->touch = rec.touch("popup", true);
+        DisplayObject& scaled = c.onGroup ? static_cast<DisplayObject&>(*g) : *popup;
+        scaled.xScale = c.xScale, scaled.yScale = c.yScale;
+        for (auto [x, y] : {std::pair{50.0, 50.0}, {200.0, 300.0}, {250.0, 350.0}}) {
+            t.touchDown(x, y);
+            t.touchUp(x, y);
+        }
+        for (auto& entry : rec.log) EXPECT_EQ(entry.rfind("below:", 0), 0u) << entry;
+        EXPECT_EQ(rec.log.size(), 6u);
+    }
+}

@@ -130,3 +130,32 @@ TEST(Transition, FromStartsAtTheGivenValues) {
     t.advance(150);
     EXPECT_EQ(r->x, 30);
 }
+
+TEST(Transition, EndingOnAFrameCompletesOnThatFrame) {
+    struct Case {
+        int startFrame;
+        double delay, time;
+        uint64_t endFrame;
+    };
+    const Case cases[] = {
+        {0, 0, 400, 12},  {1, 0, 400, 13},        {1, 100, 400, 16},
+        {7, 0, 1300, 46}, {3000, 600, 400, 3030},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from frame " << c.startFrame << ", " << c.delay << " + "
+                                        << c.time << " ms");
+        TestRuntime t;
+        for (int i = 0; i < c.startFrame; ++i) t.frame();
+        auto r = newRect(nullptr, 0, 0, 10, 10);
+        uint64_t doneOn = 0;
+        TransitionParams p;
+        p.delay = c.delay;
+        p.time = c.time;
+        p.x = 100;
+        p.onComplete = [&](const ObjPtr&) { doneOn = t.rt().frameCount(); };
+        transition::to(r, p);
+        t.advance(c.delay + c.time);
+        EXPECT_EQ(doneOn, c.endFrame);
+        EXPECT_EQ(r->x, 100);
+    }
+}

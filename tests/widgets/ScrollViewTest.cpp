@@ -318,4 +318,34 @@ TEST_F(ScrollViewTest, RemovedViewIsNoLongerMoved) {
     rt.advance(2000);
 }
 
+TEST_F(ScrollViewTest, TouchesDroppedByTheInputLetGoOfWhatTheyHeld) {
+    // The window drops every touch in progress when it is minimised: what a finger held must
+    // let go, so no content stays pulled past its edge and no button stays down.
+    struct Case {
+        const char* name;
+        bool onButton;
+    };
+    const Case cases[] = {{"content pulled past its top", false}, {"a pressed button", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto v = makeView();
+        ButtonOptions bo;
+        bo.left = 100, bo.top = 300, bo.width = 100, bo.height = 40;
+        auto b = newButton(nullptr, bo);
+        if (c.onButton) {
+            rt.touchDown(150, 320);
+            ASSERT_TRUE(b->isPressed());
+        } else {
+            rt.drag(160, 100, 160, 200, 300, 10, false);
+            ASSERT_GT(v->getContentPosition().y, 10);
+        }
+        rt.rt().input().reset();
+        rt.advance(2000);
+        EXPECT_FALSE(b->isPressed());
+        EXPECT_DOUBLE_EQ(v->getContentPosition().y, 0);
+        b->removeSelf();
+        v->removeSelf();
+    }
+}
+
 }  // namespace

@@ -109,4 +109,46 @@ TEST_F(TableViewTest, DeletingRowsUnderAViewScrolledToTheEndBringsItBack) {
     EXPECT_DOUBLE_EQ(table->getContentPosition().y, -200);
 }
 
+TEST_F(TableViewTest, RowsDeletedDuringATimedScrollLeaveItWithinTheRange) {
+    // 20 rows are 1000 high in a view of 300; half of them go while it scrolls to the end.
+    table->scrollToPosition(-700, 1000);
+    rt.advance(300);
+    ASSERT_TRUE(table->isMoving());
+    for (int i = 0; i < 10; ++i) table->deleteRow(1);
+    ASSERT_TRUE(rt.runUntil([&] { return !table->isMoving(); }, 3000));
+    EXPECT_DOUBLE_EQ(table->getContentPosition().y, -200);
+}
+
+TEST_F(TableViewTest, RowPressedInAListThatHandsItsDragOnIsCancelled) {
+    // A list that scrolls only sideways, hosted in a view that scrolls up and down: a vertical
+    // drag goes on in the outer view, and the row that showed pressed hears that it lost.
+    table->removeSelf();
+    ScrollViewOptions oo;
+    oo.width = 320;
+    oo.height = 400;
+    oo.horizontalScrollDisabled = true;
+    auto outer = newScrollView(nullptr, oo);
+    outer->insert(newRect(nullptr, 0, 0, 320, 2000));
+    TableViewOptions o;
+    o.view.width = 320;
+    o.view.height = 300;
+    o.view.verticalScrollDisabled = true;
+    o.onRowTouch = [this](const TableRowTouchEvent& e) {
+        touches.push_back(std::string(e.phase == RowTouchPhase::Press     ? "press"
+                                      : e.phase == RowTouchPhase::Release ? "release"
+                                                                          : "cancel") +
+                          ":" + std::to_string(e.index));
+    };
+    auto inner = newTableView(outer.get(), o);
+    TableRowOptions r;
+    r.rowHeight = 100;
+    for (int i = 0; i < 3; ++i) inner->insertRow(r);
+    touches.clear();
+    rt.drag(160, 150, 160, 60, 300, 10, false);
+    EXPECT_LT(outer->getContentPosition().y, -50) << "the outer view took the drag";
+    EXPECT_EQ(touches, (std::vector<std::string>{"press:2", "cancel:2"}));
+    rt.touchUp(160, 60);
+    EXPECT_EQ(touches, (std::vector<std::string>{"press:2", "cancel:2"}));
+}
+
 }  // namespace
