@@ -82,7 +82,13 @@ void Timers::fire(double now) {
         auto fn = e->fn;  // the callback may cancel its own timer
         Runtime::current().guard("timer", [&] { fn(ev); });
     }
-    std::erase_if(entries_, [](const auto& e) { return e->cancelled; });
+    // Finished entries die after the list is whole again: a closure's destructor may start or
+    // cancel another.
+    auto finished = std::stable_partition(entries_.begin(), entries_.end(),
+                                          [](const auto& e) { return !e->cancelled; });
+    decltype(entries_) gone(std::make_move_iterator(finished),
+                            std::make_move_iterator(entries_.end()));
+    entries_.erase(finished, entries_.end());
 }
 
 namespace timer {

@@ -1,5 +1,6 @@
 #include "platform/Transition.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Runtime.h"
@@ -229,7 +230,13 @@ void Transitions::step(double now) {
             }
         }
     }
-    std::erase_if(entries_, [](const auto& e) { return e->cancelled; });
+    // Finished entries die after the list is whole again: a closure's destructor may start or
+    // cancel another.
+    auto finished = std::stable_partition(entries_.begin(), entries_.end(),
+                                          [](const auto& e) { return !e->cancelled; });
+    decltype(entries_) gone(std::make_move_iterator(finished),
+                            std::make_move_iterator(entries_.end()));
+    entries_.erase(finished, entries_.end());
 }
 
 namespace transition {

@@ -267,3 +267,30 @@ TEST(Timer, DueOnAFrameFiresOnThatFrame) {
         EXPECT_EQ(firedOn, c.fireFrame) << "after advance(" << c.delay << ")";
     }
 }
+
+namespace {
+// Cancels a timer when the closure holding it is destroyed.
+struct CancelOnDestroy {
+    TimerHandle other = 0;
+    ~CancelOnDestroy() {
+        timer::cancel(other);
+        timer::performWithDelay(1, [] {});
+    }
+};
+}  // namespace
+
+TEST(Timer, AClosureWhoseEndStartsAndCancelsTimersIsSafe) {
+    TestRuntime t;
+    int otherFired = 0;
+    TimerHandle other = timer::performWithDelay(1000, [&] { ++otherFired; });
+    // Made and cancelled within one frame's firing, so the list alone holds it when it goes.
+    timer::performWithDelay(10, [other] {
+        auto guard = std::make_shared<CancelOnDestroy>();
+        guard->other = other;
+        TimerHandle h = timer::performWithDelay(10, [guard] {});
+        guard.reset();
+        timer::cancel(h);
+    });
+    t.advance(2000);
+    EXPECT_EQ(otherFired, 0);
+}
