@@ -80,8 +80,10 @@ bool ScrollView::onTouch(TouchEvent& e) {
     if (isRemoved()) return false;
     switch (e.phase) {
         case Phase::Began:
-            // A view that scrolls neither way leaves the touch to whatever lies under it.
-            if (content_->horizontalScrollDisabled && content_->verticalScrollDisabled)
+            // A view that scrolls neither way leaves the touch to whatever lies under it, unless it
+            // acts on it; a drag then goes on to the outer view.
+            if (content_->horizontalScrollDisabled && content_->verticalScrollDisabled &&
+                !followsTouchesWhenFixed())
                 return false;
             Runtime::current().input().setFocus(shared_from_this(), e.id);
             beginDrag(e);

@@ -85,6 +85,8 @@ class ScrollView : public Group {
     // For views that act on where a touch went down (table rows).
     virtual void touchPressed(const TouchEvent&) {}
     virtual void touchReleased(const TouchEvent&, bool scrolled) { (void)scrolled; }
+    // A view that scrolls neither way still follows touches that it acts on (a hosted list's rows).
+    virtual bool followsTouchesWhenFixed() const { return false; }
 
   private:
     void readRange();

@@ -59,6 +59,7 @@ class TableView : public ScrollView {
   protected:
     void touchPressed(const TouchEvent& e) override;
     void touchReleased(const TouchEvent& e, bool scrolled) override;
+    bool followsTouchesWhenFixed() const override { return bool(tableOptions_.onRowTouch); }
 
   private:
     struct Row {

@@ -151,4 +151,37 @@ TEST_F(TableViewTest, RowPressedInAListThatHandsItsDragOnIsCancelled) {
     EXPECT_EQ(touches, (std::vector<std::string>{"press:2", "cancel:2"}));
 }
 
+TEST_F(TableViewTest, HostedListThatScrollsNeitherWayStillReportsItsRows) {
+    // A list as tall as its rows inside a view that scrolls: a tap reaches the row, a drag goes
+    // on in the outer view and the row hears that it lost.
+    table->removeSelf();
+    ScrollViewOptions oo;
+    oo.width = 320;
+    oo.height = 400;
+    oo.horizontalScrollDisabled = true;
+    auto outer = newScrollView(nullptr, oo);
+    outer->insert(newRect(nullptr, 0, 0, 320, 2000));
+    TableViewOptions o;
+    o.view.width = 320;
+    o.view.horizontalScrollDisabled = true;
+    o.view.verticalScrollDisabled = true;
+    o.onRowTouch = [this](const TableRowTouchEvent& e) {
+        touches.push_back(std::string(e.phase == RowTouchPhase::Press     ? "press"
+                                      : e.phase == RowTouchPhase::Release ? "release"
+                                                                          : "cancel") +
+                          ":" + std::to_string(e.index));
+    };
+    auto inner = newTableView(outer.get(), o);
+    TableRowOptions r;
+    r.rowHeight = 100;
+    for (int i = 0; i < 3; ++i) inner->insertRow(r);
+    touches.clear();
+    rt.tapAt(160, 150);
+    EXPECT_EQ(touches, (std::vector<std::string>{"press:2", "release:2"}));
+    touches.clear();
+    rt.drag(160, 250, 160, 120, 300, 10);
+    EXPECT_LT(outer->getContentPosition().y, -50) << "the outer view took the drag";
+    EXPECT_EQ(touches, (std::vector<std::string>{"press:3", "cancel:3"}));
+}
+
 }  // namespace
