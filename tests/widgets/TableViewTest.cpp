@@ -39,6 +39,30 @@ class TableViewTest : public ::testing::Test {
             table->insertRow(r);
         }
     }
+    // Replaces the fixture's table with a list of three 100-unit rows hosted in a 400-unit view
+    // that scrolls up and down; row touches are recorded by index.
+    ScrollViewPtr hostList(TableViewOptions o) {
+        table->removeSelf();
+        ScrollViewOptions oo;
+        oo.width = 320;
+        oo.height = 400;
+        oo.horizontalScrollDisabled = true;
+        auto outer = newScrollView(nullptr, oo);
+        outer->insert(newRect(nullptr, 0, 0, 320, 2000));
+        o.view.width = 320;
+        o.onRowTouch = [this](const TableRowTouchEvent& e) {
+            touches.push_back(std::string(e.phase == RowTouchPhase::Press     ? "press"
+                                          : e.phase == RowTouchPhase::Release ? "release"
+                                                                              : "cancel") +
+                              ":" + std::to_string(e.index));
+        };
+        auto inner = newTableView(outer.get(), o);
+        TableRowOptions r;
+        r.rowHeight = 100;
+        for (int i = 0; i < 3; ++i) inner->insertRow(r);
+        touches.clear();
+        return outer;
+    }
     TestRuntime rt;
     TableViewPtr table;
     int renders = 0;
@@ -122,28 +146,10 @@ TEST_F(TableViewTest, RowsDeletedDuringATimedScrollLeaveItWithinTheRange) {
 TEST_F(TableViewTest, RowPressedInAListThatHandsItsDragOnIsCancelled) {
     // A list that scrolls only sideways, hosted in a view that scrolls up and down: a vertical
     // drag goes on in the outer view, and the row that showed pressed hears that it lost.
-    table->removeSelf();
-    ScrollViewOptions oo;
-    oo.width = 320;
-    oo.height = 400;
-    oo.horizontalScrollDisabled = true;
-    auto outer = newScrollView(nullptr, oo);
-    outer->insert(newRect(nullptr, 0, 0, 320, 2000));
     TableViewOptions o;
-    o.view.width = 320;
     o.view.height = 300;
     o.view.verticalScrollDisabled = true;
-    o.onRowTouch = [this](const TableRowTouchEvent& e) {
-        touches.push_back(std::string(e.phase == RowTouchPhase::Press     ? "press"
-                                      : e.phase == RowTouchPhase::Release ? "release"
-                                                                          : "cancel") +
-                          ":" + std::to_string(e.index));
-    };
-    auto inner = newTableView(outer.get(), o);
-    TableRowOptions r;
-    r.rowHeight = 100;
-    for (int i = 0; i < 3; ++i) inner->insertRow(r);
-    touches.clear();
+    auto outer = hostList(o);
     rt.drag(160, 150, 160, 60, 300, 10, false);
     EXPECT_LT(outer->getContentPosition().y, -50) << "the outer view took the drag";
     EXPECT_EQ(touches, (std::vector<std::string>{"press:2", "cancel:2"}));
@@ -154,28 +160,10 @@ TEST_F(TableViewTest, RowPressedInAListThatHandsItsDragOnIsCancelled) {
 TEST_F(TableViewTest, HostedListThatScrollsNeitherWayStillReportsItsRows) {
     // A list as tall as its rows inside a view that scrolls: a tap reaches the row, a drag goes
     // on in the outer view and the row hears that it lost.
-    table->removeSelf();
-    ScrollViewOptions oo;
-    oo.width = 320;
-    oo.height = 400;
-    oo.horizontalScrollDisabled = true;
-    auto outer = newScrollView(nullptr, oo);
-    outer->insert(newRect(nullptr, 0, 0, 320, 2000));
     TableViewOptions o;
-    o.view.width = 320;
     o.view.horizontalScrollDisabled = true;
     o.view.verticalScrollDisabled = true;
-    o.onRowTouch = [this](const TableRowTouchEvent& e) {
-        touches.push_back(std::string(e.phase == RowTouchPhase::Press     ? "press"
-                                      : e.phase == RowTouchPhase::Release ? "release"
-                                                                          : "cancel") +
-                          ":" + std::to_string(e.index));
-    };
-    auto inner = newTableView(outer.get(), o);
-    TableRowOptions r;
-    r.rowHeight = 100;
-    for (int i = 0; i < 3; ++i) inner->insertRow(r);
-    touches.clear();
+    auto outer = hostList(o);
     rt.tapAt(160, 150);
     EXPECT_EQ(touches, (std::vector<std::string>{"press:2", "release:2"}));
     touches.clear();
