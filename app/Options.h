@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Device.h"
+#include "platform/device/Device.h"
 
 struct CommonOptions {
     std::string dataRoot;

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "platform/Display.h"
-#include "platform/Input.h"
-#include "platform/Paths.h"
-#include "platform/Renderer.h"
-#include "platform/Runtime.h"
-#include "platform/Scene.h"
+#include "platform/core/Display.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/draw/Renderer.h"
+#include "platform/store/Paths.h"
+#include "platform/testing/RecordingAudio.h"
+#include "platform/testing/RecordingNativeUI.h"
+#include "platform/testing/RecordingSocialSdk.h"
 
 using namespace platform;
 
@@ -176,6 +179,10 @@ int main(int argc, char** argv) {
     opts.device = common.device;
     opts.fps = common.fps;
     Runtime rt(std::make_unique<VirtualClock>(), opts);
+    // Headless: nobody answers dialogs, nothing plays, the social network is scripted.
+    setNative(std::make_shared<RecordingNativeUI>());
+    setAudio(std::make_shared<RecordingAudio>());
+    setSocialSdk(std::make_shared<RecordingSocialSdk>());
     builder->second(rt);
 
     if (!scene.empty()) {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Display.h"
-#include "platform/Paths.h"
-#include "platform/Renderer.h"
-#include "platform/Runtime.h"
+#include "platform/core/Display.h"
+#include "platform/core/Runtime.h"
+#include "platform/draw/Renderer.h"
+#include "platform/store/Paths.h"
 
 using namespace platform;
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/Http.h"
-#include "platform/Json.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
+#include "platform/net/Http.h"
+#include "platform/net/Json.h"
 #include "tests/support/ServiceDouble.h"
 
 using namespace platform;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Input.h"
-#include "platform/Renderer.h"
-#include "platform/Runtime.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/draw/Renderer.h"
 #include "platform/widget/ScrollView.h"
 
 using namespace platform;

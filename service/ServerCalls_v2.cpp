@@ -1,6 +1,6 @@
 #include "service/ServerCalls_v2.h"
 
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceCore.h"
 

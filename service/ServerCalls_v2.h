@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Display.h"
+#include "platform/store/Paths.h"
 #include "service/ServiceRecords.h"
 
 namespace ServerCalls_v2 {

@@ -1,6 +1,6 @@
 #include "service/ServiceContext.h"
 
-#include "platform/Encoding.h"
+#include "platform/net/Encoding.h"
 #include "shell/Globals.h"
 #include "shell/Utils.h"
 

@@ -6,10 +6,10 @@
 #include <map>
 #include <memory>
 
-#include "platform/Encoding.h"
-#include "platform/Json.h"
-#include "platform/Paths.h"
-#include "platform/Timer.h"
+#include "platform/core/Timer.h"
+#include "platform/net/Encoding.h"
+#include "platform/net/Json.h"
+#include "platform/store/Paths.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceContext.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Http.h"
+#include "platform/net/Http.h"
 #include "service/ServiceRecords.h"
 
 namespace service::core {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/store/Paths.h"
 #include "shell/Record.h"
 
 namespace service {

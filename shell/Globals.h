@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Box.h"
-#include "platform/Display.h"
+#include "platform/core/Display.h"
+#include "platform/store/Box.h"
 #include "shell/Enums.h"
 #include "shell/Record.h"
 #include "shell/UserDashboardData.h"

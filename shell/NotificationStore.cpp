@@ -1,6 +1,6 @@
 #include "shell/NotificationStore.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 #include "shell/Globals.h"
 #include "shell/Utils.h"
 

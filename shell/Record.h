@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 namespace rec {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Files.h"
-#include "platform/Json.h"
+#include "platform/net/Json.h"
+#include "platform/store/Files.h"
 #include "shell/Globals.h"
 #include "shell/Utils.h"
 

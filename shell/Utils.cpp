@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "platform/Runtime.h"
-#include "platform/Text.h"
+#include "platform/core/Runtime.h"
+#include "platform/draw/Text.h"
 #include "shell/Globals.h"
 
 namespace Utils {

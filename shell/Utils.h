@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/core/Display.h"
 #include "shell/Enums.h"
 #include "shell/Record.h"
 #include "shell/UserDashboardData.h"

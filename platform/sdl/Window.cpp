@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "platform/Input.h"
-#include "platform/NativeUI.h"
-#include "platform/Renderer.h"
-#include "platform/Runtime.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/NativeUI.h"
+#include "platform/draw/Renderer.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Display.h"
-#include "platform/Events.h"
+#include "platform/core/Display.h"
+#include "platform/core/Events.h"
 #include "platform/widget/Widget.h"
 
 namespace platform::widget {

@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "platform/Transition.h"
+#include "platform/core/Transition.h"
 
 namespace platform::widget {
 

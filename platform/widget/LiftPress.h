@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Display.h"
-#include "platform/Events.h"
+#include "platform/core/Display.h"
+#include "platform/core/Events.h"
 
 namespace platform::widget {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
-#include "platform/Events.h"
+#include "platform/core/Display.h"
+#include "platform/core/Events.h"
 #include "platform/widget/Kinetic.h"
 #include "platform/widget/Widget.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Input.h"
-#include "platform/Runtime.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
 
 namespace platform::widget {
 

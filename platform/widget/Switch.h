@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Display.h"
-#include "platform/Events.h"
+#include "platform/core/Display.h"
+#include "platform/core/Events.h"
 #include "platform/widget/LiftPress.h"
 #include "platform/widget/Widget.h"
 

@@ -1,7 +1,7 @@
 #include "platform/widget/TabBar.h"
 
-#include "platform/Input.h"
-#include "platform/Runtime.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
 
 namespace platform::widget {
 

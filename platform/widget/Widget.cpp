@@ -1,6 +1,6 @@
 #include "platform/widget/Widget.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 namespace platform::widget {
 

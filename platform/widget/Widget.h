@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Display.h"
+#include "platform/core/Display.h"
 
 namespace platform::widget {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/NativeUI.h"
+#include "platform/device/NativeUI.h"
 
 struct FieldEvents {
     std::vector<std::string> seen;

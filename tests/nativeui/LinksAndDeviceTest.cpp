@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/NativeUI.h"
+#include "platform/core/Log.h"
+#include "platform/device/NativeUI.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

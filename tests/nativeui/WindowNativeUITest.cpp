@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/NativeUI.h"
-#include "platform/Paths.h"
-#include "platform/Transition.h"
+#include "platform/core/Transition.h"
+#include "platform/device/NativeUI.h"
+#include "platform/store/Paths.h"
 #include "tests/nativeui/FieldEvents.h"
 #include "tests/support/TestRuntime.h"
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Http.h"
-#include "platform/Paths.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
+#include "platform/net/Http.h"
+#include "platform/store/Paths.h"
 #include "tests/net/net_fixture.h"
 
 using namespace platform;

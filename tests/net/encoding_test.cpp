@@ -1,10 +1,10 @@
-#include "platform/Encoding.h"
+#include "platform/net/Encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "platform/Paths.h"
+#include "platform/store/Paths.h"
 #include "tests/net/net_fixture.h"
 
 using namespace platform;

@@ -1,12 +1,12 @@
-#include "platform/Http.h"
+#include "platform/net/Http.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <stdexcept>
 
-#include "platform/Json.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
+#include "platform/net/Json.h"
 #include "tests/net/net_fixture.h"
 
 using namespace platform;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Http.h"
-#include "platform/Reachability.h"
+#include "platform/net/Http.h"
+#include "platform/net/Reachability.h"
 #include "tests/support/ServiceDouble.h"
 #include "tests/support/TestRuntime.h"
 

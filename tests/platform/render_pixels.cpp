@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Picture.h"
-#include "platform/Renderer.h"
+#include "platform/core/Log.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/Renderer.h"
+#include "platform/store/Paths.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

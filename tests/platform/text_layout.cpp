@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Text.h"
-#include "platform/TextRender.h"
+#include "platform/draw/Text.h"
+#include "platform/draw/TextRender.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

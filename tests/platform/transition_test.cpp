@@ -1,4 +1,4 @@
-#include "platform/Transition.h"
+#include "platform/core/Transition.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Box.h"
-#include "platform/Http.h"
+#include "platform/net/Http.h"
+#include "platform/store/Box.h"
 #include "service/ServiceRecords.h"
 #include "tests/support/ServiceDouble.h"
 #include "tests/support/TestRuntime.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "platform/Paths.h"
+#include "platform/store/Paths.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceCore.h"

@@ -1,4 +1,4 @@
-#include "platform/Audio.h"
+#include "platform/device/Audio.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/store/Files.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/TestServices.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Box.h"
+#include "platform/store/Box.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/core/Log.h"
+#include "platform/store/Paths.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

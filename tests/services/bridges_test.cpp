@@ -1,4 +1,4 @@
-#include "platform/Bridges.h"
+#include "platform/device/Bridges.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "platform/Analytics.h"
-#include "platform/DeviceInfo.h"
-#include "platform/Log.h"
-#include "platform/NativeUI.h"
-#include "platform/Paths.h"
+#include "platform/core/Log.h"
+#include "platform/device/Analytics.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/device/NativeUI.h"
+#include "platform/store/Paths.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/TestServices.h"
 

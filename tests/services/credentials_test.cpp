@@ -1,4 +1,4 @@
-#include "platform/Credentials.h"
+#include "platform/store/Credentials.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -13,9 +13,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Box.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/store/Box.h"
+#include "platform/store/Files.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/TestServices.h"
 

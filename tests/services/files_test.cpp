@@ -1,10 +1,10 @@
-#include "platform/Files.h"
+#include "platform/store/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/Paths.h"
+#include "platform/store/Paths.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

@@ -1,8 +1,8 @@
-#include "platform/Push.h"
+#include "platform/device/Push.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/TestServices.h"
 

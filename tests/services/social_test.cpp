@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/SocialSdk.h"
+#include "platform/core/Log.h"
+#include "platform/device/SocialSdk.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/TestServices.h"
 
@@ -138,7 +138,7 @@ TEST_F(SocialFixture, AFriendIdThatIsNotAnIdNeverSteersThePath) {
     EXPECT_TRUE(transport.sent.empty());
 }
 
-TEST(ScriptedSocialSdk, AnswersAsScriptedAndRecordsCalls) {
+TEST(RecordingSocialSdk, AnswersAsScriptedAndRecordsCalls) {
     TestRuntime t;
     auto& sdk = *testing_support::testServices().social;
     sdk.loginAnswers.push_back({"session", "cancelled", "", "", true});

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Box.h"
+#include "platform/store/Box.h"
 #include "shell/Globals.h"
 #include "shell/Utils.h"
 #include "tests/support/TestRuntime.h"

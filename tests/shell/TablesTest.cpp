@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
+#include "platform/store/Files.h"
+#include "platform/store/Paths.h"
 #include "shell/Data.h"
 #include "tests/shell/ShellFixture.h"
 

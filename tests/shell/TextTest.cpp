@@ -1,4 +1,4 @@
-#include "platform/Text.h"
+#include "platform/draw/Text.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {

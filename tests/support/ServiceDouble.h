@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Http.h"
-#include "platform/Json.h"
+#include "platform/net/Http.h"
+#include "platform/net/Json.h"
 
 namespace testing_support {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/Box.h"
-#include "platform/Paths.h"
-#include "platform/Renderer.h"
+#include "platform/draw/Renderer.h"
+#include "platform/store/Box.h"
+#include "platform/store/Paths.h"
 #include "tests/support/TestServices.h"
 
 namespace fs = std::filesystem;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
-#include "platform/Input.h"
-#include "platform/NativeUI.h"
-#include "platform/Runtime.h"
+#include "platform/core/Display.h"
+#include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
+#include "platform/testing/RecordingNativeUI.h"
 
 namespace testing_support {
 

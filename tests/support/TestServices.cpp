@@ -15,9 +15,9 @@ TestServices& installTestServices() {
     TestServices& s = current();
     s.credentials = std::make_shared<MemoryCredentialStore>();
     s.audio = std::make_shared<RecordingAudio>();
-    s.push = std::make_shared<TestPush>();
+    s.push = std::make_shared<RecordingPush>();
     s.analytics = std::make_shared<RecordingAnalytics>();
-    s.social = std::make_shared<ScriptedSocialSdk>();
+    s.social = std::make_shared<RecordingSocialSdk>();
     s.mat = std::make_shared<RecordingMATHandler>();
     s.image = std::make_shared<RecordingImageHandler>();
     setCredentials(s.credentials);

@@ -3,21 +3,21 @@
 
 #include <memory>
 
-#include "platform/Analytics.h"
-#include "platform/Audio.h"
-#include "platform/Bridges.h"
-#include "platform/Credentials.h"
-#include "platform/Push.h"
-#include "platform/SocialSdk.h"
+#include "platform/store/Credentials.h"
+#include "platform/testing/RecordingAnalytics.h"
+#include "platform/testing/RecordingAudio.h"
+#include "platform/testing/RecordingBridges.h"
+#include "platform/testing/RecordingPush.h"
+#include "platform/testing/RecordingSocialSdk.h"
 
 namespace testing_support {
 
 struct TestServices {
     std::shared_ptr<platform::MemoryCredentialStore> credentials;
     std::shared_ptr<platform::RecordingAudio> audio;
-    std::shared_ptr<platform::TestPush> push;
+    std::shared_ptr<platform::RecordingPush> push;
     std::shared_ptr<platform::RecordingAnalytics> analytics;
-    std::shared_ptr<platform::ScriptedSocialSdk> social;
+    std::shared_ptr<platform::RecordingSocialSdk> social;
     // Set to null (platform::setMATHandler(nullptr)) to run without the bridge.
     std::shared_ptr<platform::RecordingMATHandler> mat;
     std::shared_ptr<platform::RecordingImageHandler> image;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Transition.h"
+#include "platform/core/Transition.h"
 #include "platform/widget/PickerWheel.h"
 #include "tests/support/TestRuntime.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Renderer.h"
+#include "platform/draw/Renderer.h"
 #include "platform/widget/Button.h"
 #include "platform/widget/PickerWheel.h"
 #include "platform/widget/ScrollView.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 #include "platform/widget/Button.h"
 #include "platform/widget/ScrollView.h"
 #include "tests/support/TestRuntime.h"

@@ -1,0 +1,388 @@
+#include "platform/core/Display.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/Text.h"
+
+namespace platform {
+
+const char* phaseName(Phase p) {
+    switch (p) {
+        case Phase::Began:
+            return "began";
+        case Phase::Moved:
+            return "moved";
+        case Phase::Ended:
+            return "ended";
+        case Phase::Cancelled:
+            return "cancelled";
+    }
+    return "";
+}
+
+// ---------------------------------------------------------------- DisplayObject
+
+void DisplayObject::setSize(double w, double h) {
+    if (removed_) return;
+    width_ = std::max(0.0, w);
+    height_ = std::max(0.0, h);
+    touchRevision();
+}
+
+double DisplayObject::contentWidth() const {
+    return width() * std::abs(xScale);
+}
+double DisplayObject::contentHeight() const {
+    return height() * std::abs(yScale);
+}
+
+Rect2 DisplayObject::localBounds() const {
+    return {0, 0, width(), height()};
+}
+
+Affine DisplayObject::localTransform() const {
+    Point pivot{0, 0};
+    if (kind_ == Kind::Group || kind_ == Kind::Container) {
+        auto* g = static_cast<const Group*>(this);
+        if (g->anchorChildren) {
+            Rect2 b = localBounds();
+            pivot = {b.x + anchorX * b.w, b.y + anchorY * b.h};
+        } else if (g->clips) {
+            pivot = {anchorX * g->clipW, anchorY * g->clipH};
+        }
+    } else if (kind_ != Kind::Line) {
+        pivot = {anchorX * width(), anchorY * height()};
+    }
+    Affine m = Affine::translate(x, y);
+    if (rotation != 0) m = m * Affine::rotateDeg(rotation);
+    if (xScale != 1 || yScale != 1) m = m * Affine::scale(xScale, yScale);
+    if (pivot.x != 0 || pivot.y != 0) m = m * Affine::translate(-pivot.x, -pivot.y);
+    return m;
+}
+
+Affine DisplayObject::contentTransform() const {
+    Affine m = localTransform();
+    for (const Group* p = parent_; p; p = p->parent_) m = p->localTransform() * m;
+    return m;
+}
+
+Rect2 DisplayObject::contentBounds() const {
+    return contentTransform().mapRect(localBounds());
+}
+
+Point DisplayObject::localToContent(double lx, double ly) const {
+    return contentTransform().apply(lx, ly);
+}
+
+Point DisplayObject::contentToLocal(double cx, double cy) const {
+    return contentTransform().inverse().apply(cx, cy);
+}
+
+GroupPtr DisplayObject::parentPtr() const {
+    if (!parent_) return nullptr;
+    return std::static_pointer_cast<Group>(const_cast<Group*>(parent_)->shared_from_this());
+}
+
+void DisplayObject::markRemoved() {
+    // Listeners stay: one of them may be running this very removal.
+    removed_ = true;
+    if (kind_ == Kind::Group || kind_ == Kind::Container) {
+        for (auto& c : static_cast<Group*>(this)->children_) c->markRemoved();
+    }
+}
+
+void DisplayObject::removeSelf() {
+    if (removed_) return;
+    ObjPtr self;
+    try {
+        self = shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+    }
+    markRemoved();
+    if (parent_) {
+        auto& v = parent_->children_;
+        auto it =
+            std::find_if(v.begin(), v.end(), [this](const ObjPtr& c) { return c.get() == this; });
+        parent_ = nullptr;
+        if (it != v.end()) v.erase(it);
+    }
+    // Freed at the frame boundary, never under the feet of the callback that removed it.
+    if (self && Runtime::exists()) Runtime::current().bury(std::move(self));
+}
+
+bool DisplayObject::isOnStage() const {
+    if (removed_ || !Runtime::exists()) return false;
+    const DisplayObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o == Runtime::current().stagePtr().get();
+}
+
+void DisplayObject::toFront() {
+    if (removed_ || !parent_) return;
+    auto& v = parent_->children_;
+    auto it = std::find_if(v.begin(), v.end(), [this](const ObjPtr& c) { return c.get() == this; });
+    if (it == v.end()) return;
+    ObjPtr keep = *it;
+    v.erase(it);
+    v.push_back(std::move(keep));
+}
+
+void DisplayObject::toBack() {
+    if (removed_ || !parent_) return;
+    auto& v = parent_->children_;
+    auto it = std::find_if(v.begin(), v.end(), [this](const ObjPtr& c) { return c.get() == this; });
+    if (it == v.end()) return;
+    ObjPtr keep = *it;
+    v.erase(it);
+    v.insert(v.begin(), std::move(keep));
+}
+
+void DisplayObject::setMask(const std::string& file, Folder folder) {
+    if (removed_) return;
+    maskFile_ = file;
+    maskFolder_ = folder;
+    touchRevision();
+}
+
+void DisplayObject::clearMask() {
+    maskFile_.clear();
+    touchRevision();
+}
+
+// ---------------------------------------------------------------- Group
+
+void Group::insert(const ObjPtr& child) {
+    Group::insert(numChildren() + 1, child);
+}
+
+void Group::insert(int index, const ObjPtr& child) {
+    if (!child || isRemoved() || child->isRemoved() || child.get() == this) return;
+    // A group never becomes its own descendant.
+    for (const Group* p = this; p; p = p->parent_)
+        if (p == child.get()) return;
+    ObjPtr keep = child;
+    if (child->parent_) {
+        auto& v = child->parent_->children_;
+        v.erase(std::remove(v.begin(), v.end(), child), v.end());
+        child->parent_ = nullptr;
+    }
+    int pos = std::clamp(index, 1, numChildren() + 1) - 1;
+    children_.insert(children_.begin() + pos, keep);
+    child->parent_ = this;
+}
+
+void Group::remove(const ObjPtr& child) {
+    if (child && child->parent_ == this) child->removeSelf();
+}
+
+void Group::remove(int index) {
+    if (auto c = child(index)) c->removeSelf();
+}
+
+ObjPtr Group::child(int index) const {
+    if (index < 1 || index > numChildren()) return nullptr;
+    return children_[static_cast<size_t>(index - 1)];
+}
+
+int Group::indexOf(const DisplayObject* c) const {
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == c) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+Rect2 Group::localBounds() const {
+    if (clips) return {0, 0, clipW, clipH};
+    Rect2 b{0, 0, 0, 0};
+    bool any = false;
+    for (auto& c : children_) {
+        Rect2 cb = c->localTransform().mapRect(c->localBounds());
+        if (!any) {
+            b = cb;
+            any = true;
+        } else {
+            double x0 = std::min(b.x, cb.x), y0 = std::min(b.y, cb.y);
+            double x1 = std::max(b.x + b.w, cb.x + cb.w), y1 = std::max(b.y + b.h, cb.y + cb.h);
+            b = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    return b;
+}
+
+void Group::setSize(double w, double h) {
+    if (isRemoved()) return;
+    if (clips) {
+        clipW = w, clipH = h;
+        return;
+    }
+    Rect2 b = localBounds();
+    if (b.w > 0) xScale = w / b.w;
+    if (b.h > 0) yScale = h / b.h;
+}
+
+Rect2 LineObject::localBounds() const {
+    if (points.empty()) return {};
+    double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (auto& p : points)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+        y1 = std::max(y1, p.y);
+    double hw = strokeWidth / 2;
+    return {x0 - hw, y0 - hw, x1 - x0 + strokeWidth, y1 - y0 + strokeWidth};
+}
+
+// ---------------------------------------------------------------- Image and text
+
+ImageObject::ImageObject(PicturePtr pic, Rect2 frame, double w, double h)
+    : DisplayObject(Kind::Image), picture_(std::move(pic)), frame_(frame) {
+    width_ = w > 0 ? w : frame.w;
+    height_ = h > 0 ? h : frame.h;
+}
+
+TextObject::TextObject(std::string text, std::string font, double size, double wrapWidth,
+                       TextAlign align)
+    : DisplayObject(Kind::Text),
+      text_(std::move(text)),
+      font_(std::move(font)),
+      size_(size),
+      wrapWidth_(wrapWidth),
+      align_(align) {
+    fill = Color{0, 0, 0, 255};
+    layout();
+}
+
+void TextObject::layout() {
+    TextLayout l = layoutText(text_, font_, size_, wrapWidth_);
+    lines_ = std::move(l.lines);
+    width_ = wrapWidth_ > 0 ? wrapWidth_ : l.width;
+    height_ = l.height;
+    touchRevision();
+}
+
+void TextObject::setText(const std::string& t) {
+    if (isRemoved() || t == text_) return;
+    text_ = t;
+    layout();
+}
+
+void TextObject::setFont(const std::string& font, double size) {
+    if (isRemoved()) return;
+    font_ = font;
+    size_ = size;
+    layout();
+}
+
+void TextObject::setSize(double w, double h) {
+    // A text keeps its laid-out size; a size change stretches it as a scale.
+    if (isRemoved()) return;
+    if (width_ > 0) xScale = w / width_;
+    if (height_ > 0) yScale = h / height_;
+}
+
+// ---------------------------------------------------------------- Factories
+
+namespace {
+template <class T>
+std::shared_ptr<T> place(Group* parent, std::shared_ptr<T> obj) {
+    if (parent) {
+        parent->insert(obj);
+    } else if (Runtime::exists()) {
+        Runtime::current().topLevel().insert(obj);
+    }
+    return obj;
+}
+}  // namespace
+
+GroupPtr newGroup(Group* parent) {
+    return place(parent, std::make_shared<Group>());
+}
+
+GroupPtr newContainer(Group* parent, double w, double h) {
+    auto g = std::make_shared<Group>(Kind::Container);
+    g->clips = true;
+    g->clipW = w;
+    g->clipH = h;
+    return place(parent, g);
+}
+
+std::shared_ptr<RectObject> newRect(Group* parent, double x, double y, double w, double h) {
+    auto r = std::make_shared<RectObject>(w, h);
+    r->x = x, r->y = y;
+    return place(parent, r);
+}
+
+std::shared_ptr<RoundedRectObject> newRoundedRect(Group* parent, double x, double y, double w,
+                                                  double h, double radius) {
+    auto r = std::make_shared<RoundedRectObject>(w, h, radius);
+    r->x = x, r->y = y;
+    return place(parent, r);
+}
+
+std::shared_ptr<CircleObject> newCircle(Group* parent, double cx, double cy, double radius) {
+    auto c = std::make_shared<CircleObject>(radius);
+    c->anchorX = c->anchorY = 0.5;
+    c->x = cx, c->y = cy;
+    return place(parent, c);
+}
+
+std::shared_ptr<LineObject> newLine(Group* parent, double x1, double y1, double x2, double y2) {
+    auto l = std::make_shared<LineObject>();
+    l->x = x1, l->y = y1;
+    l->fill = Color{255, 255, 255, 255};
+    l->points = {{0, 0}, {x2 - x1, y2 - y1}};
+    return place(parent, l);
+}
+
+std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file, double w,
+                                          double h, Folder folder) {
+    PicturePtr pic = loadPicture(file, folder, w, h);
+    if (!pic) return nullptr;
+    auto img = std::make_shared<ImageObject>(
+        pic, Rect2{0, 0, double(pic->width), double(pic->height)}, w, h);
+    img->name = file;
+    return place(parent, img);
+}
+
+std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file, Folder folder,
+                                          double w, double h) {
+    return newImageRect(parent, file, w, h, folder);
+}
+
+std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& file, Folder folder) {
+    return newImageRect(parent, file, 0, 0, folder);
+}
+
+SheetPtr newImageSheet(const std::string& file, std::vector<Rect2> frames, Folder folder) {
+    PicturePtr pic = loadPicture(file, folder);
+    if (!pic) return nullptr;
+    return std::make_shared<ImageSheet>(pic, std::move(frames));
+}
+
+SheetPtr newImageSheet(const std::string& file, int fw, int fh, int numFrames, Folder folder) {
+    PicturePtr pic = loadPicture(file, folder);
+    if (!pic || fw <= 0 || fh <= 0) return nullptr;
+    std::vector<Rect2> frames;
+    int cols = std::max(1, pic->width / fw);
+    for (int i = 0; i < numFrames; ++i)
+        frames.push_back(
+            {double((i % cols) * fw), double((i / cols) * fh), double(fw), double(fh)});
+    return std::make_shared<ImageSheet>(pic, std::move(frames));
+}
+
+std::shared_ptr<ImageObject> newImageFromSheet(Group* parent, const SheetPtr& sheet, int frameIndex,
+                                               double w, double h) {
+    if (!sheet || frameIndex < 1 || frameIndex > sheet->frameCount()) return nullptr;
+    auto img = std::make_shared<ImageObject>(sheet->picture(), sheet->frame(frameIndex), w, h);
+    return place(parent, img);
+}
+
+std::shared_ptr<TextObject> newText(Group* parent, const std::string& text, double x, double y,
+                                    const std::string& font, double size, double wrapWidth,
+                                    TextAlign align) {
+    auto t = std::make_shared<TextObject>(text, font, size, wrapWidth, align);
+    t->x = x, t->y = y;
+    return place(parent, t);
+}
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/core/Input.h"
+
+#include <cmath>
+
+#include "platform/core/Runtime.h"
+
+namespace platform {
+
+namespace {
+
+bool hiddenFromTouch(const DisplayObject& o) {
+    if (o.isRemoved()) return true;
+    return (!o.isVisible || o.alpha <= 0) && !o.isHitTestable;
+}
+
+// The point in the object's own coordinates; false when the object is squashed flat (a scale
+// of 0), so that it covers no point at all.
+bool toLocal(const DisplayObject& o, double x, double y, Point& out) {
+    Affine m = o.contentTransform();
+    if (m.a * m.d - m.b * m.c == 0) return false;
+    out = m.inverse().apply(x, y);
+    return true;
+}
+
+// Collects, top first, every object under the point: a group counts as hit when one of its
+// children is, and comes right after that child's hits.
+bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out) {
+    if (hiddenFromTouch(*obj)) return false;
+    if (obj->kind() == Kind::Group || obj->kind() == Kind::Container) {
+        auto* g = static_cast<Group*>(obj.get());
+        if (g->clips) {
+            Point p;
+            if (!toLocal(*obj, x, y, p) || !Rect2{0, 0, g->clipW, g->clipH}.contains(p.x, p.y))
+                return false;
+        }
+        bool any = false;
+        auto children = g->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            any = collect(*it, x, y, out) || any;
+        if (any) out.push_back(obj);
+        return any;
+    }
+    Point p;
+    if (!toLocal(*obj, x, y, p) || !obj->localBounds().contains(p.x, p.y)) return false;
+    out.push_back(obj);
+    return true;
+}
+
+double dist(double x0, double y0, double x1, double y1) {
+    return std::hypot(x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+std::vector<ObjPtr> Input::hitStack(double x, double y) {
+    std::vector<ObjPtr> out;
+    if (!Runtime::exists()) return out;
+    collect(Runtime::current().stagePtr(), x, y, out);
+    return out;
+}
+
+bool Input::dispatchTouch(const ObjPtr& obj, TouchEvent e) {
+    if (!obj || obj->isRemoved() || !obj->touch) return false;
+    e.target = obj;
+    bool handled = false;
+    auto fn = obj->touch;  // the listener may replace itself
+    Runtime::current().guard("touch listener", [&] { handled = fn(e); });
+    return handled;
+}
+
+bool Input::dispatchTap(const ObjPtr& obj, TapEvent e) {
+    if (!obj || obj->isRemoved() || !obj->tap) return false;
+    e.target = obj;
+    bool handled = false;
+    auto fn = obj->tap;
+    Runtime::current().guard("tap listener", [&] { handled = fn(e); });
+    return handled;
+}
+
+void Input::setFocus(const ObjPtr& obj, int64_t touchId) {
+    auto it = active_.find(touchId);
+    if (it == active_.end()) {
+        if (!obj) return;
+        // Focus may be taken before the touch is known here (a synthetic began).
+        it = active_.emplace(touchId, Active{0, 0, {}, {}, false, 0}).first;
+    }
+    it->second.focus = obj;
+}
+
+ObjPtr Input::focus(int64_t touchId) const {
+    auto it = active_.find(touchId);
+    if (it == active_.end()) return nullptr;
+    auto f = it->second.focus.lock();
+    return f && !f->isRemoved() ? f : nullptr;
+}
+
+void Input::cancelTap(int64_t touchId) {
+    auto it = active_.find(touchId);
+    if (it != active_.end()) it->second.noTap = true;
+}
+
+void Input::reset() {
+    // Whatever holds a touch hears that it is over, so nothing stays pressed or pulled.
+    std::vector<std::pair<int64_t, Point>> open;
+    for (auto& [id, a] : active_) open.push_back({id, {a.x, a.y}});
+    for (auto& [id, at] : open) touch(Phase::Cancelled, at.x, at.y, id);
+    active_.clear();
+    tapCount_ = 0;
+}
+
+void Input::touch(Phase phase, double x, double y, int64_t id) {
+    auto& rt = Runtime::current();
+    TouchEvent e;
+    e.phase = phase;
+    e.x = x, e.y = y;
+    e.id = id;
+    e.time = rt.now();
+
+    if (phase == Phase::Began) {
+        if (!multitouch_) {
+            for (auto& [otherId, a] : active_)
+                if (otherId != id) return;  // one finger at a time
+        }
+        Active a{x, y, {}, {}, false, 0};
+        auto stack = hitStack(x, y);
+        for (auto& o : stack) a.began.push_back(o);
+        active_[id] = a;
+        e.xStart = x, e.yStart = y;
+        for (auto& o : stack) {
+            if (!o->touch) continue;
+            if (dispatchTouch(o, e)) break;
+            // A listener may have taken the focus without claiming the event.
+            if (focus(id)) break;
+        }
+        return;
+    }
+
+    auto it = active_.find(id);
+    if (it == active_.end()) return;  // a touch that began elsewhere (multitouch off)
+    Active& a = it->second;
+    e.xStart = a.xStart, e.yStart = a.yStart;
+    a.x = x, a.y = y;
+    a.maxDist = std::max(a.maxDist, dist(a.xStart, a.yStart, x, y));
+
+    if (auto f = focus(id)) {
+        dispatchTouch(f, e);
+    } else {
+        for (auto& o : hitStack(x, y)) {
+            if (!o->touch) continue;
+            if (dispatchTouch(o, e)) break;
+            if (focus(id)) break;
+        }
+    }
+
+    if (phase == Phase::Ended || phase == Phase::Cancelled) {
+        auto entry = active_.find(id);
+        if (entry == active_.end()) return;
+        Active done = entry->second;
+        active_.erase(entry);
+        if (phase == Phase::Cancelled || done.noTap || done.maxDist > input::kTapSlop) return;
+        // A tap: began and ended on the same object.
+        auto endStack = hitStack(x, y);
+        for (auto& o : endStack) {
+            if (!o->tap) continue;
+            bool begunHere = false;
+            for (auto& w : done.began)
+                if (w.lock() == o) begunHere = true;
+            if (!begunHere) continue;
+            double now = rt.now();
+            bool again = lastTapObj_.lock() == o && now - lastTapTime_ <= input::kDoubleTapMs &&
+                         dist(lastTapX_, lastTapY_, x, y) <= input::kDoubleTapSlop;
+            tapCount_ = again ? tapCount_ + 1 : 1;
+            lastTapTime_ = now, lastTapX_ = x, lastTapY_ = y;
+            lastTapObj_ = o;
+            TapEvent t{x, y, tapCount_, o};
+            if (dispatchTap(o, t)) break;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// Touch and tap delivery: hit-testing, per-touch focus, tap recognition, multitouch.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Display.h"
+#include "platform/core/Events.h"
+
+namespace platform {
+
+namespace input {
+// A tap moves at most this far; a second tap counts 2 within the time and distance below.
+inline constexpr double kTapSlop = 10;
+inline constexpr double kDoubleTapMs = 300;
+inline constexpr double kDoubleTapSlop = 20;
+}  // namespace input
+
+class Input {
+  public:
+    // Raw touches in content units, as the backend or a test gives them.
+    void touch(Phase phase, double x, double y, int64_t id = 0);
+    // Sends later phases of this touch to obj (null clears).
+    void setFocus(const ObjPtr& obj, int64_t touchId = 0);
+    ObjPtr focus(int64_t touchId = 0) const;
+    // This touch ends in no tap (an object took it over from the one it began on).
+    void cancelTap(int64_t touchId = 0);
+    void setMultitouch(bool on) { multitouch_ = on; }
+    bool multitouch() const { return multitouch_; }
+    // Delivers a synthetic event to one object (its listener only).
+    static bool dispatchTouch(const ObjPtr& obj, TouchEvent e);
+    static bool dispatchTap(const ObjPtr& obj, TapEvent e);
+    // Topmost object under a content point whose listener the predicate accepts; for tests.
+    static std::vector<ObjPtr> hitStack(double x, double y);
+    // Ends every touch in progress as cancelled (the window lost them), then forgets taps.
+    void reset();
+
+  private:
+    struct Active {
+        double xStart, yStart;
+        std::weak_ptr<DisplayObject> focus;               // set by setFocus
+        std::vector<std::weak_ptr<DisplayObject>> began;  // objects under the start, top first
+        bool moved = false;
+        double maxDist = 0;
+        bool noTap = false;
+        double x = xStart, y = yStart;  // where the touch was last seen
+    };
+    std::map<int64_t, Active> active_;
+    bool multitouch_ = false;
+    double lastTapTime_ = -1e9;
+    double lastTapX_ = 0, lastTapY_ = 0;
+    std::weak_ptr<DisplayObject> lastTapObj_;
+    int tapCount_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,337 @@
+#include "platform/core/Runtime.h"
+
+#include <chrono>
+#include <exception>
+#include <thread>
+#include <utility>
+
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Timer.h"
+#include "platform/core/Transition.h"
+#include "platform/draw/Renderer.h"
+
+namespace platform {
+
+namespace {
+Runtime* g_current = nullptr;
+
+// Takes a listener out of its list. Its function is destroyed only once the list is whole again:
+// what it owned may remove other listeners as it goes.
+template <class List>
+void unlisten(List& list, int id) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->first == id) {
+            auto gone = std::move(it->second);
+            list.erase(it);
+            return;
+        }
+}
+
+// Dispatch walks a copy, so listeners may add and remove listeners; one removed meanwhile is
+// no longer called.
+template <class List>
+bool stillListed(const List& list, int id) {
+    for (auto& entry : list)
+        if (entry.first == id) return true;
+    return false;
+}
+}  // namespace
+
+RealClock::RealClock()
+    : start_(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count())) {}
+
+double RealClock::monotonicMs() {
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                  std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+    return static_cast<double>(static_cast<uint64_t>(us) - start_) / 1000.0;
+}
+
+int64_t RealClock::wallSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
+    : clock_(std::move(clock)), options_(std::move(options)), rng_(options_.seed) {
+    if (options_.fps <= 0) options_.fps = 30;
+    contentW_ = 320;
+    contentH_ = contentHeightFor(options_.device);
+    g_current = this;
+    stage_ = std::make_shared<Group>();
+    stage_->name = "stage";
+    sceneLayer_ = std::make_shared<Group>();
+    sceneLayer_->name = "sceneLayer";
+    topLevel_ = std::make_shared<Group>();
+    topLevel_->name = "topLevel";
+    stage_->insert(sceneLayer_);
+    stage_->insert(topLevel_);
+    timers_ = std::make_unique<Timers>();
+    transitions_ = std::make_unique<Transitions>();
+    scenes_ = std::make_unique<Scenes>();
+    input_ = std::make_unique<Input>();
+    restartFrames(clock_->monotonicMs());
+}
+
+Runtime::~Runtime() {
+    // Freeing objects may remove (and bury) others: free until nothing is left.
+    auto drain = [this] {
+        while (!graveyard_.empty()) {
+            auto dead = std::move(graveyard_);
+            graveyard_.clear();
+            dead.clear();
+        }
+    };
+    scenes_.reset();
+    services_.clear();
+    drain();
+    stage_.reset();
+    sceneLayer_.reset();
+    topLevel_.reset();
+    drain();
+    if (g_current == this) g_current = nullptr;
+}
+
+Runtime& Runtime::current() {
+    if (!g_current) throw std::logic_error("no runtime");
+    return *g_current;
+}
+
+bool Runtime::exists() {
+    return g_current != nullptr;
+}
+
+double Runtime::now() const {
+    double t = suspended_ ? pausedAt_ : clock_->monotonicMs();
+    return t - pausedTotal_;
+}
+
+int64_t Runtime::wallTime() const {
+    return clock_->wallSeconds();
+}
+
+void Runtime::suspend() {
+    if (suspended_) return;
+    pausedAt_ = clock_->monotonicMs();
+    suspended_ = true;
+    dispatchSystem({SystemEventType::ApplicationSuspend, {}});
+}
+
+void Runtime::resume() {
+    if (!suspended_) return;
+    pausedTotal_ += clock_->monotonicMs() - pausedAt_;
+    suspended_ = false;
+    restartFrames(clock_->monotonicMs());
+    dispatchSystem({SystemEventType::ApplicationResume, {}});
+}
+
+void Runtime::reportError(const std::string& message, const std::string& stack) {
+    if (errorHook_) {
+        try {
+            errorHook_(message, stack);
+            return;
+        } catch (const std::exception& e) {
+            log(std::string("error in the unhandled-error hook: ") + e.what());
+        } catch (...) {
+            log("error in the unhandled-error hook");
+        }
+    }
+    log("unhandled error: " + message + (stack.empty() ? "" : " | " + stack));
+}
+
+void Runtime::guard(const char* where, const std::function<void()>& fn) {
+    if (!fn) return;
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        reportError(e.what(), std::string("in ") + where);
+    } catch (...) {
+        reportError("unknown error", std::string("in ") + where);
+    }
+}
+
+void Runtime::post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Runtime::addService(std::shared_ptr<FrameService> s) {
+    services_.push_back(std::move(s));
+}
+
+void Runtime::removeService(const FrameService* s) {
+    std::erase_if(services_, [s](const std::shared_ptr<FrameService>& p) { return p.get() == s; });
+}
+
+int Runtime::addEnterFrame(std::function<void()> fn) {
+    int id = nextListenerId_++;
+    enterFrame_.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Runtime::removeEnterFrame(int id) {
+    for (auto& l : enterFrame_)
+        if (l.id == id && l.fn) {
+            auto gone = std::exchange(l.fn, nullptr);
+            return;
+        }
+}
+
+int Runtime::addSystemListener(std::function<void(const SystemEvent&)> fn) {
+    int id = nextListenerId_++;
+    systemListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+int Runtime::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
+    int id = nextListenerId_++;
+    keyListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Runtime::removeSystemListener(int id) {
+    unlisten(systemListeners_, id);
+}
+
+void Runtime::removeKeyListener(int id) {
+    unlisten(keyListeners_, id);
+}
+
+void Runtime::dispatchSystem(const SystemEvent& e) {
+    auto listeners = systemListeners_;
+    for (auto& [id, fn] : listeners)
+        if (stillListed(systemListeners_, id)) guard("system event listener", [&] { fn(e); });
+}
+
+bool Runtime::dispatchKey(const KeyEvent& e) {
+    auto listeners = keyListeners_;
+    bool handled = false;
+    for (auto it = listeners.rbegin(); it != listeners.rend() && !handled; ++it)
+        if (stillListed(keyListeners_, it->first))
+            guard("key listener", [&] { handled = it->second(e); });
+    return handled;
+}
+
+int Runtime::addAccelerometerListener(std::function<void(const AccelerometerEvent&)> fn) {
+    int id = nextListenerId_++;
+    accelListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Runtime::removeAccelerometerListener(int id) {
+    unlisten(accelListeners_, id);
+}
+
+void Runtime::dispatchAccelerometer(const AccelerometerEvent& e) {
+    auto listeners = accelListeners_;
+    for (auto& [id, fn] : listeners)
+        if (stillListed(accelListeners_, id)) guard("accelerometer listener", [&] { fn(e); });
+}
+
+void Runtime::bury(ObjPtr obj) {
+    graveyard_.push_back(std::move(obj));
+}
+
+void Runtime::runFrame() {
+    ++frameCount_;
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        posted.swap(posted_);
+    }
+    for (auto& fn : posted) guard("posted work", fn);
+    if (suspended_) return;
+
+    auto services = services_;
+    for (auto& s : services) guard("frame service", [&] { s->poll(); });
+
+    double t = now();
+    timers_->fire(t);
+    transitions_->step(t);
+
+    // Listeners added during this frame start at the next one, so a listener that hands on to a
+    // new one cannot keep the frame from ending.
+    const size_t listening = enterFrame_.size();
+    for (size_t i = 0; i < listening; ++i) {
+        auto fn = enterFrame_[i].fn;
+        if (fn) guard("enterFrame listener", fn);
+    }
+    std::erase_if(enterFrame_, [](const Listener& l) { return !l.fn; });
+
+    // The frame boundary: scene switches and freeing of removed objects.
+    guard("scene change", [&] { scenes_->applyPending(); });
+    if (renderer_) guard("draw", [&] { renderer_->draw(*this); });
+    // Freeing an object may remove others (an owner that takes its group with it): those wait
+    // for the next frame instead of joining the list being freed.
+    auto dead = std::move(graveyard_);
+    graveyard_.clear();
+    dead.clear();
+}
+
+void Runtime::restartFrames(double at) {
+    lastFrameAt_ = at;
+    framesFrom_ = at;
+    framesSince_ = 0;
+}
+
+void Runtime::frame() {
+    restartFrames(clock_->monotonicMs());
+    runFrame();
+}
+
+void Runtime::advance(double ms) {
+    auto* vc = dynamic_cast<VirtualClock*>(clock_.get());
+    if (!vc) throw std::logic_error("advance needs the virtual clock");
+    double target = vc->monotonicMs() + ms;
+    while (true) {
+        // Counted from the last restart, not summed frame by frame: frame n of a second stands
+        // exactly where it should, so a delay that ends on a frame is due on that frame.
+        double next = framesFrom_ + double(framesSince_ + 1) * 1000.0 / options_.fps;
+        if (next > target + kTimeSlackMs) break;
+        vc->advance(next - vc->monotonicMs());
+        bool busy = false;
+        for (auto& s : services_) busy = busy || s->busy();
+        if (busy)
+            for (auto& s : services_) s->waitBriefly(2);
+        lastFrameAt_ = next;
+        ++framesSince_;
+        runFrame();
+        if (quit_) break;
+    }
+    if (vc->monotonicMs() < target) vc->advance(target - vc->monotonicMs());
+}
+
+bool Runtime::runUntil(const std::function<bool()>& pred, double limitMs) {
+    double waited = 0;
+    while (!pred()) {
+        if (waited >= limitMs || quit_) return pred();
+        advance(frameInterval());
+        waited += frameInterval();
+    }
+    return true;
+}
+
+void Runtime::run(const std::function<bool()>& pumpEvents, const std::function<void()>& present) {
+    double interval = frameInterval();
+    double next = clock_->monotonicMs();
+    while (!quit_) {
+        if (pumpEvents && !pumpEvents()) break;
+        frame();
+        if (present) present();
+        next += interval;
+        double now = clock_->monotonicMs();
+        if (next > now) {
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(static_cast<int64_t>((next - now) * 1000)));
+        } else if (now - next > 10 * interval) {
+            next = now;  // far behind (a debugger, a stall): don't try to catch up
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,213 @@
+// The one main loop: frames, clocks, input delivery, timers, transitions, enterFrame, drawing.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Display.h"
+#include "platform/core/Events.h"
+#include "platform/device/Device.h"
+
+namespace platform {
+
+// Times this close count as the same: due times and frame times are sums of fractions of a
+// millisecond, and a delay that ends on a frame must be due on it.
+inline constexpr double kTimeSlackMs = 1e-6;
+
+class Timers;
+class Transitions;
+class Scenes;
+class Input;
+class Renderer;
+
+// Clocks are injected: the window uses the real ones, tests a virtual pair they advance.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual double monotonicMs() = 0;   // since start, with a fraction
+    virtual int64_t wallSeconds() = 0;  // whole epoch seconds
+};
+
+class RealClock : public Clock {
+  public:
+    RealClock();
+    double monotonicMs() override;
+    int64_t wallSeconds() override;
+
+  private:
+    uint64_t start_;
+};
+
+class VirtualClock : public Clock {
+  public:
+    double monotonicMs() override { return now_; }
+    int64_t wallSeconds() override { return wall_ + static_cast<int64_t>(now_ / 1000.0); }
+    void advance(double ms) { now_ += ms; }
+    // Moves the wall clock alone, as a suspend does.
+    void shiftWall(int64_t seconds) { wall_ += seconds; }
+    void setWall(int64_t epochSeconds) {
+        wall_ = epochSeconds - static_cast<int64_t>(now_ / 1000.0);
+    }
+
+  private:
+    double now_ = 0;
+    int64_t wall_ = 1767225600;  // 2026-01-01
+};
+
+// Work polled once a frame (network completions, reachability probes, worker results).
+class FrameService {
+  public:
+    virtual ~FrameService() = default;
+    virtual void poll() = 0;
+    // Transfers in flight: the virtual loop waits briefly for them each frame.
+    virtual bool busy() const { return false; }
+    virtual void waitBriefly(int /*ms*/) {}
+};
+
+struct RuntimeOptions {
+    int fps = 30;
+    uint64_t seed = 12345;
+    DeviceProfile device;
+    bool headless = true;
+};
+
+class Runtime {
+  public:
+    Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The running instance; there is one at a time.
+    static Runtime& current();
+    static bool exists();
+
+    // ---- clocks and frames ----
+    double now() const;  // monotonic ms; stops while suspended
+    int64_t wallTime() const;
+    double frameInterval() const { return 1000.0 / options_.fps; }
+    int fps() const { return options_.fps; }
+    uint64_t frameCount() const { return frameCount_; }
+    Clock& clock() { return *clock_; }
+    // Runs one frame at the clock's present time.
+    void frame();
+    // Virtual clock only: moves time forward frame by frame, running every due frame.
+    void advance(double ms);
+    // Virtual clock only: frames until the predicate holds or the limit (ms) passes.
+    bool runUntil(const std::function<bool()>& pred, double limitMs);
+    // Frames until quit() (the window build).
+    void run(const std::function<bool()>& pumpEvents, const std::function<void()>& present);
+    void quit() { quit_ = true; }
+    bool quitting() const { return quit_; }
+    // Frames are drawn only when a renderer is attached (the window, screenshots).
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* renderer() const { return renderer_; }
+
+    // ---- suspend ----
+    void suspend();
+    void resume();
+    bool suspended() const { return suspended_; }
+
+    // ---- guarded callbacks ----
+    using ErrorHook = std::function<void(const std::string& message, const std::string& stack)>;
+    void setUnhandledErrorHook(ErrorHook hook) { errorHook_ = std::move(hook); }
+    // Runs fn; what escapes it reaches the unhandled-error hook.
+    void guard(const char* where, const std::function<void()>& fn);
+    void reportError(const std::string& message, const std::string& stack);
+
+    // ---- work queued for the loop ----
+    // Thread-safe: fn runs on the loop at the start of the next frame.
+    void post(std::function<void()> fn);
+    void addService(std::shared_ptr<FrameService> s);
+    void removeService(const FrameService* s);
+
+    // ---- enterFrame ----
+    int addEnterFrame(std::function<void()> fn);
+    void removeEnterFrame(int id);
+
+    // ---- system events and keys ----
+    int addSystemListener(std::function<void(const SystemEvent&)> fn);
+    int addKeyListener(std::function<bool(const KeyEvent&)> fn);
+    void removeSystemListener(int id);
+    void removeKeyListener(int id);
+    void dispatchSystem(const SystemEvent& e);
+    bool dispatchKey(const KeyEvent& e);
+    int addAccelerometerListener(std::function<void(const AccelerometerEvent&)> fn);
+    void removeAccelerometerListener(int id);
+    void dispatchAccelerometer(const AccelerometerEvent& e);
+
+    // ---- random ----
+    std::mt19937_64& random() { return rng_; }
+    void seed(uint64_t s) { rng_.seed(s); }
+
+    // ---- display ----
+    Group& stage() { return *stage_; }
+    Group& sceneLayer() { return *sceneLayer_; }
+    Group& topLevel() { return *topLevel_; }
+    const GroupPtr& stagePtr() const { return stage_; }
+    const DeviceProfile& device() const { return options_.device; }
+    double contentWidth() const { return contentW_; }
+    double contentHeight() const { return contentH_; }
+    // Pixels per content unit on each axis.
+    double pixelScaleX() const { return options_.device.pixelWidth / contentW_; }
+    double pixelScaleY() const { return options_.device.pixelHeight / contentH_; }
+    // Keeps a removed object's memory until the frame boundary.
+    void bury(ObjPtr obj);
+
+    Timers& timers() { return *timers_; }
+    Transitions& transitions() { return *transitions_; }
+    Scenes& scenes() { return *scenes_; }
+    Input& input() { return *input_; }
+
+  private:
+    void runFrame();
+    void restartFrames(double at);
+    std::unique_ptr<Clock> clock_;
+    RuntimeOptions options_;
+    double contentW_ = 320, contentH_ = 568;
+    double pausedAt_ = 0, pausedTotal_ = 0;
+    bool suspended_ = false;
+    bool quit_ = false;
+    uint64_t frameCount_ = 0;
+    double lastFrameAt_ = -1;
+    // Virtual frames stand at framesFrom_ + n * frameInterval().
+    double framesFrom_ = 0;
+    uint64_t framesSince_ = 0;
+    Renderer* renderer_ = nullptr;
+    ErrorHook errorHook_;
+    std::mt19937_64 rng_;
+
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::shared_ptr<FrameService>> services_;
+
+    struct Listener {
+        int id;
+        std::function<void()> fn;
+    };
+    std::vector<Listener> enterFrame_;
+    std::vector<std::pair<int, std::function<void(const SystemEvent&)>>> systemListeners_;
+    std::vector<std::pair<int, std::function<bool(const KeyEvent&)>>> keyListeners_;
+    std::vector<std::pair<int, std::function<void(const AccelerometerEvent&)>>> accelListeners_;
+    int nextListenerId_ = 1;
+
+    GroupPtr stage_, sceneLayer_, topLevel_;
+    std::vector<ObjPtr> graveyard_;
+
+    std::unique_ptr<Timers> timers_;
+    std::unique_ptr<Transitions> transitions_;
+    std::unique_ptr<Scenes> scenes_;
+    std::unique_ptr<Input> input_;
+};
+
+inline Runtime& rt() {
+    return Runtime::current();
+}
+
+}  // namespace platform

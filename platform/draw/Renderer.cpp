@@ -1,0 +1,823 @@
+#include "platform/draw/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/TextRender.h"
+#include "platform/store/Paths.h"
+
+namespace platform {
+
+namespace {
+
+// Lets caches on display objects know whether the renderer that made their textures still
+// exists: destroying a renderer frees its textures with it.
+struct Alive {};
+
+struct NodeCache : RenderCache {
+    std::weak_ptr<Alive> owner;
+    // Text
+    SDL_Texture* text = nullptr;
+    uint64_t textRevision = 0;
+    double textScale = 0;
+    int textW = 0, textH = 0;
+    // Shaped mask
+    PicturePtr maskPicture;
+    std::string maskFile;
+    Folder maskFolder = Folder::Resource;
+    SDL_Texture* masked = nullptr;
+    uint64_t maskSignature = 0;
+    SDL_Rect maskBox{0, 0, 0, 0};
+
+    void dropTextures() {
+        if (!owner.expired()) {
+            if (text) SDL_DestroyTexture(text);
+            if (masked) SDL_DestroyTexture(masked);
+        }
+        text = masked = nullptr;
+        textRevision = 0;
+        maskSignature = 0;
+    }
+    ~NodeCache() override { dropTextures(); }
+};
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+uint64_t mixD(uint64_t h, double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return mix(h, bits);
+}
+
+// Changes whenever anything that can change the subtree's pixels changes.
+uint64_t subtreeSignature(const DisplayObject& o) {
+    uint64_t h = mix(0, o.revision());
+    h = mixD(h, o.x), h = mixD(h, o.y), h = mixD(h, o.xScale), h = mixD(h, o.yScale);
+    h = mixD(h, o.rotation), h = mixD(h, o.alpha), h = mixD(h, o.anchorX), h = mixD(h, o.anchorY);
+    h = mix(h, (o.isVisible ? 1u : 0u) | (o.isRemoved() ? 2u : 0u));
+    h = mix(h, (uint64_t(o.fill.r) << 24) | (uint64_t(o.fill.g) << 16) | (uint64_t(o.fill.b) << 8) |
+                   o.fill.a);
+    h = mixD(h, o.width()), h = mixD(h, o.height());
+    if (o.kind() == Kind::Image) {
+        auto& img = static_cast<const ImageObject&>(o);
+        h = mix(h, img.picture() ? img.picture()->id : 0);
+    }
+    if (o.kind() == Kind::Group || o.kind() == Kind::Container) {
+        auto& g = static_cast<const Group&>(o);
+        h = mix(h, g.clips ? 1 : 0), h = mixD(h, g.clipW), h = mixD(h, g.clipH);
+        for (auto& c : g.children()) h = mix(h, subtreeSignature(*c));
+    }
+    return h;
+}
+
+bool isGroup(const DisplayObject& o) {
+    return o.kind() == Kind::Group || o.kind() == Kind::Container;
+}
+
+SDL_Color colorWith(const Color& c, double alpha) {
+    return SDL_Color{c.r, c.g, c.b,
+                     static_cast<Uint8>(std::lround(std::clamp(c.a * alpha, 0.0, 255.0)))};
+}
+
+SDL_Rect pixelRect(const Rect2& r) {
+    int x0 = static_cast<int>(std::floor(r.x + 0.5)), y0 = static_cast<int>(std::floor(r.y + 0.5));
+    int x1 = static_cast<int>(std::floor(r.x + r.w + 0.5)),
+        y1 = static_cast<int>(std::floor(r.y + r.h + 0.5));
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool saveSurface(SDL_Surface* s, const std::string& path) {
+    std::string ext = path.substr(
+        path.find_last_of('.') == std::string::npos ? path.size() : path.find_last_of('.'));
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(s, path.c_str(), 92)
+                                               : IMG_SavePNG(s, path.c_str());
+    if (rc != 0) log("renderer: cannot save " + path + ": " + IMG_GetError());
+    return rc == 0;
+}
+
+struct PictureTexture {
+    std::weak_ptr<Picture> picture;
+    SDL_Texture* texture = nullptr;
+};
+
+class SdlRenderer final : public Renderer {
+  public:
+    SdlRenderer(int w, int h, bool transparent) : pw_(w), ph_(h), transparent_(transparent) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) r_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!r_) log(std::string("renderer: cannot create: ") + SDL_GetError());
+        if (r_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    }
+    ~SdlRenderer() override {
+        alive_.reset();  // textures below go with the SDL renderer
+        if (windowTex_) SDL_DestroyTexture(windowTex_);
+        if (r_) SDL_DestroyRenderer(r_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+
+    bool ok() const { return r_ != nullptr; }
+
+    void attachWindow(SDL_Renderer* window) {
+        window_ = window;
+        windowTex_ = SDL_CreateTexture(window, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, pw_, ph_);
+        if (windowTex_) SDL_SetTextureScaleMode(windowTex_, SDL_ScaleModeLinear);
+    }
+
+    void draw(Runtime& rt) override {
+        if (!r_) return;
+        begin(rt.pixelScaleX());
+        drawNode(rt.stage(), Affine::scale(rt.pixelScaleX(), rt.pixelScaleY()), 1.0, fullClip());
+        finish();
+        if (window_ && windowTex_) {
+            SDL_UpdateTexture(windowTex_, nullptr, surface_->pixels, surface_->pitch);
+            SDL_SetRenderDrawColor(window_, 0, 0, 0, 255);
+            SDL_RenderClear(window_);
+            SDL_RenderCopy(window_, windowTex_, nullptr, nullptr);
+        }
+    }
+
+    // Draws one object alone with the given transform of its parent (pixels of this target).
+    void drawAlone(DisplayObject& o, const Affine& parentWorld, double textScale) {
+        if (!r_) return;
+        begin(textScale);
+        drawNode(o, parentWorld, 1.0, fullClip());
+        finish();
+    }
+
+    SDL_Renderer* sdl() override { return r_; }
+    SDL_Surface* surface() override { return window_ ? nullptr : surface_; }
+    SDL_Surface* frameSurface() { return surface_; }
+    bool saveFrame(const std::string& path) override {
+        return surface_ && saveSurface(surface_, path);
+    }
+
+  private:
+    Rect2 fullClip() const { return {0, 0, double(pw_), double(ph_)}; }
+
+    void begin(double textScale) {
+        textScale_ = textScale;
+        SDL_SetRenderTarget(r_, nullptr);
+        target_ = nullptr;
+        SDL_RenderSetClipRect(r_, nullptr);
+        clipSet_ = false;
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        drawBlend_ = SDL_BLENDMODE_BLEND;
+        if (transparent_)
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        else
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+    }
+
+    void finish() {
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_RenderFlush(r_);
+        if (++frames_ % 60 == 0) purgePictures();
+        if (frames_ % 10 == 0 || scaled_.size() > 256) purgeScaled();
+    }
+
+    void purgePictures() {
+        for (auto it = pictures_.begin(); it != pictures_.end();) {
+            if (it->second.picture.expired()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = pictures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void setClip(const Rect2& c) {
+        SDL_Rect r = pixelRect(c);
+        SDL_RenderSetClipRect(r_, &r);
+        clipSet_ = true;
+    }
+
+    NodeCache& cacheOf(DisplayObject& o) {
+        auto* nc = dynamic_cast<NodeCache*>(o.renderCache.get());
+        if (!nc) {
+            o.renderCache = std::make_unique<NodeCache>();
+            nc = static_cast<NodeCache*>(o.renderCache.get());
+            nc->owner = alive_;
+        } else if (nc->owner.lock() != alive_) {
+            // Textures of another renderer: drop them (it rebuilds them when it draws next).
+            nc->dropTextures();
+            nc->owner = alive_;
+        }
+        return *nc;
+    }
+
+    // ---- the walk ----
+    void drawNode(DisplayObject& o, const Affine& parentWorld, double parentAlpha,
+                  const Rect2& clip, bool maskDone = false) {
+        if (o.isRemoved() || !o.isVisible) return;
+        double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
+        if (alpha <= 0) return;
+        if (!maskDone && !o.maskFile().empty() && drawMasked(o, parentWorld, parentAlpha, clip))
+            return;
+        Affine w = parentWorld * o.localTransform();
+        switch (o.kind()) {
+            case Kind::Group:
+            case Kind::Container:
+                drawGroup(static_cast<Group&>(o), w, alpha, clip);
+                break;
+            case Kind::Rect:
+            case Kind::RoundedRect:
+            case Kind::Circle:
+                drawShape(static_cast<RectObject&>(o), w, alpha, clip);
+                break;
+            case Kind::Line:
+                drawLine(static_cast<LineObject&>(o), w, alpha, clip);
+                break;
+            case Kind::Image:
+                drawImage(static_cast<ImageObject&>(o), w, alpha, clip);
+                break;
+            case Kind::Text:
+                drawText(static_cast<TextObject&>(o), w, alpha, clip);
+                break;
+        }
+    }
+
+    void drawGroup(Group& g, const Affine& w, double alpha, const Rect2& clip) {
+        Rect2 inner = clip;
+        if (g.clips) {
+            Rect2 local{0, 0, g.clipW, g.clipH};
+            inner = clip.intersect(w.mapRect(local));
+            if (inner.empty()) return;
+            setClip(inner);
+        }
+        for (const auto& child : g.children()) drawNode(*child, w, alpha, inner);
+        if (g.clips) setClip(clip);
+    }
+
+    // ---- primitives ----
+    void fillRect(const Affine& w, const Rect2& r, SDL_Color c) {
+        if (c.a == 0 || r.empty()) return;
+        if (w.isAxisAligned()) {
+            Rect2 p = w.mapRect(r);
+            SDL_Rect pr = pixelRect(p);
+            if (pr.w <= 0 || pr.h <= 0) return;
+            // An opaque fill needs no blending, which the software rasteriser does per pixel.
+            setDrawBlend(c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(r_, &pr);
+            return;
+        }
+        Point q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}};
+        setDrawBlend(SDL_BLENDMODE_BLEND);
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = vertex(w, q[i], c);
+        static const int idx[6] = {0, 1, 2, 2, 1, 3};
+        SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+    }
+
+    void setDrawBlend(SDL_BlendMode m) {
+        if (m == drawBlend_) return;
+        SDL_SetRenderDrawBlendMode(r_, m);
+        drawBlend_ = m;
+    }
+
+    static SDL_Vertex vertex(const Affine& w, Point p, SDL_Color c, float u = 0, float v = 0) {
+        Point q = w.apply(p.x, p.y);
+        return SDL_Vertex{SDL_FPoint{float(q.x), float(q.y)}, c, SDL_FPoint{u, v}};
+    }
+
+    void fillPolygon(const Affine& w, const std::vector<Point>& pts, Point centre, SDL_Color c) {
+        if (c.a == 0 || pts.size() < 3) return;
+        setDrawBlend(SDL_BLENDMODE_BLEND);
+        verts_.clear();
+        idx_.clear();
+        verts_.push_back(vertex(w, centre, c));
+        for (auto& p : pts) verts_.push_back(vertex(w, p, c));
+        int n = static_cast<int>(pts.size());
+        for (int i = 0; i < n; ++i) {
+            idx_.push_back(0);
+            idx_.push_back(1 + i);
+            idx_.push_back(1 + (i + 1) % n);
+        }
+        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(),
+                           int(idx_.size()));
+    }
+
+    // The band between two closed outlines of the same point count.
+    void fillRing(const Affine& w, const std::vector<Point>& outer, const std::vector<Point>& inner,
+                  SDL_Color c) {
+        if (c.a == 0 || outer.size() < 3 || outer.size() != inner.size()) return;
+        setDrawBlend(SDL_BLENDMODE_BLEND);
+        verts_.clear();
+        idx_.clear();
+        int n = static_cast<int>(outer.size());
+        for (auto& p : outer) verts_.push_back(vertex(w, p, c));
+        for (auto& p : inner) verts_.push_back(vertex(w, p, c));
+        for (int i = 0; i < n; ++i) {
+            int j = (i + 1) % n;
+            int t[6] = {i, j, n + i, n + i, j, n + j};
+            idx_.insert(idx_.end(), t, t + 6);
+        }
+        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(),
+                           int(idx_.size()));
+    }
+
+    static double pixelsPerUnit(const Affine& w) {
+        return std::sqrt(std::abs(w.a * w.d - w.b * w.c));
+    }
+
+    // `seg` fixes the point count, so an outer and an inner outline pair up into a ring.
+    static std::vector<Point> roundedOutline(const Rect2& r, double radius, int seg) {
+        radius = std::clamp(radius, 0.0, std::min(r.w, r.h) / 2);
+        std::vector<Point> pts;
+        struct Corner {
+            double cx, cy, a0;
+        } corners[4] = {{r.x + r.w - radius, r.y + radius, -90},
+                        {r.x + r.w - radius, r.y + r.h - radius, 0},
+                        {r.x + radius, r.y + r.h - radius, 90},
+                        {r.x + radius, r.y + radius, 180}};
+        for (auto& k : corners)
+            for (int i = 0; i <= seg; ++i) {
+                double a = (k.a0 + 90.0 * i / seg) * M_PI / 180;
+                pts.push_back({k.cx + radius * std::cos(a), k.cy + radius * std::sin(a)});
+            }
+        return pts;
+    }
+
+    static std::vector<Point> ellipseOutline(const Rect2& r, int n) {
+        std::vector<Point> pts;
+        pts.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            double a = 2 * M_PI * i / n;
+            pts.push_back(
+                {r.x + r.w / 2 + r.w / 2 * std::cos(a), r.y + r.h / 2 + r.h / 2 * std::sin(a)});
+        }
+        return pts;
+    }
+
+    static Rect2 grow(const Rect2& r, double d) {
+        return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d};
+    }
+
+    void drawShape(RectObject& o, const Affine& w, double alpha, const Rect2& clip) {
+        Rect2 lb = o.localBounds();
+        double sw = o.strokeWidth > 0 ? o.strokeWidth : 0;
+        if (!w.mapRect(grow(lb, sw / 2)).intersects(clip)) return;
+        SDL_Color fill = colorWith(o.fill, alpha), stroke = colorWith(o.stroke, alpha);
+        double ppu = pixelsPerUnit(w);
+        Point centre{lb.x + lb.w / 2, lb.y + lb.h / 2};
+        double radius =
+            o.kind() == Kind::RoundedRect ? static_cast<RoundedRectObject&>(o).radius : 0;
+        radius = std::clamp(radius, 0.0, std::min(lb.w, lb.h) / 2);
+        int points =
+            o.kind() == Kind::Circle
+                ? std::clamp(static_cast<int>(std::max(lb.w, lb.h) / 2 * ppu * 0.8), 12, 160)
+                : std::clamp(static_cast<int>(radius * ppu / 2), 3, 16);
+        auto outline = [&](const Rect2& r) {
+            if (o.kind() == Kind::Circle) return ellipseOutline(r, points);
+            return roundedOutline(r, std::max(0.0, radius + (r.w - lb.w) / 2), points);
+        };
+        if (o.hasFill) {
+            if (o.kind() == Kind::Rect)
+                fillRect(w, lb, fill);
+            else
+                fillPolygon(w, outline(lb), centre, fill);
+        }
+        if (sw > 0 && stroke.a > 0) {
+            Rect2 out = grow(lb, sw / 2), in = grow(lb, -sw / 2);
+            if (in.w <= 0 || in.h <= 0) {
+                if (o.kind() == Kind::Rect)
+                    fillRect(w, out, stroke);
+                else
+                    fillPolygon(w, outline(out), centre, stroke);
+            } else if (o.kind() == Kind::Rect && w.isAxisAligned()) {
+                fillRect(w, {out.x, out.y, out.w, sw}, stroke);
+                fillRect(w, {out.x, in.y + in.h, out.w, sw}, stroke);
+                fillRect(w, {out.x, in.y, sw, in.h}, stroke);
+                fillRect(w, {in.x + in.w, in.y, sw, in.h}, stroke);
+            } else {
+                auto a = outline(out), b = outline(in);
+                if (a.size() == b.size()) fillRing(w, a, b, stroke);
+            }
+        }
+    }
+
+    void drawLine(LineObject& o, const Affine& w, double alpha, const Rect2& clip) {
+        if (o.points.size() < 2) return;
+        double half = std::max(o.strokeWidth, 0.0) / 2;
+        if (!w.mapRect(grow(o.localBounds(), half + 1)).intersects(clip)) return;
+        SDL_Color c = colorWith(o.fill, alpha);
+        if (c.a == 0 || half <= 0) return;
+        setDrawBlend(SDL_BLENDMODE_BLEND);
+        verts_.clear();
+        idx_.clear();
+        for (size_t i = 0; i + 1 < o.points.size(); ++i) {
+            Point p = o.points[i], q = o.points[i + 1];
+            double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+            if (len <= 0) continue;
+            double nx = -dy / len * half, ny = dx / len * half;
+            int b = static_cast<int>(verts_.size());
+            verts_.push_back(vertex(w, {p.x + nx, p.y + ny}, c));
+            verts_.push_back(vertex(w, {q.x + nx, q.y + ny}, c));
+            verts_.push_back(vertex(w, {p.x - nx, p.y - ny}, c));
+            verts_.push_back(vertex(w, {q.x - nx, q.y - ny}, c));
+            int t[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
+            idx_.insert(idx_.end(), t, t + 6);
+        }
+        if (!idx_.empty())
+            SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(),
+                               int(idx_.size()));
+    }
+
+    // Draws the source rectangle of a texture onto a local rectangle through the transform.
+    void drawTexture(SDL_Texture* t, const SDL_Rect& src, int texW, int texH, const Affine& w,
+                     const Rect2& dst, SDL_Color c) {
+        if (c.a == 0 || dst.empty() || src.w <= 0 || src.h <= 0) return;
+        if (w.isAxisAligned()) {
+            Rect2 p = w.mapRect(dst);
+            SDL_Rect pr = pixelRect(p);
+            if (pr.w <= 0 || pr.h <= 0) return;
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+            int flip = (w.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (w.d < 0 ? SDL_FLIP_VERTICAL : 0);
+            if (flip)
+                SDL_RenderCopyEx(r_, t, &src, &pr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else
+                SDL_RenderCopy(r_, t, &src, &pr);
+            return;
+        }
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        float u0 = float(src.x) / texW, v0 = float(src.y) / texH;
+        float u1 = float(src.x + src.w) / texW, v1 = float(src.y + src.h) / texH;
+        SDL_Vertex v[4] = {vertex(w, {dst.x, dst.y}, c, u0, v0),
+                           vertex(w, {dst.x + dst.w, dst.y}, c, u1, v0),
+                           vertex(w, {dst.x, dst.y + dst.h}, c, u0, v1),
+                           vertex(w, {dst.x + dst.w, dst.y + dst.h}, c, u1, v1)};
+        static const int idx[6] = {0, 1, 2, 2, 1, 3};
+        SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+    }
+
+    SDL_Texture* textureFor(const PicturePtr& pic) {
+        auto it = pictures_.find(pic->id);
+        if (it != pictures_.end()) return it->second.texture;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r_, pic->surface);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        pictures_[pic->id] = {pic, t};
+        return t;
+    }
+
+    void drawImage(ImageObject& o, const Affine& w, double alpha, const Rect2& clip) {
+        const PicturePtr& pic = o.picture();
+        if (!pic || !pic->surface) return;
+        Rect2 lb = o.localBounds();
+        if (!w.mapRect(lb).intersects(clip)) return;
+        SDL_Texture* t = textureFor(pic);
+        if (!t) return;
+        // Frames are in picture units; a placeholder's surface may be denser than that.
+        double sx = pic->width > 0 ? double(pic->surface->w) / pic->width : 1;
+        double sy = pic->height > 0 ? double(pic->surface->h) / pic->height : 1;
+        Rect2 f = o.frame();
+        if (f.empty()) f = {0, 0, double(pic->width), double(pic->height)};
+        SDL_Rect src = pixelRect({f.x * sx, f.y * sy, f.w * sx, f.h * sy});
+        if (w.isAxisAligned()) {
+            SDL_Rect dst = pixelRect(w.mapRect(lb));
+            if ((dst.w != src.w || dst.h != src.h) && dst.w > 0 && dst.h > 0 &&
+                dst.w * dst.h <= kMaxScaledPixels) {
+                // The rasteriser would stretch the picture again every frame: keep it stretched.
+                if (SDL_Texture* scaled = scaledFor(pic, src, dst.w, dst.h)) {
+                    t = scaled;
+                    src = {0, 0, dst.w, dst.h};
+                    drawTexture(t, src, dst.w, dst.h, w, lb, colorWith(o.fill, alpha));
+                    return;
+                }
+            }
+        }
+        drawTexture(t, src, pic->surface->w, pic->surface->h, w, lb, colorWith(o.fill, alpha));
+    }
+
+    struct ScaledKey {
+        uint64_t id;
+        int sx, sy, sw, sh, w, h;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        size_t operator()(const ScaledKey& k) const {
+            uint64_t h = mix(k.id, (uint64_t(k.sx) << 32) | uint32_t(k.sy));
+            h = mix(h, (uint64_t(k.sw) << 32) | uint32_t(k.sh));
+            return mix(h, (uint64_t(k.w) << 32) | uint32_t(k.h));
+        }
+    };
+    struct Scaled {
+        std::weak_ptr<Picture> picture;
+        SDL_Texture* texture = nullptr;
+        uint64_t lastFrame = 0;
+    };
+    static constexpr int kMaxScaledPixels = 2048 * 2048;
+
+    SDL_Texture* scaledFor(const PicturePtr& pic, const SDL_Rect& src, int w, int h) {
+        ScaledKey key{pic->id, src.x, src.y, src.w, src.h, w, h};
+        auto it = scaled_.find(key);
+        if (it != scaled_.end()) {
+            it->second.lastFrame = frames_;
+            return it->second.texture;
+        }
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!out) return nullptr;
+        SDL_Rect from = src, to{0, 0, w, h};
+        SDL_Texture* t = nullptr;
+        if (SDL_SoftStretchLinear(pic->surface, &from, out, &to) == 0) {
+            t = SDL_CreateTextureFromSurface(r_, out);
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(out);
+        scaled_[key] = {pic, t, frames_};
+        return t;
+    }
+
+    // Stretched copies live while their picture does and while they are drawn.
+    void purgeScaled() {
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (it->second.picture.expired() || frames_ - it->second.lastFrame > 30) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = scaled_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void drawText(TextObject& o, const Affine& w, double alpha, const Rect2& clip) {
+        Rect2 lb = o.localBounds();
+        if (!w.mapRect(lb).intersects(clip)) return;
+        NodeCache& nc = cacheOf(o);
+        if (nc.textRevision != o.revision() || nc.textScale != textScale_) {
+            if (nc.text) SDL_DestroyTexture(nc.text);
+            nc.text = nullptr;
+            nc.textRevision = o.revision();
+            nc.textScale = textScale_;
+            if (SDL_Surface* s = renderTextLines(o, textScale_)) {
+                nc.text = SDL_CreateTextureFromSurface(r_, s);
+                nc.textW = s->w, nc.textH = s->h;
+                SDL_FreeSurface(s);
+                if (nc.text) SDL_SetTextureBlendMode(nc.text, SDL_BLENDMODE_BLEND);
+            }
+        }
+        if (!nc.text) return;
+        Rect2 dst{lb.x, lb.y, nc.textW / textScale_, nc.textH / textScale_};
+        drawTexture(nc.text, SDL_Rect{0, 0, nc.textW, nc.textH}, nc.textW, nc.textH, w, dst,
+                    colorWith(o.fill, alpha));
+    }
+
+    // ---- masks ----
+    struct MaskFacts {
+        bool plainWhite = false;
+    };
+
+    const MaskFacts& factsFor(const PicturePtr& pic) {
+        auto it = maskFacts_.find(pic->id);
+        if (it != maskFacts_.end()) return it->second;
+        MaskFacts f;
+        SDL_Surface* s = pic->surface;
+        f.plainWhite = !pic->placeholder;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h && f.plainWhite; ++y) {
+            auto* row = static_cast<const Uint32*>(
+                static_cast<const void*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch));
+            for (int x = 0; x < s->w; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+                if (r < 250 || g < 250 || b < 250 || a < 250) {
+                    f.plainWhite = false;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockSurface(s);
+        return maskFacts_[pic->id] = f;
+    }
+
+    // Returns false when the mask cannot be loaded: the object is then drawn unmasked.
+    bool drawMasked(DisplayObject& o, const Affine& parentWorld, double parentAlpha,
+                    const Rect2& clip) {
+        NodeCache& nc = cacheOf(o);
+        if (!nc.maskPicture || nc.maskFile != o.maskFile() || nc.maskFolder != o.maskFolder()) {
+            nc.maskPicture = loadPicture(o.maskFile(), o.maskFolder());
+            nc.maskFile = o.maskFile();
+            nc.maskFolder = o.maskFolder();
+            nc.maskSignature = 0;
+        }
+        const PicturePtr& m = nc.maskPicture;
+        if (!m || m->placeholder || !m->surface || m->width <= 0 || m->height <= 0) return false;
+
+        Affine w = parentWorld * o.localTransform();
+        Point origin{0, 0};
+        if (!isGroup(o)) {
+            Rect2 lb = o.localBounds();
+            origin = {lb.x + lb.w / 2, lb.y + lb.h / 2};
+        }
+        // Mask picture units -> target pixels.
+        Affine place = w * Affine::translate(origin.x + o.maskX, origin.y + o.maskY) *
+                       Affine::scale(o.maskScaleX, o.maskScaleY) *
+                       Affine::translate(-m->width / 2.0, -m->height / 2.0);
+        Rect2 maskArea = place.mapRect({0, 0, double(m->width), double(m->height)});
+
+        if (factsFor(m).plainWhite && place.isAxisAligned()) {
+            Rect2 inner = clip.intersect(maskArea);
+            if (inner.empty()) return true;
+            setClip(inner);
+            drawNode(o, parentWorld, parentAlpha, inner, true);
+            setClip(clip);
+            return true;
+        }
+
+        SDL_Rect box = pixelRect(clip.intersect(maskArea));
+        if (box.w <= 0 || box.h <= 0) return true;
+        uint64_t sig = subtreeSignature(o);
+        sig = mixD(sig, parentAlpha);
+        for (double d : {place.a, place.b, place.c, place.d, place.tx, place.ty})
+            sig = mixD(sig, d);
+        sig = mix(sig, m->id);
+        sig = mix(sig, (uint64_t(box.x) << 32) ^ uint64_t(box.y) ^ (uint64_t(box.w) << 48) ^
+                           (uint64_t(box.h) << 16));
+        if (!nc.masked || nc.maskSignature != sig)
+            renderMasked(o, parentWorld, parentAlpha, place, box, nc, *m);
+        nc.maskSignature = sig;
+        if (nc.masked) SDL_RenderCopy(r_, nc.masked, nullptr, &box);
+        return true;
+    }
+
+    void renderMasked(DisplayObject& o, const Affine& parentWorld, double parentAlpha,
+                      const Affine& place, const SDL_Rect& box, NodeCache& nc, const Picture& m) {
+        SDL_Texture* layer =
+            SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+        if (!layer) return;
+        SDL_Texture* prevTarget = target_;
+        SDL_Rect prevClip;
+        SDL_RenderGetClipRect(r_, &prevClip);
+        bool prevClipSet = SDL_RenderIsClipEnabled(r_);
+        SDL_SetRenderTarget(r_, layer);
+        target_ = layer;
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderClear(r_);
+        Affine shift = Affine::translate(-box.x, -box.y);
+        drawNode(o, shift * parentWorld, parentAlpha, {0, 0, double(box.w), double(box.h)}, true);
+        std::vector<Uint32> px(size_t(box.w) * box.h);
+        int rc = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), box.w * 4);
+        SDL_SetRenderTarget(r_, prevTarget);
+        target_ = prevTarget;
+        if (prevClipSet)
+            SDL_RenderSetClipRect(r_, &prevClip);
+        else
+            SDL_RenderSetClipRect(r_, nullptr);
+        SDL_DestroyTexture(layer);
+        if (rc != 0) return;
+
+        // Multiply each pixel's alpha by the mask's luminance; outside the mask nothing shows.
+        Affine inv = (shift * place).inverse();
+        SDL_Surface* ms = m.surface;
+        double su = double(ms->w) / m.width, sv = double(ms->h) / m.height;
+        SDL_LockSurface(ms);
+        const Uint8* mp = static_cast<const Uint8*>(ms->pixels);
+        for (int y = 0; y < box.h; ++y) {
+            for (int x = 0; x < box.w; ++x) {
+                Uint8* p = reinterpret_cast<Uint8*>(&px[size_t(y) * box.w + x]);
+                Point q = inv.apply(x + 0.5, y + 0.5);
+                int mu = static_cast<int>(std::floor(q.x * su)),
+                    mv = static_cast<int>(std::floor(q.y * sv));
+                unsigned lum = 0;
+                if (mu >= 0 && mv >= 0 && mu < ms->w && mv < ms->h) {
+                    Uint32 v;
+                    std::memcpy(&v, mp + mv * ms->pitch + mu * 4, 4);
+                    Uint8 r, g, b, a;
+                    SDL_GetRGBA(v, ms->format, &r, &g, &b, &a);
+                    lum = (r * 299u + g * 587u + b * 114u) / 1000u * a / 255u;
+                }
+                unsigned a = p[3];
+                if (a > 0 && a < 255) {  // drawn onto transparent black: undo the premultiply
+                    for (int k = 0; k < 3; ++k) p[k] = Uint8(std::min(255u, p[k] * 255u / a));
+                }
+                p[3] = Uint8(a * lum / 255u);
+            }
+        }
+        SDL_UnlockSurface(ms);
+
+        if (nc.masked) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(nc.masked, nullptr, nullptr, &w, &h);
+            if (w != box.w || h != box.h) {
+                SDL_DestroyTexture(nc.masked);
+                nc.masked = nullptr;
+            }
+        }
+        if (!nc.masked) {
+            nc.masked = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                          box.w, box.h);
+            if (!nc.masked) return;
+            SDL_SetTextureBlendMode(nc.masked, SDL_BLENDMODE_BLEND);
+        }
+        SDL_UpdateTexture(nc.masked, nullptr, px.data(), box.w * 4);
+        nc.maskBox = box;
+    }
+
+    int pw_, ph_;
+    bool transparent_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* r_ = nullptr;
+    SDL_Renderer* window_ = nullptr;
+    SDL_Texture* windowTex_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    bool clipSet_ = false;
+    SDL_BlendMode drawBlend_ = SDL_BLENDMODE_BLEND;
+    double textScale_ = 2;
+    uint64_t frames_ = 0;
+    std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
+    std::unordered_map<uint64_t, PictureTexture> pictures_;
+    std::unordered_map<uint64_t, MaskFacts> maskFacts_;
+    std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> idx_;
+};
+
+double scaleX() {
+    return Runtime::exists() ? rt().pixelScaleX() : textPixelScale();
+}
+double scaleY() {
+    return Runtime::exists() ? rt().pixelScaleY() : textPixelScale();
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::headless(int pixelWidth, int pixelHeight) {
+    auto r = std::make_unique<SdlRenderer>(pixelWidth, pixelHeight, false);
+    if (!r->ok()) return nullptr;
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::forWindow(SDL_Renderer* renderer, int pixelWidth,
+                                              int pixelHeight) {
+    // The stage is drawn off screen at the device's pixels, exactly as headless, and the window
+    // shows that picture stretched to its size.
+    auto r = std::make_unique<SdlRenderer>(pixelWidth, pixelHeight, false);
+    if (!r->ok()) return nullptr;
+    r->attachWindow(renderer);
+    return r;
+}
+
+bool saveObject(const ObjPtr& obj, const std::string& file, Folder folder) {
+    if (!obj) return false;
+    auto path = pathFor(file, folder);
+    if (!path) return false;
+    Affine screen = Affine::scale(scaleX(), scaleY());
+    Affine parent = obj->parent() ? obj->parent()->contentTransform() : Affine{};
+    Affine world = screen * parent * obj->localTransform();
+    Rect2 area = world.mapRect(obj->localBounds());
+    SDL_Rect box = pixelRect(area);
+    if (box.w <= 0 || box.h <= 0) return false;
+    SdlRenderer r(box.w, box.h, true);
+    if (!r.ok()) return false;
+    r.drawAlone(*obj, Affine::translate(-box.x, -box.y) * screen * parent, scaleX());
+    return saveSurface(r.frameSurface(), *path);
+}
+
+bool captureBounds(const Rect2& contentRect, const std::string& file, Folder folder) {
+    if (!Runtime::exists()) return false;
+    auto path = pathFor(file, folder);
+    if (!path) return false;
+    Runtime& run = rt();
+    SdlRenderer r(run.device().pixelWidth, run.device().pixelHeight, false);
+    if (!r.ok()) return false;
+    r.draw(run);
+    Rect2 px{contentRect.x * run.pixelScaleX(), contentRect.y * run.pixelScaleY(),
+             contentRect.w * run.pixelScaleX(), contentRect.h * run.pixelScaleY()};
+    SDL_Rect box = pixelRect(
+        px.intersect({0, 0, double(run.device().pixelWidth), double(run.device().pixelHeight)}));
+    if (box.w <= 0 || box.h <= 0) return false;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return false;
+    SDL_Surface* frame = r.frameSurface();
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(frame, &box, out, nullptr);
+    bool ok = saveSurface(out, *path);
+    SDL_FreeSurface(out);
+    return ok;
+}
+
+}  // namespace platform

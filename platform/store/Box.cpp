@@ -1,0 +1,181 @@
+// Each box is its own SQLite file in the documents folder ("<name>.sqlite"), so a damaged
+// file costs only that box. Every set is one autocommitted statement with synchronous=FULL:
+// durable when it returns, and a crash leaves the old or the new value.
+#include "platform/store/Box.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/core/Log.h"
+#include "platform/store/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    ~Statement() { sqlite3_finalize(s); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return s != nullptr; }
+};
+
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Opens the file and makes sure it is a sound box; null when it is not.
+sqlite3* openChecked(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    bool ok = exec(db, "PRAGMA synchronous=FULL") &&
+              exec(db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    if (ok) {
+        Statement check(db, "PRAGMA quick_check");
+        ok = check && sqlite3_step(check.s) == SQLITE_ROW &&
+             std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0))) == "ok";
+    }
+    if (!ok) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+class SqliteBox : public Box {
+  public:
+    SqliteBox(const std::string& name, std::string path) : path_(std::move(path)) {
+        name_ = name;
+        db_ = openChecked(path_);
+        if (!db_) {
+            log("box \"" + name + "\" was damaged and starts afresh");
+            std::error_code ec;
+            fs::rename(path_, path_ + ".damaged", ec);
+            fs::remove(path_ + "-journal", ec);
+            db_ = openChecked(path_);
+            if (!db_) log("box \"" + name + "\" cannot be opened; its values last only this run");
+        }
+    }
+    ~SqliteBox() override { close(); }
+
+    void close() {
+        std::lock_guard<std::mutex> lock(m_);
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        closed_ = true;
+    }
+
+    std::optional<BoxValue> get(const std::string& key) const override {
+        std::lock_guard<std::mutex> lock(m_);
+        if (closed_) return std::nullopt;
+        if (!db_) {
+            auto it = memory_.find(key);
+            return it == memory_.end() ? std::nullopt : std::optional<BoxValue>(it->second);
+        }
+        Statement st(db_, "SELECT value FROM kv WHERE key = ?1");
+        if (!st) return std::nullopt;
+        sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        if (!text) return std::nullopt;
+        auto v = BoxValue::parse(text, nullptr, false);
+        if (v.is_discarded() || v.is_null()) return std::nullopt;
+        return v;
+    }
+
+    void set(const std::string& key, const std::optional<BoxValue>& value) override {
+        std::lock_guard<std::mutex> lock(m_);
+        bool removing = !value || value->is_null();
+        if (closed_) {
+            log("box \"" + name_ + "\" is closed; a value was not saved");
+            return;
+        }
+        if (!db_) {
+            if (removing)
+                memory_.erase(key);
+            else
+                memory_[key] = *value;
+            return;
+        }
+        int rc;
+        if (removing) {
+            Statement st(db_, "DELETE FROM kv WHERE key = ?1");
+            sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            rc = st ? sqlite3_step(st.s) : SQLITE_ERROR;
+        } else {
+            // A player's text may be broken UTF-8; dump() would throw on it.
+            std::string text = value->dump(-1, ' ', false, BoxValue::error_handler_t::replace);
+            Statement st(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
+            sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st.s, 2, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+            rc = st ? sqlite3_step(st.s) : SQLITE_ERROR;
+        }
+        if (rc != SQLITE_DONE)
+            log("box \"" + name_ + "\" could not save a value: " + sqlite3_errmsg(db_));
+    }
+
+    std::vector<std::string> keys() const override {
+        std::lock_guard<std::mutex> lock(m_);
+        std::vector<std::string> out;
+        if (!db_) {
+            for (auto& [k, v] : memory_) out.push_back(k);
+            return out;
+        }
+        Statement st(db_, "SELECT key FROM kv ORDER BY key");
+        while (st && sqlite3_step(st.s) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)));
+        return out;
+    }
+
+  private:
+    std::string path_;
+    mutable std::mutex m_;
+    sqlite3* db_ = nullptr;
+    bool closed_ = false;
+    std::map<std::string, BoxValue> memory_;  // only when the file cannot be used at all
+};
+
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<SqliteBox>>& registry() {
+    static std::map<std::string, std::shared_ptr<SqliteBox>> r;
+    return r;
+}
+
+}  // namespace
+
+std::shared_ptr<Box> Box::open(const std::string& name) {
+    auto path = pathFor(name + ".sqlite", Folder::Documents);
+    if (!path || !isPlainFileName(name)) {
+        log("refused to open a box with a name that is not a plain name");
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(registryMutex());
+    auto& slot = registry()[*path];
+    if (!slot) slot = std::make_shared<SqliteBox>(name, *path);
+    return slot;
+}
+
+void closeAllBoxes() {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    for (auto& [path, box] : registry()) box->close();
+    registry().clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// Whole-file operations inside the app's folders; names are confined to their folder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/store/Paths.h"
+
+namespace platform::files {
+
+bool exists(const std::string& name, Folder f);
+std::optional<uint64_t> size(const std::string& name, Folder f);
+std::optional<std::string> readText(const std::string& name, Folder f);
+// Atomic: written to a temporary file, flushed and renamed, so a crash leaves old or new.
+bool writeText(const std::string& name, Folder f, const std::string& text);
+bool remove(const std::string& name, Folder f);
+bool copy(const std::string& from, Folder fromFolder, const std::string& to, Folder toFolder);
+
+}  // namespace platform::files

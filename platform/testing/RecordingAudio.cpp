@@ -1,0 +1,93 @@
+#include "platform/testing/RecordingAudio.h"
+
+#include <filesystem>
+
+#include "platform/core/Runtime.h"
+#include "platform/store/Paths.h"
+
+namespace platform {
+
+namespace {
+
+bool validChannel(int ch) {
+    return ch >= 1 && ch <= Audio::kChannels;
+}
+
+void later(std::function<void()> fn) {
+    if (Runtime::exists())
+        rt().post(std::move(fn));
+    else
+        fn();
+}
+
+std::optional<std::string> soundPath(const std::string& name, Folder folder) {
+    if (folder != Folder::Resource && folder != Folder::Caches) return std::nullopt;
+    return pathFor(name, folder);
+}
+
+}  // namespace
+
+SoundPtr RecordingAudio::loadSound(const std::string& name, Folder folder) {
+    auto path = soundPath(name, folder);
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) return nullptr;
+    auto s = std::make_shared<Sound>();
+    s->fileName = name;
+    s->folder = folder;
+    return s;
+}
+
+int RecordingAudio::play(const SoundPtr& sound, OnComplete onComplete) {
+    if (!sound) return 0;
+    int ch = 0;
+    for (int i = 1; i <= kChannels && !ch; ++i)
+        if (!slots_[i].sound) ch = i;
+    if (!ch) {
+        for (int i = 1; i <= kChannels; ++i)
+            if (slots_[i].paused && (!ch || slots_[i].pausedAt < slots_[ch].pausedAt)) ch = i;
+        if (!ch) return 0;
+        end(ch, false);
+    }
+    plays.push_back(sound->fileName);
+    slots_[ch].sound = sound;
+    slots_[ch].onComplete = std::move(onComplete);
+    return ch;
+}
+
+void RecordingAudio::pause(int channel) {
+    for (int ch = 1; ch <= kChannels; ++ch)
+        if ((channel == 0 || channel == ch) && slots_[ch].sound && !slots_[ch].paused) {
+            slots_[ch].paused = true;
+            slots_[ch].pausedAt = ++pauseCounter_;
+        }
+}
+
+void RecordingAudio::resume(int channel) {
+    for (int ch = 1; ch <= kChannels; ++ch)
+        if (channel == 0 || channel == ch) slots_[ch].paused = false;
+}
+
+void RecordingAudio::stop(int channel) {
+    for (int ch = 1; ch <= kChannels; ++ch)
+        if ((channel == 0 || channel == ch) && slots_[ch].sound) end(ch, false);
+}
+
+bool RecordingAudio::isPlaying(int channel) const {
+    return validChannel(channel) && slots_[channel].sound && !slots_[channel].paused;
+}
+
+bool RecordingAudio::isPaused(int channel) const {
+    return validChannel(channel) && slots_[channel].paused;
+}
+
+void RecordingAudio::finish(int channel) {
+    if (validChannel(channel) && slots_[channel].sound) end(channel, true);
+}
+
+void RecordingAudio::end(int channel, bool completed) {
+    auto done = std::move(slots_[channel].onComplete);
+    slots_[channel] = Slot{};
+    if (done) later([done, channel, completed] { done(channel, completed); });
+}
+
+}  // namespace platform
