@@ -22,7 +22,7 @@ ScrollViewPtr buildList(int rows) {
     o.width = 320;
     o.height = 568 - 52;
     o.horizontalScrollDisabled = true;
-    auto view = newScrollView(&Runtime::current().stage(), o);
+    auto view = newScrollView(&rt().stage(), o);
     for (int i = 0; i < rows; ++i) {
         auto row = newGroup();
         auto bg = newRect(row.get(), 8, 0, 304, kRowH - 1);

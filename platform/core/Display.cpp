@@ -110,14 +110,14 @@ void DisplayObject::removeSelf() {
         if (it != v.end()) v.erase(it);
     }
     // Freed at the frame boundary, never under the feet of the callback that removed it.
-    if (self && Runtime::exists()) Runtime::current().bury(std::move(self));
+    if (self && Runtime::exists()) rt().bury(std::move(self));
 }
 
 bool DisplayObject::isOnStage() const {
     if (removed_ || !Runtime::exists()) return false;
     const DisplayObject* o = this;
     while (o->parent_) o = o->parent_;
-    return o == Runtime::current().stagePtr().get();
+    return o == rt().stagePtr().get();
 }
 
 void DisplayObject::toFront() {
@@ -288,7 +288,7 @@ std::shared_ptr<T> place(Group* parent, std::shared_ptr<T> obj) {
     if (parent) {
         parent->insert(obj);
     } else if (Runtime::exists()) {
-        Runtime::current().topLevel().insert(obj);
+        rt().topLevel().insert(obj);
     }
     return obj;
 }
@@ -342,11 +342,6 @@ std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file
         pic, Rect2{0, 0, double(pic->width), double(pic->height)}, w, h);
     img->name = file;
     return place(parent, img);
-}
-
-std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file, Folder folder,
-                                          double w, double h) {
-    return newImageRect(parent, file, w, h, folder);
 }
 
 std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& file, Folder folder) {

@@ -273,8 +273,6 @@ std::shared_ptr<ImageObject> newImage(Group* parent, const std::string& file,
                                       Folder folder = Folder::Resource);
 std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file, double w,
                                           double h, Folder folder = Folder::Resource);
-std::shared_ptr<ImageObject> newImageRect(Group* parent, const std::string& file, Folder folder,
-                                          double w, double h);
 SheetPtr newImageSheet(const std::string& file, std::vector<Rect2> frames,
                        Folder folder = Folder::Resource);
 SheetPtr newImageSheet(const std::string& file, int frameWidth, int frameHeight, int numFrames,

@@ -55,7 +55,7 @@ double dist(double x0, double y0, double x1, double y1) {
 std::vector<ObjPtr> Input::hitStack(double x, double y) {
     std::vector<ObjPtr> out;
     if (!Runtime::exists()) return out;
-    collect(Runtime::current().stagePtr(), x, y, out);
+    collect(rt().stagePtr(), x, y, out);
     return out;
 }
 
@@ -64,7 +64,7 @@ bool Input::dispatchTouch(const ObjPtr& obj, TouchEvent e) {
     e.target = obj;
     bool handled = false;
     auto fn = obj->touch;  // the listener may replace itself
-    Runtime::current().guard("touch listener", [&] { handled = fn(e); });
+    rt().guard("touch listener", [&] { handled = fn(e); });
     return handled;
 }
 
@@ -73,7 +73,7 @@ bool Input::dispatchTap(const ObjPtr& obj, TapEvent e) {
     e.target = obj;
     bool handled = false;
     auto fn = obj->tap;
-    Runtime::current().guard("tap listener", [&] { handled = fn(e); });
+    rt().guard("tap listener", [&] { handled = fn(e); });
     return handled;
 }
 
@@ -109,7 +109,7 @@ void Input::reset() {
 }
 
 void Input::touch(Phase phase, double x, double y, int64_t id) {
-    auto& rt = Runtime::current();
+    auto& rt = platform::rt();
     TouchEvent e;
     e.phase = phase;
     e.x = x, e.y = y;

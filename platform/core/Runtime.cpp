@@ -97,7 +97,7 @@ Runtime::~Runtime() {
     if (g_current == this) g_current = nullptr;
 }
 
-Runtime& Runtime::current() {
+Runtime& rt() {
     if (!g_current) throw std::logic_error("no runtime");
     return *g_current;
 }

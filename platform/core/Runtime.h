@@ -84,8 +84,7 @@ class Runtime {
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The running instance; there is one at a time.
-    static Runtime& current();
+    // Whether a runtime is running; rt() reaches it.
     static bool exists();
 
     // ---- clocks and frames ----
@@ -206,8 +205,7 @@ class Runtime {
     std::unique_ptr<Input> input_;
 };
 
-inline Runtime& rt() {
-    return Runtime::current();
-}
+// The running instance; there is one at a time.
+Runtime& rt();
 
 }  // namespace platform

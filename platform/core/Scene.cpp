@@ -30,7 +30,7 @@ void Scenes::destroyScene(const std::string& name) {
     if (it == live_.end()) return;
     ScenePtr s = it->second;
     live_.erase(it);
-    Runtime::current().guard("scene destroy", [&] { s->destroy(); });
+    rt().guard("scene destroy", [&] { s->destroy(); });
     if (s->view) s->view->removeSelf();
 }
 
@@ -50,7 +50,7 @@ void Scenes::applyPending() {
     if (!pending_ || fading_) return;
     auto [name, opts] = *pending_;
     pending_.reset();
-    auto& rt = Runtime::current();
+    auto& rt = platform::rt();
 
     ScenePtr next = find(name);
     if (!next) {
@@ -82,7 +82,7 @@ void Scenes::applyPending() {
     current_ = name;
 
     auto finish = [this, old, next, oldName = previous_]() {
-        auto& r = Runtime::current();
+        auto& r = platform::rt();
         // A scene that stays alive keeps its view, off the stage, for when it shows again.
         if (old && old->view) {
             old->view->alpha = 1;

@@ -11,7 +11,7 @@ TimerHandle Timers::performWithDelay(double ms, std::function<void(TimerEvent&)>
     auto e = std::make_shared<Entry>();
     e->handle = next_++;
     e->delay = std::max(0.0, ms);
-    e->due = Runtime::current().now() + e->delay;
+    e->due = rt().now() + e->delay;
     e->iterations = iterations;
     e->fn = std::move(fn);
     entries_.push_back(e);
@@ -40,7 +40,7 @@ bool Timers::pause(TimerHandle h) {
     for (auto& e : entries_)
         if (e->handle == h && !e->cancelled && !e->paused) {
             e->paused = true;
-            e->remaining = std::max(0.0, e->due - Runtime::current().now());
+            e->remaining = std::max(0.0, e->due - rt().now());
             return true;
         }
     return false;
@@ -50,7 +50,7 @@ bool Timers::resume(TimerHandle h) {
     for (auto& e : entries_)
         if (e->handle == h && !e->cancelled && e->paused) {
             e->paused = false;
-            e->due = Runtime::current().now() + e->remaining;
+            e->due = rt().now() + e->remaining;
             return true;
         }
     return false;
@@ -80,7 +80,7 @@ void Timers::fire(double now) {
             e->due += e->delay;  // re-armed from the previous due time
         }
         auto fn = e->fn;  // the callback may cancel its own timer
-        Runtime::current().guard("timer", [&] { fn(ev); });
+        rt().guard("timer", [&] { fn(ev); });
     }
     // Finished entries die after the list is whole again: a closure's destructor may start or
     // cancel another.
@@ -93,13 +93,13 @@ void Timers::fire(double now) {
 
 namespace timer {
 TimerHandle performWithDelay(double ms, std::function<void()> fn, int iterations) {
-    return Runtime::current().timers().performWithDelay(ms, std::move(fn), iterations);
+    return rt().timers().performWithDelay(ms, std::move(fn), iterations);
 }
 TimerHandle performWithDelay(double ms, std::function<void(TimerEvent&)> fn, int iterations) {
-    return Runtime::current().timers().performWithDelay(ms, std::move(fn), iterations);
+    return rt().timers().performWithDelay(ms, std::move(fn), iterations);
 }
 bool cancel(TimerHandle h) {
-    return Runtime::exists() && Runtime::current().timers().cancel(h);
+    return Runtime::exists() && rt().timers().cancel(h);
 }
 }  // namespace timer
 

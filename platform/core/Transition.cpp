@@ -156,7 +156,7 @@ TransitionHandle Transitions::to(const ObjPtr& obj, TransitionParams p) {
     auto e = std::make_shared<Entry>();
     e->handle = next_++;
     e->obj = obj;
-    e->startAt = Runtime::current().now() + std::max(0.0, p.delay);
+    e->startAt = rt().now() + std::max(0.0, p.delay);
     e->time = std::max(0.0, p.time);
     e->easing = p.transition;
     e->onComplete = std::move(p.onComplete);
@@ -226,7 +226,7 @@ void Transitions::step(double now) {
             if (e->onComplete) {
                 auto fn = e->onComplete;
                 auto obj = e->obj;
-                Runtime::current().guard("transition onComplete", [&] { fn(obj); });
+                rt().guard("transition onComplete", [&] { fn(obj); });
             }
         }
     }
@@ -241,13 +241,13 @@ void Transitions::step(double now) {
 
 namespace transition {
 TransitionHandle to(const ObjPtr& obj, TransitionParams p) {
-    return Runtime::current().transitions().to(obj, std::move(p));
+    return rt().transitions().to(obj, std::move(p));
 }
 TransitionHandle from(const ObjPtr& obj, TransitionParams p) {
-    return Runtime::current().transitions().from(obj, std::move(p));
+    return rt().transitions().from(obj, std::move(p));
 }
 bool cancel(TransitionHandle h) {
-    return Runtime::exists() && Runtime::current().transitions().cancel(h);
+    return Runtime::exists() && rt().transitions().cancel(h);
 }
 }  // namespace transition
 

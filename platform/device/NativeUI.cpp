@@ -17,7 +17,7 @@ std::shared_ptr<NativeUI> g_native;
 // Listener calls run guarded: nothing a game listener throws reaches the main loop.
 void guarded(const char* where, const std::function<void()>& fn) {
     if (Runtime::exists()) {
-        Runtime::current().guard(where, fn);
+        rt().guard(where, fn);
         return;
     }
     try {
@@ -208,7 +208,7 @@ TextFieldPtr NativeUI::newTextField(double left, double top, double width, doubl
 
 TextFieldPtr NativeUI::makeField(double left, double top, double width, double height) {
     auto f = std::make_shared<TextField>(weak_from_this(), left, top, width, height);
-    if (Runtime::exists()) Runtime::current().topLevel().insert(f->proxy());
+    if (Runtime::exists()) rt().topLevel().insert(f->proxy());
     return f;
 }
 
@@ -302,7 +302,7 @@ void NativeUI::vibrate() {
 void NativeUI::exitApp() {
     ++exitRequests_;
     if (!Runtime::exists()) return;
-    auto& rt = Runtime::current();
+    auto& rt = platform::rt();
     if (rt.device().isSimulator()) {
         log("ending the app is ignored in the simulator");
         return;

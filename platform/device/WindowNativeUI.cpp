@@ -57,7 +57,7 @@ bool isPictureFile(const fs::path& p) {
 
 // A veil over the whole content that swallows every touch and tap.
 std::shared_ptr<RectObject> newVeil(Group* parent, int alpha) {
-    auto& rt = Runtime::current();
+    auto& rt = platform::rt();
     auto veil = newRect(parent, -1000, -1000, rt.contentWidth() + 2000, rt.contentHeight() + 2000);
     veil->setFillColor(0, 0, 0, alpha);
     veil->isHitTestable = true;
@@ -142,8 +142,8 @@ WindowNativeUI::WindowNativeUI() {
 }
 
 WindowNativeUI::~WindowNativeUI() {
-    if (!layer_ || !Runtime::exists() || builtFor_ != &Runtime::current()) return;
-    Runtime::current().removeEnterFrame(enterFrameId_);
+    if (!layer_ || !Runtime::exists() || builtFor_ != &rt()) return;
+    rt().removeEnterFrame(enterFrameId_);
     layer_->removeSelf();
 }
 
@@ -152,7 +152,7 @@ std::shared_ptr<WindowNativeUI> WindowNativeUI::self() {
 }
 
 void WindowNativeUI::ensureLayer() {
-    auto& rt = Runtime::current();
+    auto& rt = platform::rt();
     if (!layer_ || builtFor_ != &rt || !layer_->isOnStage()) {
         if (layer_ && builtFor_ == &rt) rt.removeEnterFrame(enterFrameId_);
         builtFor_ = &rt;
@@ -246,7 +246,7 @@ NativeUI::AlertId WindowNativeUI::showAlert(const std::string& title, const std:
                                             const std::vector<std::string>& buttons,
                                             std::function<void(int)> onComplete) {
     ensureLayer();
-    auto& rt = Runtime::current();
+    auto& rt = platform::rt();
     AlertId id = nextAlert_++;
     auto g = newGroup(alerts_.get());
     g->name = "nativeAlert";
@@ -302,8 +302,7 @@ void WindowNativeUI::closeAlert(AlertId id, int pressed) {
     Alert a = std::move(*it);
     open_.erase(it);
     a.group->removeSelf();
-    if (pressed > 0 && a.onComplete)
-        Runtime::current().guard("alert listener", [&] { a.onComplete(pressed); });
+    if (pressed > 0 && a.onComplete) rt().guard("alert listener", [&] { a.onComplete(pressed); });
 }
 
 // ---------------------------------------------------------------- links
@@ -331,7 +330,7 @@ void WindowNativeUI::launch(const std::vector<std::string>& argv) {
 void WindowNativeUI::takePhoto(const std::string&, Folder, PhotoDone done) {
     log("no camera on the desktop: the picture is not taken");
     if (!done) return;
-    Runtime::current().post([done] { done(false); });
+    rt().post([done] { done(false); });
 }
 
 void WindowNativeUI::pickPhoto(const std::string& file, Folder folder, PhotoDone done) {
@@ -352,7 +351,7 @@ void WindowNativeUI::pickPhoto(const std::string& file, Folder folder, PhotoDone
 
 void WindowNativeUI::drawChooser() {
     ensureLayer();
-    auto& rt = Runtime::current();
+    auto& rt = platform::rt();
     auto c = chooser_;
     if (!c) return;
     if (c->group) c->group->removeSelf();
@@ -442,7 +441,7 @@ void WindowNativeUI::closeChooser(bool completed) {
     chooser_.reset();
     if (!c) return;
     if (c->group) c->group->removeSelf();
-    if (c->done) Runtime::current().guard("photo listener", [&] { c->done(completed); });
+    if (c->done) rt().guard("photo listener", [&] { c->done(completed); });
 }
 
 }  // namespace platform

@@ -160,7 +160,7 @@ std::weak_ptr<Loop>& currentLoopRef() {
 std::shared_ptr<Loop> loopForCurrentRuntime() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    Runtime& rt = Runtime::current();
+    Runtime& rt = platform::rt();
     auto loop = currentLoopRef().lock();
     if (!loop || loop->runtime() != &rt) {
         loop = std::make_shared<Loop>(&rt);
@@ -184,7 +184,7 @@ void start(Job job) {
 size_t pendingCounted() {
     if (!Runtime::exists()) return 0;
     auto loop = currentLoopRef().lock();
-    if (!loop || loop->runtime() != &Runtime::current()) return 0;
+    if (!loop || loop->runtime() != &rt()) return 0;
     return loop->counted();
 }
 
@@ -401,7 +401,7 @@ void finishDownload(DownloadJob& d, const curlloop::Outcome& o) {
     m.erase(d.key);
     auto waiters = std::move(d.waiters);
     for (auto& w : waiters)
-        if (w) Runtime::current().guard("download completion", [&] { w(ev); });
+        if (w) rt().guard("download completion", [&] { w(ev); });
 }
 
 }  // namespace

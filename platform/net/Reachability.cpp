@@ -135,7 +135,7 @@ std::weak_ptr<Watcher>& currentWatcherRef() {
 }
 
 std::shared_ptr<Watcher> watcherForCurrentRuntime() {
-    Runtime& rt = Runtime::current();
+    Runtime& rt = platform::rt();
     auto w = currentWatcherRef().lock();
     if (!w || w->runtime() != &rt) {
         w = std::make_shared<Watcher>(&rt);
@@ -167,7 +167,7 @@ int watch(const std::string& host, std::function<void(const ReachabilityEvent&)>
 void stop(int id) {
     if (!Runtime::exists()) return;
     auto w = currentWatcherRef().lock();
-    if (w && w->runtime() == &Runtime::current()) w->remove(id);
+    if (w && w->runtime() == &rt()) w->remove(id);
 }
 
 }  // namespace reachability

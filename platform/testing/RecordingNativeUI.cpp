@@ -14,7 +14,7 @@ namespace {
 
 void guardedCall(const char* where, const std::function<void()>& fn) {
     if (Runtime::exists())
-        Runtime::current().guard(where, fn);
+        rt().guard(where, fn);
     else
         fn();
 }

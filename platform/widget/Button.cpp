@@ -81,7 +81,7 @@ void Button::call(const ButtonHandler& fn, const TouchEvent& e) {
 
 bool Button::onTouch(TouchEvent& e) {
     if (isRemoved() || !options_.isEnabled) return false;
-    auto& input = Runtime::current().input();
+    auto& input = rt().input();
     switch (e.phase) {
         case Phase::Began:
             pressed_ = true;

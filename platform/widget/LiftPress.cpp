@@ -7,7 +7,7 @@ namespace platform::widget {
 
 int LiftPress::handle(DisplayObject& self, TouchEvent& e,
                       const std::function<int(double, double)>& partAt) {
-    auto& input = Runtime::current().input();
+    auto& input = rt().input();
     switch (e.phase) {
         case Phase::Began:
             pressed = partAt(e.x, e.y);

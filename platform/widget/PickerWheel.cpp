@@ -19,8 +19,7 @@ PickerWheel::PickerWheel(Key, PickerWheelOptions options) : options_(std::move(o
     if (options_.rowHeight <= 0) options_.rowHeight = 40;
     if (options_.visibleRows < 1) options_.visibleRows = 5;
     if (options_.visibleRows % 2 == 0) ++options_.visibleRows;
-    width_ = options_.width > 0 ? options_.width
-                                : (Runtime::exists() ? Runtime::current().contentWidth() : 320);
+    width_ = options_.width > 0 ? options_.width : (Runtime::exists() ? rt().contentWidth() : 320);
     height_ = options_.visibleRows * options_.rowHeight + 2 * kPadding;
     bandTop_ = (height_ - options_.rowHeight) / 2;
 }
@@ -129,7 +128,7 @@ std::vector<PickerValue> PickerWheel::getValues() const {
 bool PickerWheel::onTouch(size_t ci, TouchEvent& e) {
     if (isRemoved() || ci >= columns_.size()) return false;
     Column& c = columns_[ci];
-    auto& rt = Runtime::current();
+    auto& rt = platform::rt();
     switch (e.phase) {
         case Phase::Began:
             rt.input().setFocus(c.clip, e.id);
@@ -161,7 +160,7 @@ bool PickerWheel::onTouch(size_t ci, TouchEvent& e) {
 }
 
 bool PickerWheel::step() {
-    double now = Runtime::current().now();
+    double now = rt().now();
     bool any = false;
     for (auto& c : columns_) {
         c.k.step(now);

@@ -60,7 +60,7 @@ void ScrollView::init(Group* parent) {
 void ScrollView::updateScrollRange() {
     readRange();
     if (drag_.active || ticker_.running()) return;
-    double now = Runtime::current().now();
+    double now = rt().now();
     kx_.setPos(content_->x);
     ky_.setPos(content_->y);
     kx_.returnIntoRange(now);
@@ -85,7 +85,7 @@ bool ScrollView::onTouch(TouchEvent& e) {
             if (content_->horizontalScrollDisabled && content_->verticalScrollDisabled &&
                 !followsTouchesWhenFixed())
                 return false;
-            Runtime::current().input().setFocus(shared_from_this(), e.id);
+            rt().input().setFocus(shared_from_this(), e.id);
             beginDrag(e);
             touchPressed(e);
             notify(ScrollPhase::Began, &e);
@@ -108,7 +108,7 @@ void ScrollView::beginDrag(const TouchEvent& e) {
     kx_.setPos(content_->x);
     ky_.setPos(content_->y);
     readRange();
-    double now = Runtime::current().now();
+    double now = rt().now();
     kx_.grab(now);
     ky_.grab(now);
     drag_ = Drag{true, false, false, e.id, e.xStart, e.yStart};
@@ -121,7 +121,7 @@ void ScrollView::dragTo(const TouchEvent& e) {
         drag_.scrolled = true;
         if (handOver(e)) return;
     }
-    double now = Runtime::current().now();
+    double now = rt().now();
     if (!content_->horizontalScrollDisabled) kx_.follow(dx, now);
     if (!content_->verticalScrollDisabled) ky_.follow(dy, now);
     apply();
@@ -156,9 +156,9 @@ bool ScrollView::handOver(const TouchEvent& e) {
 
 void ScrollView::endDrag(const TouchEvent& e) {
     drag_.active = false;
-    auto& input = Runtime::current().input();
+    auto& input = rt().input();
     if (input.focus(e.id).get() == this) input.setFocus(nullptr, e.id);
-    double now = Runtime::current().now();
+    double now = rt().now();
     // A touch the system took away throws nothing; the content still comes back into range.
     bool fling = e.phase != Phase::Cancelled;
     kx_.release(now, fling);
@@ -171,7 +171,7 @@ void ScrollView::endDrag(const TouchEvent& e) {
 void ScrollView::takeFocus(const TouchEvent& e) {
     // A touch this view already drags is left as it goes.
     if (isRemoved() || (drag_.active && drag_.id == e.id)) return;
-    auto& input = Runtime::current().input();
+    auto& input = rt().input();
     ObjPtr holder = input.focus(e.id);
     if (!holder) holder = e.target.lock();
     ObjPtr self = shared_from_this();
@@ -198,7 +198,7 @@ void ScrollView::takeFocus(const TouchEvent& e) {
 void ScrollView::scrollToPosition(double y, double time, std::function<void()> onComplete) {
     if (isRemoved()) return;
     readRange();
-    double now = Runtime::current().now();
+    double now = rt().now();
     ky_.setPos(content_->y);
     ky_.animateTo(y, time, now);
     if (!ky_.moving()) {
@@ -222,7 +222,7 @@ void ScrollView::startMotion() {
 }
 
 bool ScrollView::stepMotion() {
-    double now = Runtime::current().now();
+    double now = rt().now();
     kx_.step(now);
     ky_.step(now);
     apply();

@@ -8,8 +8,7 @@ namespace platform::widget {
 TabBar::TabBar(Key, TabBarOptions options) : options_(std::move(options)) {
     x = options_.left;
     y = options_.top;
-    if (options_.width <= 0)
-        options_.width = Runtime::exists() ? Runtime::current().contentWidth() : 320;
+    if (options_.width <= 0) options_.width = Runtime::exists() ? rt().contentWidth() : 320;
     if (options_.height <= 0) options_.height = 52;
     int n = tabCount();
     width_ = n > 0 ? options_.width / n : options_.width;

@@ -8,7 +8,7 @@ void place(Group* parent, const ObjPtr& obj) {
     if (parent) {
         parent->insert(obj);
     } else if (Runtime::exists()) {
-        Runtime::current().topLevel().insert(obj);
+        rt().topLevel().insert(obj);
     }
 }
 
@@ -18,26 +18,26 @@ void FrameTicker::start(const std::weak_ptr<DisplayObject>& owner, std::function
     // callback inert.
     id_ = std::make_shared<int>(0);
     auto id = id_;
-    *id = Runtime::current().addEnterFrame([owner, id, step = std::move(step)] {
+    *id = rt().addEnterFrame([owner, id, step = std::move(step)] {
         auto o = owner.lock();
         bool more = false;
-        if (o && !o->isRemoved()) Runtime::current().guard("widget frame", [&] { more = step(); });
+        if (o && !o->isRemoved()) rt().guard("widget frame", [&] { more = step(); });
         if (!more && *id != 0) {
-            Runtime::current().removeEnterFrame(*id);
+            rt().removeEnterFrame(*id);
             *id = 0;
         }
     });
 }
 
 void FrameTicker::stop() {
-    if (*id_ != 0 && Runtime::exists()) Runtime::current().removeEnterFrame(*id_);
+    if (*id_ != 0 && Runtime::exists()) rt().removeEnterFrame(*id_);
     *id_ = 0;
 }
 
 void guarded(const char* where, const std::function<void()>& fn) {
     if (!fn) return;
     if (Runtime::exists()) {
-        Runtime::current().guard(where, fn);
+        rt().guard(where, fn);
     } else {
         try {
             fn();
