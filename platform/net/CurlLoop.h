@@ -11,8 +11,9 @@ namespace platform::curlloop {
 
 struct Outcome {
     CURLcode code = CURLE_OK;
-    bool timedOut = false;  // the runtime-clock deadline passed first
-    long status = 0;        // 0 when no status line arrived
+    bool timedOut = false;     // the runtime-clock deadline passed first
+    long status = 0;           // 0 when no status line arrived
+    bool requestSent = false;  // some of the request went out on a connection
     std::string primaryIp;
 };
 

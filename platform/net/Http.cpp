@@ -101,6 +101,9 @@ class Loop : public FrameService {
                 long status = 0;
                 curl_easy_getinfo(a->job.easy, CURLINFO_RESPONSE_CODE, &status);
                 a->outcome.status = status;
+                long requestBytes = 0;
+                curl_easy_getinfo(a->job.easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+                a->outcome.requestSent = requestBytes > 0;
                 char* ip = nullptr;
                 if (curl_easy_getinfo(a->job.easy, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip)
                     a->outcome.primaryIp = ip;
@@ -324,6 +327,7 @@ void request(const std::string& url, const std::string& method, const Headers& h
     job.finish = [st](const curlloop::Outcome& o) {
         HttpEvent ev;
         judge(o, ev.status, ev.isError);
+        ev.notSent = ev.status == -1 && !o.requestSent;
         if (ev.status != -1) ev.response = std::move(st->response);
         if (st->done) st->done(ev);
     };

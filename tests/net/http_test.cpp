@@ -86,6 +86,35 @@ TEST_F(HttpTest, DropBeforeReplyingGivesMinusOneAndIsNotResent) {
     }
 }
 
+// Only a request that never left may be sent again: the other -1 outcomes may have reached it.
+TEST_F(HttpTest, MinusOneTellsWhetherTheRequestLeft) {
+    RawListener drop(0);
+    svc.on("/held", [] {
+        Reply r;
+        r.hold = true;
+        return r;
+    }());
+    struct Case {
+        const char* name;
+        std::string url;
+        bool notSent;
+    };
+    std::vector<Case> cases = {
+        {"refused", "http://127.0.0.1:" + std::to_string(refusedPort()) + "/x", true},
+        {"dropped before replying", drop.base() + "/x", false},
+        {"timed out waiting for the reply", svc.base() + "/held", false},
+        {"answered", svc.base() + "/nowhere", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heard<HttpEvent> h;
+        http::request(c.url, "POST", {}, "{}", h.callback(), 500);
+        ASSERT_TRUE(heard(h));
+        EXPECT_EQ(h.only().notSent, c.notSent);
+    }
+    svc.releaseAll();
+}
+
 TEST_F(HttpTest, HeldRequestTimesOutOnTheRuntimeClock) {
     svc.on("/held", [] {
         Reply r;
