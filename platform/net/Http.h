@@ -13,11 +13,11 @@ namespace platform {
 
 struct HttpEvent {
     int status = -1;  // -1: no status line arrived, or the request timed out
+    bool isError = true;
+    std::string response;  // body text
     // With -1: nothing of the request left (refused, no route, unknown name, connect time-out,
     // TLS handshake failure), so it is safe to send again. Otherwise the server may have it.
     bool notSent = false;
-    bool isError = true;
-    std::string response;  // body text
 };
 
 struct DownloadEvent {
