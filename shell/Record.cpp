@@ -147,6 +147,10 @@ size_t Record::listSize(std::string_view key) const {
     return l && l->is_array() ? l->size() : 0;
 }
 
+std::string Body::dump() const {
+    return platform::toJsonText(j_);
+}
+
 Body& Body::text(const std::string& key, const std::optional<std::string>& v) {
     if (v) j_[key] = *v;
     return *this;

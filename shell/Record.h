@@ -151,7 +151,8 @@ class Body {
     Body& asReceived(const std::string& key, const std::optional<Json>& v);
 
     const Json& json() const { return j_; }
-    std::string dump() const { return j_.dump(); }
+    // Compact text; text that is not UTF-8 (a Latin-1 name) is written with U+FFFD in its place.
+    std::string dump() const;
 
   private:
     Json j_ = Json::object();

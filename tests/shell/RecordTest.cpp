@@ -2,6 +2,7 @@
 
 #include "shell/Record.h"
 #include "shell/UserDashboardData.h"
+#include "shell/Utils.h"
 
 using rec::Json;
 
@@ -133,6 +134,12 @@ TEST(BodyTest, LeavesAbsentValuesOut) {
         .asReceived("j", std::optional<Json>(Json()))
         .asReceived("k", std::optional<rec::WireId>(rec::WireId()));
     EXPECT_EQ(b.dump(), R"({"a":"x","c":3,"e":1.5,"f":false,"h":12345678901234567890})");
+}
+
+TEST(BodyTest, WritesTextThatIsNotUtf8WithReplacement) {
+    rec::Body b;
+    b.text("FirstName", Utils::utf8_decode(std::string("Ren\xC3\xA9")));  // Latin-1 "René"
+    EXPECT_EQ(b.dump(), "{\"FirstName\":\"Ren\xEF\xBF\xBD\"}");
 }
 
 }  // namespace
