@@ -4,6 +4,32 @@
 // type they arrived in. A view shares ownership of the whole record and finds its node by its
 // path from the root at each access, so a setter changes the shared record for every holder and
 // a view never dangles, even after the record grows or is replaced whole.
+//
+// Views of list elements follow their element, not its position. Screens hold element views
+// (rows of the games list, the category choice, the event buckets) while the list is edited
+// under them, so a view made by element(), elements() or listOf() binds, when it is made, to
+// the element then at that index:
+// - Inserting, erasing or re-sorting other elements never makes it read another element: it
+//   finds its own again, wherever the edit moved it, and its setters write there.
+// - An element is known by its storage (an object, list or text keeps its storage when the
+//   list moves it) and checked by its identity fields, the ones of `identityKeys` it has when
+//   the view is made (`Id`, a user's `Ids` or `uid`, a match's players). When its storage is
+//   gone, the one element of the list with the same identity stands in for it (a sort that
+//   copies, a list rebuilt from copies); with none, or more than one, the element is gone.
+//   Without identity fields only the element's own storage is followed, and storage that an
+//   erased element gave back may be taken by a new element put into the list before the view
+//   looks again: such a view cannot tell that newcomer from its own element.
+// - When its element is gone from the list, the view reads as absent for good, its setters
+//   write nothing, and it logs one line (copies of the view and views inside it share that).
+//   A view whose list itself is missing or not a list reads as absent without that line.
+// - Two equal elements without identity fields are still two: each view follows its own, and
+//   one whose element is erased reads as absent even though an equal element remains. An
+//   element that has no storage (a number, a boolean, null) is known by its value alone, and
+//   equal ones cannot be told apart.
+// - Changing an identity field through the view itself keeps it bound; another view of the
+//   same element made apart from it then takes the element for gone.
+// - A view of an index that did not exist when it was made reads as absent, silently.
+// Views are used on the loop's thread only.
 #pragma once
 
 #include <cstdint>
@@ -53,11 +79,18 @@ class WireId {
     Json v_;
 };
 
-// One step of a view's path: an object key or an array index.
+// The fields that say which thing a list element is, checked when a view finds its element.
+inline constexpr std::string_view identityKeys[] = {"Id",      "Ids",      "uid",
+                                                    "UserIds", "UserId2s", "OpponentId"};
+
+// Where a view's list element was last seen and how it is recognised; shared by the copies of
+// the view and by the views inside it.
+struct ElementAnchor;
+
+// One step of a view's path: an object key, or a list element (key empty).
 struct PathStep {
     std::string key;
-    size_t index = 0;
-    bool isIndex = false;
+    std::shared_ptr<ElementAnchor> element;
 };
 
 class Record {
@@ -81,37 +114,36 @@ class Record {
 
     // The raw field; null when absent or JSON null.
     const Json* field(std::string_view key) const;
-    // Sets a field; absent (or null) removes it. Does nothing when the record is absent.
+    // Sets a field; absent (or null) removes it. When the record is missing or not an object the
+    // value is not written and the view logs it, once (an erased list element has logged already).
     void set(std::string_view key, std::optional<Json> value);
     void erase(std::string_view key) { set(key, std::nullopt); }
 
-    // A view of a sub-record or of a list element, sharing this record's owner.
+    // A view of a sub-record, sharing this record's owner.
     template <class V = Record>
     V sub(std::string_view key) const {
         V v;
         v.owner_ = owner_;
         v.path_ = path_;
-        v.path_.push_back(PathStep{std::string(key), 0, false});
+        v.path_.push_back(PathStep{std::string(key), nullptr});
         return v;
     }
+    // A view of the element now at index of this list, following that element from then on.
     template <class V = Record>
     V element(size_t index) const {
-        V v;
-        v.owner_ = owner_;
-        v.path_ = path_;
-        v.path_.push_back(PathStep{{}, index, true});
-        return v;
+        return as<V>(elementAt(index));
+    }
+    // Views of every element of this list; empty when it is absent or not a list.
+    template <class V = Record>
+    std::vector<V> elements() const {
+        std::vector<V> out;
+        for (Record& r : elementViews()) out.push_back(as<V>(std::move(r)));
+        return out;
     }
     // Views of every element of a list field; empty when the field is absent or not a list.
     template <class V = Record>
     std::vector<V> listOf(std::string_view key) const {
-        std::vector<V> out;
-        const Json* l = field(key);
-        if (!l || !l->is_array()) return out;
-        Record list = sub(key);
-        out.reserve(l->size());
-        for (size_t i = 0; i < l->size(); ++i) out.push_back(list.element<V>(i));
-        return out;
+        return sub(key).elements<V>();
     }
     // Number of elements of a list field (0 when absent).
     size_t listSize(std::string_view key) const;
@@ -125,8 +157,23 @@ class Record {
     std::optional<WireId> idField(std::string_view k) const { return WireId::from(field(k)); }
 
   private:
+    enum class Reach { found, missing, erased };
+    const Json* resolve(Reach& why) const;
+    Record elementAt(size_t index) const;
+    std::vector<Record> elementViews() const;
+    // The first steps of the path, for log lines: "User.Cats[2]".
+    std::string pathText(size_t steps) const;
+    template <class V>
+    static V as(Record r) {
+        V v;
+        static_cast<Record&>(v) = std::move(r);
+        return v;
+    }
+
     std::shared_ptr<Json> owner_;
     std::vector<PathStep> path_;
+    // Whether a setter of this view has logged a value it could not write.
+    mutable bool unwrittenLogged_ = false;
 };
 
 // Builds a request body; an absent value leaves its key out, so a null is never sent.
@@ -151,7 +198,8 @@ class Body {
     Body& asReceived(const std::string& key, const std::optional<Json>& v);
 
     const Json& json() const { return j_; }
-    std::string dump() const { return j_.dump(); }
+    // Compact text; text that is not UTF-8 (a Latin-1 name) is written with U+FFFD in its place.
+    std::string dump() const;
 
   private:
     Json j_ = Json::object();
