@@ -1,6 +1,7 @@
 #include "localservice/Service.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -80,6 +81,7 @@ struct LocalService::Impl {
     httplib::Server server;
     std::thread listener;
     int port = -1;
+    int listenFd = -1;
     std::vector<Method> methods;
 
     // Bot moves waiting for their delay: due time -> match.
@@ -233,6 +235,11 @@ struct LocalService::Impl {
                 dispatch(*mp, req, res);
             });
         }
+        server.set_socket_options([this](int sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listenFd = sock;
+        });
         server.set_payload_max_length(config.maxBodyBytes);
         server.set_read_timeout(5, 0);
         server.set_write_timeout(5, 0);
@@ -286,6 +293,8 @@ bool LocalService::start(std::string* error) {
         if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(d.config.port);
         return false;
     }
+    // cpp-httplib listens with a backlog of 5; many clients at once need more.
+    if (d.listenFd >= 0) ::listen(d.listenFd, 512);
     d.listener = std::thread([&d] { d.server.listen_after_bind(); });
     for (int64_t match : matchesWaitingOnBots(*d.state)) d.botTurn(match);
     if (d.config.botThread) d.botThread = std::thread([&d] { d.botLoop(); });

@@ -62,7 +62,10 @@ std::string StandIn::log() const {
 namespace {
 Reply toReply(const httplib::Result& res) {
     Reply r;
-    if (!res) return r;
+    if (!res) {
+        r.body = httplib::to_string(res.error());
+        return r;
+    }
     r.status = res->status;
     r.body = res->body;
     r.json = Json::parse(r.body, nullptr, false);
