@@ -124,18 +124,23 @@ struct Mine {
     Match match;
 };
 
-// The caller's running round, when `activeGameId` is one the caller still has to play.
+// The caller's running round, when `activeGameId` is one the caller still has to play; else
+// `why` says what is wrong.
 std::optional<Mine> myOpenRound(Ctx& c, const char* userKey, std::string& why) {
     auto me = c.st.userByIds(c.text(userKey));
-    if (!me) return why = std::string("no player with this ") + userKey, std::nullopt;
     auto round = c.st.roundById(c.num("activeGameId"));
-    if (!round || (round->first != me->row && round->second != me->row))
-        return why = "no round of this player with this activeGameId", std::nullopt;
-    auto m = c.st.matchById(round->matchId);
-    if (!m || m->currentRound != round->id || m->mover() != me->row)
-        return why = "the round is not waiting for this player", std::nullopt;
-    if (round->of(me->row).played) return why = "the round was played already", std::nullopt;
-    return Mine{*me, *round, *m};
+    auto m = round ? c.st.matchById(round->matchId) : std::nullopt;
+    if (!me)
+        why = std::string("no player with this ") + userKey;
+    else if (!round || (round->first != me->row && round->second != me->row))
+        why = "no round of this player with this activeGameId";
+    else if (!m || m->currentRound != round->id || m->mover() != me->row)
+        why = "the round is not waiting for this player";
+    else if (round->of(me->row).played)
+        why = "the round was played already";
+    else
+        return Mine{*me, *round, *m};
+    return std::nullopt;
 }
 
 }  // namespace
