@@ -1,0 +1,81 @@
+// The seed content: enough categories, challenges and bots, every file it names drawn by the
+// asset generator's manifest and served by the static host.
+#include "localservice/Seed.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/localservice/StandIn.h"
+
+namespace lstest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> manifestLines() {
+    std::ifstream in(std::string(PICTOWITS_SOURCE_DIR) + "/resources/manifest/localservice.txt");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty() && l[0] != '#') lines.push_back(l);
+    return lines;
+}
+
+TEST(LocalServiceSeed, TheManifestDrawsExactlyTheSeedsFiles) {
+    auto want = localservice::seedAssetLines();
+    std::string text;
+    for (auto& l : want) text += l + "\n";
+    EXPECT_EQ(manifestLines(), want) << "resources/manifest/localservice.txt should hold:\n"
+                                     << text;
+}
+
+TEST(LocalServiceSeed, ThereAreSixCategoriesOfADozenChallengesEachWithOneRightCaption) {
+    auto& cats = localservice::seedCategories();
+    ASSERT_GE(cats.size(), 6u);
+    for (auto& c : cats) {
+        ASSERT_GE(c.challenges.size(), 12u) << c.name;
+        for (auto& ch : c.challenges) {
+            ASSERT_TRUE(ch.correct >= 1 && ch.correct <= 4);
+            int matching = 0;
+            for (auto& a : ch.answers) matching += a == ch.word;
+            EXPECT_EQ(matching, ch.correct == 4 ? 0 : 1) << ch.word;
+            if (ch.correct != 4) {
+                EXPECT_EQ(ch.answers[ch.correct - 1], ch.word);
+            }
+        }
+    }
+    EXPECT_GE(localservice::seedBots().size(), 4u);
+}
+
+TEST(LocalServiceSeed, EverySeedFileIsServedByTheStaticHost) {
+    StandIn svc(freshDir("seed-static"));
+    for (auto& line : localservice::seedAssetLines()) {
+        std::string path = line.substr(0, line.find(' '));
+        std::string served = path.substr(std::string(localservice::kAssetPrefix).size());
+        Reply r = svc.get(served);
+        EXPECT_EQ(r.status, 200) << served;
+        EXPECT_GT(r.body.size(), 100u) << served;
+    }
+    EXPECT_EQ(svc.get("/profile/default_male.png").body.substr(1, 3), "PNG");
+    EXPECT_EQ(svc.get("/cats/../../CMakeCache.txt").status, 404);
+    EXPECT_EQ(svc.get("/profile/%2e%2e/%2e%2e/localservice.sqlite").status, 404);
+}
+
+TEST(LocalServiceSeed, EveryRoundChallengeNamesAPictureOnTheStaticHost) {
+    StandIn svc(freshDir("seed-round"));
+    std::string me = svc.signUp("q@example.com");
+    for (int cat = 1; cat <= 6; ++cat) {
+        std::string bot = svc.botIds()[static_cast<size_t>(cat - 1) % 5];
+        svc.first("DeleteGame", {{"UserId", me}, {"UserId2", bot}});
+        Reply r = svc.second("CreateUserGame", {{"id", me}, {"withId", bot}, {"categoryId", cat}});
+        ASSERT_TRUE(secondOk(r)) << r.body;
+        for (auto* q : {"Q1", "Q2", "Q3"}) {
+            std::string url = r.json["d"]["Value"][q]["Img"];
+            std::string prefix = "http://" + svc.address();
+            ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+            EXPECT_EQ(svc.get(url.substr(prefix.size())).status, 200) << url;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lstest
