@@ -10,23 +10,8 @@
 #include "platform/net/Encoding.h"
 #include "platform/net/Json.h"
 #include "platform/store/Paths.h"
-#include "service/ServerCalls.h"
-#include "service/ServerCalls_v2.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceURL.h"
-
-namespace service {
-
-std::optional<std::string> ServiceError::messageToShow() const {
-    if (Message) return Message;
-    if (!body || !body->is_object()) return std::nullopt;
-    auto d = body->find("d");
-    if (d == body->end() || !d->is_object()) return std::nullopt;
-    auto m = d->find("Message");
-    return m == d->end() ? std::nullopt : rec::asText(&*m);
-}
-
-}  // namespace service
 
 namespace service::core {
 namespace {
@@ -94,7 +79,7 @@ void judgeEnvelope(const Row& row, const platform::HttpEvent& ev, const Ok& ok, 
         failEnvelope(row, ev, err);
         return;
     }
-    if (!ServerCalls_v2::isSuccessResponse(&parsed)) {
+    if (!isSuccessResponse(&parsed)) {
         logBanner(row);
         ServiceError e;
         e.kind = ServiceError::Kind::Rejected;
@@ -117,10 +102,21 @@ std::map<std::string, int>& resendCounts() {
 
 }  // namespace
 
+bool isSuccessResponse(const Json* body) {
+    if (!body || !body->is_object()) return true;
+    auto top = body->find("IsSuccess");
+    if (top != body->end() && !top->is_null()) return !(top->is_boolean() && !top->get<bool>());
+    auto d = body->find("d");
+    if (d == body->end() || !d->is_object()) return true;
+    auto inner = d->find("IsSuccess");
+    if (inner == d->end() || inner->is_null()) return true;
+    return !(inner->is_boolean() && !inner->get<bool>());
+}
+
 bool passGuard(const Row& row, const Err& err) {
-    if (row.guard == Guard::None || ctx::hasCurrentUser()) return true;
+    if (row.guard == Guard::NoPlayerNeeded || ctx::hasCurrentUser()) return true;
     ctx::print(std::string(row.name) + ": no current user, nothing sent");
-    if (row.guard == Guard::Guard && err)
+    if (row.guard == Guard::ErrWithoutPlayer && err)
         platform::timer::performWithDelay(0, [err] { err(nullptr); });
     return false;
 }
@@ -275,29 +271,4 @@ HandlerBody Form::done() {
     return {true, impl_->data.body(), impl_->data.headers()};
 }
 
-const std::vector<const Row*>& allRows() {
-    static const std::vector<const Row*> rows = [] {
-        std::vector<const Row*> all = serverCallsRows();
-        const auto& v2 = serverCallsV2Rows();
-        all.insert(all.end(), v2.begin(), v2.end());
-        return all;
-    }();
-    return rows;
-}
-
 }  // namespace service::core
-
-namespace ServerCalls_v2 {
-
-bool isSuccessResponse(const Json* body) {
-    if (!body || !body->is_object()) return true;
-    auto top = body->find("IsSuccess");
-    if (top != body->end() && !top->is_null()) return !(top->is_boolean() && !top->get<bool>());
-    auto d = body->find("d");
-    if (d == body->end() || !d->is_object()) return true;
-    auto inner = d->find("IsSuccess");
-    if (inner == d->end() || inner->is_null()) return true;
-    return !(inner->is_boolean() && !inner->get<bool>());
-}
-
-}  // namespace ServerCalls_v2

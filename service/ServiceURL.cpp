@@ -3,9 +3,10 @@
 #include <cctype>
 #include <string>
 
-#include "service/ServerCalls.h"
-#include "service/ServerCalls_v2.h"
 #include "service/ServiceContext.h"
+
+std::string ServerCalls::ServiceURL;
+std::string ServerCalls_v2::NewServiceURL;
 
 namespace service {
 namespace {

@@ -35,3 +35,15 @@ std::string uploadURL();
 std::string joinURL(const std::string& base, std::string_view path);
 
 }  // namespace service
+
+// The base URLs, kept here and read by both modules: the routing step writes them through
+// service::setServiceHosts.
+namespace ServerCalls {
+// Scheme + Domain + "/AppService.svc".
+extern std::string ServiceURL;
+}  // namespace ServerCalls
+
+namespace ServerCalls_v2 {
+// Scheme + Domain + "/AppPictowService.svc".
+extern std::string NewServiceURL;
+}  // namespace ServerCalls_v2
