@@ -166,13 +166,20 @@ void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err) {
         });
 }
 
-void sendNewServiceRequest(const Row& row, std::string text, Ok ok, Err err) {
+namespace {
+
+constexpr int kMaxResends = 3;
+
+// `resent`: how often this very request was sent again already. The count per URL is shared by
+// every call in flight; each request also stops after its own third resend, so a call that
+// starts again on a count another call gave up still goes at most four times.
+void sendSecond(const Row& row, std::string text, Ok ok, Err err, int resent) {
     std::string url = joinURL(serviceBase(ServerCalls_v2::NewServiceURL), row.path);
     logRequest(row, url, jsonHeaders(), text, false);
     auto started = Clock::now();
     std::string body = text;
     platform::http::request(url, "POST", jsonHeaders(), body,
-                            [&row, url, started, text = std::move(text), ok = std::move(ok),
+                            [&row, url, started, resent, text = std::move(text), ok = std::move(ok),
                              err = std::move(err)](const platform::HttpEvent& ev) mutable {
                                 if (ctx::measureNetwork())
                                     ctx::console("************* SERVICE RESPONCE: " +
@@ -183,19 +190,28 @@ void sendNewServiceRequest(const Row& row, std::string text, Ok ok, Err err) {
                                     judgeEnvelope(row, ev, ok, err, "************* PARCE TIME--: ");
                                     return;
                                 }
-                                if (ev.status == -1) {
+                                // Only what never left is safe to send again: a time-out or a
+                                // dropped connection may have reached the server, which would then
+                                // act on it twice.
+                                if (ev.status == -1 && ev.notSent) {
                                     auto it = counts.find(url);
                                     int made = it == counts.end() ? 0 : it->second;
-                                    if (made < 3) {
+                                    if (made < kMaxResends && resent < kMaxResends) {
                                         counts[url] = made + 1;
-                                        sendNewServiceRequest(row, std::move(text), std::move(ok),
-                                                              std::move(err));
+                                        sendSecond(row, std::move(text), std::move(ok),
+                                                   std::move(err), resent + 1);
                                         return;
                                     }
                                     counts.erase(url);
                                 }
                                 failEnvelope(row, ev, err);
                             });
+}
+
+}  // namespace
+
+void sendNewServiceRequest(const Row& row, std::string text, Ok ok, Err err) {
+    sendSecond(row, std::move(text), std::move(ok), std::move(err), 0);
 }
 
 void sendHandlerRequest(const Row& row, HandlerBody body, Ok ok, Err err) {

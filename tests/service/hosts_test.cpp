@@ -112,7 +112,7 @@ TEST(Hosts, ANewHostTakesEffectOnTheNextCall) {
 }
 
 TEST(Hosts, WithoutASchemeSettingEveryURLIsHttps) {
-    Env env({}, /*plainHttp=*/false);
+    Env env({}, Transport::HttpsToHttp);
     const std::string host = env.service.hostPort();
     EXPECT_EQ(ServerCalls::ServiceURL, "https://" + host + "/AppService.svc");
     EXPECT_EQ(ServerCalls_v2::NewServiceURL, "https://" + host + "/AppPictowService.svc");
