@@ -92,7 +92,12 @@ void judgeEnvelope(const Row& row, const platform::HttpEvent& ev, const Ok& ok, 
         if (err) err(&e);
         return;
     }
-    if (ok) ok(std::make_shared<Json>(std::move(parsed)));
+    if (!ok) return;
+    // A JSON null carries no value, as an absent d does on the first service.
+    if (parsed.is_null())
+        ok(nullptr);
+    else
+        ok(std::make_shared<Json>(std::move(parsed)));
 }
 
 std::map<std::string, int>& resendCounts() {
@@ -146,16 +151,17 @@ void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err) {
             if (row.reply == Reply::Exchange) {
                 value = std::make_shared<Json>(Json{
                     {"status", ev.status}, {"isError", ev.isError}, {"response", ev.response}});
-            } else if (row.reply == Reply::Payload) {
-                Json parsed = Json::parse(ev.response, nullptr, false);
-                if (parsed.is_discarded()) {
+            } else if (row.reply == Reply::Payload && !ev.response.empty()) {
+                // An empty body is an absent d; only a body that says something must decode.
+                auto parsed = platform::parseJson(ev.response);
+                if (!parsed) {
                     if (!row.silent) ctx::print(std::string(row.name) + ": the reply is not JSON");
                     fail(ev);
                     return;
                 }
-                if (parsed.is_object()) {
-                    auto d = parsed.find("d");
-                    if (d != parsed.end() && !d->is_null())
+                if (parsed->is_object()) {
+                    auto d = parsed->find("d");
+                    if (d != parsed->end() && !d->is_null())
                         value = std::make_shared<Json>(std::move(*d));
                 }
             }

@@ -252,6 +252,40 @@ TEST(Replies, UndecodableBodyReachesErr) {
     }
 }
 
+// Replies that carry no value reach ok with none: a JSON null anywhere, and on the first
+// service an empty body (an absent d).
+TEST(Replies, NoValueReachesOkWithoutOne) {
+    struct Row {
+        std::string label;
+        std::string path;
+        std::function<void(service::Ok, service::Err)> call;
+        std::string body;
+    };
+    const std::vector<Row> table{
+        {"second service, null", kEvents,
+         [](auto ok, auto err) { ServerCalls_v2::GetUserEvents("1001", ok, err); }, "null"},
+        {"handler, null", "/Handlers/login.ashx",
+         [](auto ok, auto err) { ServerCalls_v2::Login(service::LoginParams{}, ok, err); }, "null"},
+        {"first service, null", "/AppService.svc/GetFreshMeat",
+         [](auto ok, auto err) { ServerCalls::GetFreshMeat(ok, err); }, "null"},
+        {"first service, an empty body", "/AppService.svc/GetFreshMeat",
+         [](auto ok, auto err) { ServerCalls::GetFreshMeat(ok, err); }, ""},
+        {"first service, an empty body to a method that ignores d", "/AppService.svc/SetUnlockUser",
+         [](auto ok, auto err) { ServerCalls::SetUnlockUser(ok, err); }, ""},
+    };
+    Env env;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.label);
+        env.service.on(row.path, Reply::text(row.body));
+        Callbacks cb;
+        row.call(cb.ok(), cb.err());
+        ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
+        EXPECT_EQ(cb.got->errCalls, 0);
+        ASSERT_EQ(cb.got->okCalls, 1);
+        EXPECT_FALSE(cb.got->okValue) << cb.got->okValue->dump();
+    }
+}
+
 // The request lines go to the log, never a body that carries a password.
 TEST(Logging, PasswordsNeverReachTheLog) {
     struct Row {
