@@ -21,12 +21,6 @@ const platform::Headers& jsonHeaders() {
     return h;
 }
 
-// The URLs are built on first use when nothing built them before.
-const std::string& serviceBase(const std::string& url) {
-    if (url.empty()) setServiceHosts();
-    return url;
-}
-
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) {
@@ -107,6 +101,10 @@ std::map<std::string, int>& resendCounts() {
 
 }  // namespace
 
+void forgetResendCounts() {
+    resendCounts().clear();
+}
+
 bool isSuccessResponse(const Json* body) {
     if (!body || !body->is_object()) return true;
     auto top = body->find("IsSuccess");
@@ -127,7 +125,7 @@ bool passGuard(const Row& row, const Err& err) {
 }
 
 void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err) {
-    std::string url = joinURL(serviceBase(ServerCalls::ServiceURL), row.path);
+    std::string url = joinURL(ServerCalls::ServiceURL, row.path);
     platform::http::request(
         url, "POST", jsonHeaders(), platform::toJsonText(record),
         [&row, ok = std::move(ok), err = std::move(err)](const platform::HttpEvent& ev) {
@@ -180,7 +178,7 @@ constexpr int kMaxResends = 3;
 // every call in flight; each request also stops after its own third resend, so a call that
 // starts again on a count another call gave up still goes at most four times.
 void sendSecond(const Row& row, std::string text, Ok ok, Err err, int resent) {
-    std::string url = joinURL(serviceBase(ServerCalls_v2::NewServiceURL), row.path);
+    std::string url = joinURL(ServerCalls_v2::NewServiceURL, row.path);
     logRequest(row, url, jsonHeaders(), text, false);
     auto started = Clock::now();
     std::string body = text;

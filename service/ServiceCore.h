@@ -44,6 +44,9 @@ struct Row {
 // level, else of d) is the boolean false.
 bool isSuccessResponse(const Json* body);
 
+// Second service: every URL starts again with no resends counted.
+void forgetResendCounts();
+
 // Applies the row's guard; false when the call must stop here (already handled).
 bool passGuard(const Row& row, const Err& err);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "service/ServiceContext.h"
+#include "service/ServiceCore.h"
 
 std::string ServerCalls::ServiceURL;
 std::string ServerCalls_v2::NewServiceURL;
@@ -127,6 +128,11 @@ bool setServiceHosts(const std::optional<std::string>& domain,
     ok = takeHost("Static", staticHost, ctx::Static()) && ok;
     rebuildBaseURLs();
     return ok;
+}
+
+void install() {
+    rebuildBaseURLs();
+    core::forgetResendCounts();
 }
 
 const std::string& Domain() {

@@ -23,6 +23,11 @@ bool setServiceHosts(const std::optional<std::string>& domain = std::nullopt,
                      const std::optional<std::string>& domain1 = std::nullopt,
                      const std::optional<std::string>& staticHost = std::nullopt);
 
+// The client as at start: ServiceURL and NewServiceURL built from the hosts in force and the
+// scheme setting, no resends counted. The start sequence calls it once the settings are open,
+// before any call; tests call it again after resetGlobals().
+void install();
+
 // The hosts in force: the service host, the upload host and the static-content host.
 const std::string& Domain();
 const std::string& Domain1();

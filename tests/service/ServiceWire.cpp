@@ -97,6 +97,7 @@ Env::Env(testing_support::TestRuntimeOptions opts, Transport transport)
     if (transport == Transport::Http)
         G().settings->set(service::SchemeSetting, platform::BoxValue("http://"));
     G().DEBUG_MODE = DebugMode::Full;
+    service::install();
     Utils::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     EXPECT_TRUE(service::setServiceHosts(service.hostPort(), upload.hostPort()));
     logIn();
@@ -110,6 +111,7 @@ Env::~Env() {
     Utils::setConsoleSink(nullptr);
     platform::http::settings() = {};
     resetGlobals();
+    service::install();
 }
 
 void Env::logIn(Json record) {
