@@ -325,14 +325,7 @@ void GetLevelTable(Ok ok, Err err) {
 
 void RequestKey(const std::string& userId, Ok ok, Err err) {
     call(kRequestKey, ok, err, [&](Body& b) {
-        std::string to = userId;
-        for (const auto& [ids, uid] : service::ctx::friendsUsing()) {
-            if (ids && *ids == userId && uid) {
-                to = *uid;
-                break;
-            }
-        }
-        b.text("fromUserId", own()).text("toUserId", to);
+        b.text("fromUserId", own()).text("toUserId", service::ctx::friendSocialId(userId));
     });
 }
 

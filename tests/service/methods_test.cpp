@@ -297,6 +297,17 @@ std::vector<Case> cases() {
                          firstD("RequestKey", "SendUnlockKeyRequest",
                                 [](Ok ok, Err err) { RequestKey("3003", ok, err); },
                                 {{"fromUserId", "1001"}, {"toUserId", "3003"}})));
+    c.push_back(withSetup(
+        labelled("RequestKey of a friend listed first without a social id sends the player's id",
+                 firstD("RequestKey", "SendUnlockKeyRequest",
+                        [](Ok ok, Err err) { RequestKey("2001", ok, err); },
+                        {{"fromUserId", "1001"}, {"toUserId", "2001"}})),
+        [](Env& env) {
+            Json r = playerRecord();
+            r["FriendsUsing"] =
+                Json::array({{{"Ids", "2001"}}, {{"uid", "5009"}, {"Ids", "2001"}}});
+            env.logIn(r);
+        }));
     c.push_back(firstD("SendKey", "AddUnlockKey", [](Ok ok, Err err) { SendKey("2002", ok, err); },
                        {{"fromUserId", "1001"}, {"toUserId", "2002"}}));
     c.push_back(firstD("AddUnlockPayment", "AddUnlockPayment",
