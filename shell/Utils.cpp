@@ -67,8 +67,12 @@ bool loggingOn() {
 
 namespace {
 
+// Passwords and session or push tokens, whatever their spelling: never written to the log.
 bool isSecretKey(const std::string& k) {
-    return k == "pass" || k == "password" || k == "Password";
+    std::string lower;
+    lower.reserve(k.size());
+    for (char c : k) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("pass") != std::string::npos || lower.find("token") != std::string::npos;
 }
 
 std::string scalarText(const Json& v) {
