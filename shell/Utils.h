@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -267,14 +268,14 @@ bool isCategoryMaster(const Category& c);
 bool isCategoryStar(const Category& c);
 bool isCategorySuperStar(const Category& c);
 
-// Sorts positions first to after - 1 (counted from 1) in place; stable.
+namespace detail {
 template <class List, class Less>
-void mergeSort(List& list, size_t first, size_t after, const Less& less) {
+void mergeSortRange(List& list, size_t first, size_t after, const Less& less) {
     if (after <= first + 1) return;
     size_t n = after - first;
     size_t mid = first + n / 2;
-    mergeSort(list, first, mid, less);
-    mergeSort(list, mid, after, less);
+    mergeSortRange(list, first, mid, less);
+    mergeSortRange(list, mid, after, less);
     using Item = std::decay_t<decltype(list[0])>;
     std::vector<Item> merged;
     merged.reserve(n);
@@ -291,6 +292,18 @@ void mergeSort(List& list, size_t first, size_t after, const Less& less) {
         }
     }
     for (size_t i = 0; i < n; ++i) list[first - 1 + i] = std::move(merged[i]);
+}
+}  // namespace detail
+
+// Sorts positions first to after - 1 (counted from 1) in place; stable. Throws
+// std::out_of_range when first is below 1 or after - 1 lies past the end of the list.
+template <class List, class Less>
+void mergeSort(List& list, size_t first, size_t after, const Less& less) {
+    if (first < 1 || after > list.size() + 1)
+        throw std::out_of_range("mergeSort: positions " + std::to_string(first) + " to " +
+                                std::to_string(after) + " outside a list of " +
+                                std::to_string(list.size()));
+    detail::mergeSortRange(list, first, after, less);
 }
 
 }  // namespace Utils

@@ -99,6 +99,24 @@ TEST(MergeSortTest, StableAndOneBased) {
     EXPECT_EQ(cats.dump(), R"([{"Order":1,"Id":2},{"Order":2,"Id":1},{"Order":2,"Id":3}])");
 }
 
+TEST(MergeSortTest, PositionsOutsideTheListThrowAndLeaveItAsItWas) {
+    auto less = [](int a, int b) { return a < b; };
+    const std::vector<int> rows = {3, 1, 2};
+    const std::pair<size_t, size_t> outside[] = {{0, 3}, {0, 0}, {1, 5}, {2, 9}, {4, 6}};
+    for (const auto& [first, after] : outside) {
+        auto list = rows;
+        EXPECT_THROW(Utils::mergeSort(list, first, after, less), std::out_of_range)
+            << first << " to " << after;
+        EXPECT_EQ(list, rows);
+    }
+    Json cats = Json::parse(R"([{"Order":2},{"Order":1}])");
+    EXPECT_THROW(Utils::mergeSort(cats, 1, 4, [](const Json&, const Json&) { return false; }),
+                 std::out_of_range);
+    auto whole = rows;
+    EXPECT_NO_THROW(Utils::mergeSort(whole, 1, 4, less));
+    EXPECT_EQ(whole, (std::vector<int>{1, 2, 3}));
+}
+
 using LookupsTest = ShellTest;
 
 TEST_F(LookupsTest, RemoveObjectClosesRemovesAndSurvivesAFailingClose) {
