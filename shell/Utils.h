@@ -251,8 +251,11 @@ std::shared_ptr<T> removeObject(const std::shared_ptr<T>& obj) {
     removeObjectImpl(obj);
     return nullptr;
 }
+// Ids compare as texts: a JSON integer matches its decimal text ("12" and 12), as user ids are
+// read; other values match only when equal.
 bool IsIdInArr(const Json& value, const Json* list, const std::string& field);
-const Json* ReturnIdInArr(const Json* value, const Json* list, const std::string& field);
+// A view of the first matching element, sharing the list's record; absent when none matches.
+rec::Record ReturnIdInArr(const Json* value, const rec::Record& list, const std::string& field);
 void removeElementFromArr(Json& list, const Json& element);
 bool isFBFriend(const std::string& socialId);
 std::string getFriendFBId(const std::string& playerId);
@@ -263,7 +266,9 @@ bool isApproved(QuestionStatus status);
 bool isDeclined(QuestionStatus status);
 bool isPasswordValid(const std::optional<std::string>& password);
 bool isEmailValid(const std::optional<std::string>& text);
-const Json* getCategoryRank(CategoryRank rank);
+// A view of that row of `CategoryRanks`, sharing the table it was found in (a held row stays
+// readable after the table is replaced); absent when there is none.
+rec::Record getCategoryRank(CategoryRank rank);
 bool isCategoryMaster(const Category& c);
 bool isCategoryStar(const Category& c);
 bool isCategorySuperStar(const Category& c);
