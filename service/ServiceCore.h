@@ -52,7 +52,8 @@ bool passGuard(const Row& row, const Err& err);
 
 // First service: ServiceURL + "/" + path.
 void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err);
-// Second service: NewServiceURL + "/" + path, resent on status -1.
+// Second service: NewServiceURL + "/" + path, sent again (at most three times) while it never
+// leaves: refused, no route, no name, a failed TLS handshake.
 void sendNewServiceRequest(const Row& row, std::string text, Ok ok, Err err);
 
 struct HandlerBody {
