@@ -12,65 +12,200 @@ using service::core::Reply;
 using service::core::Row;
 using Body = rec::Body;
 
-constexpr Family F = Family::First;
-constexpr Guard G = Guard::Guard;
-constexpr Guard N = Guard::None;
-constexpr Guard U = Guard::User;
-
-// clang-format off
-const Row kDeleteGame{"DeleteGame", "/DeleteGame", F, G, Reply::Nothing};
-const Row kNudge{"Nudge", "/Nudge", F, G, Reply::Exchange};
-const Row kLoadGame{"LoadGame", "/LoadGame", F, G};
-const Row kUseTool{"UseTool", "/UseTool", F, G};
-const Row kGetUserTools{"GetUserTools", "/GetUserTools", F, G};
-const Row kSearchNewOpponent{"SearchNewOpponent", "/SearchNewOpponent", F, G};
-const Row kMarkUserEventAsShown{"MarkUserEventAsShown", "/MarkUserEventAsShown", F, G};
-const Row kClearNotifications{"ClearNotifications", "/ClearNotifications", F, G, Reply::Payload,
-                              false, false, "Notifications cleared..", "Error in clear notifications"};
-const Row kGetFriendData{"GetFriendData", "/GetFriendData", F, N};
-const Row kGetFreshMeat{"GetFreshMeat", "/GetFreshMeat", F, G};
-const Row kGetBadges{"GetBadges", "/GetBadges", F, G};
-const Row kUpdateCountry{"UpdateCountry", "/UpdateCountry", F, G};
-const Row kGetAllCategories{"GetAllCategories", "/GetAllCategories", F, G};
-const Row kGetCountries{"GetCountries", "/GetCountries", F, N};
-const Row kGetLevelTable{"GetLevelTable", "/GetLevelTable", F, N};
-const Row kRequestKey{"RequestKey", "/SendUnlockKeyRequest", F, G};
-const Row kSendKey{"SendKey", "/AddUnlockKey", F, G};
-const Row kAddUnlockPayment{"AddUnlockPayment", "/AddUnlockPayment", F, G};
-const Row kSetUnlockUser{"SetUnlockUser", "/SetUnlockUser", F, G};
-const Row kUnlockedOptionFailure{"UnlockedOptionFailure", "/UnlockedOptionFailure", F, G};
-const Row kGetQuestionLikes{"GetQuestionLikes", "/GetQuestionLikes", F, N};
-const Row kGetFBUserQuestionLike{"GetFBUserQuestionLike", "/GetFBUserQuestionLike", F, G};
-const Row kSetQuestionLike{"SetQuestionLike", "/SetQuestionLike", F, G};
-const Row kGetFBUserQuestions{"GetFBUserQuestions", "/GetFBUserQuestions", F, G};
-const Row kGetFBUserLikes{"GetFBUserLikes", "/GetFBUserLikes", F, G};
-const Row kGetLikedMe{"GetLikedMe", "/GetLikedMe", F, G};
-const Row kRemoveQuestion{"RemoveQuestion", "/RemoveQuestion", F, G};
-const Row kAddComment{"AddComment", "/AddComment", F, G};
-const Row kRemoveComment{"RemoveComment", "/RemoveComment", F, G};
-const Row kUserReport{"UserReport", "/UserReport", F, G, Reply::Payload, false, false,
-                      "Report success", "Report error"};
-const Row kGetLatestContributions{"GetLatestContributions", "/GetLatestContributions", F, G};
-const Row kGetChats{"GetChats", "/GetConversationsBoard", F, G};
-const Row kGetConversationMessages{"GetConversationMessages", "/GetConversationMessages", F, G};
-const Row kAddChatMessage{"AddChatMessage", "/AddChatMessage", F, G, Reply::Payload, true};
-const Row kBlockChat{"BlockChat", "/BlockChat", F, G, Reply::Payload, true};
-const Row kDeleteChatMessage{"DeleteChatMessage", "/DeleteChatMessage", F, G, Reply::Payload, true};
-const Row kDeleteAllChatMessages{"DeleteAllChatMessages", "/DeleteAllChatMessages", F, G,
-                                 Reply::Payload, true};
-const Row kUpdateChatWithFriendsOnly{"UpdateChatWithFriendsOnly", "/UpdateChatWithFriendsOnly",
-                                     F, G};
-const Row kGetHOF{"GetHOF", "/GetHOFFriends", F, G};
-const Row kValidateUsers{"ValidateUsers", "/ValidateUsers", F, U};
-const Row kUpdateUserFriends{"UpdateUserFriends", "/UpdateUserFriends", F, G, Reply::Payload,
-                             false, false, {}, "UpdateUserFriends ERROR"};
-const Row kInviteFriend{"InviteFriend", "/InviteFriend", F, G};
-const Row kUserReceiveCampaign{"UserReceiveCampaign", "/UserReceiveCampaign", F, G,
-                               Reply::Payload, false, false, "UserReceiveCampaign success",
-                               "UserReceiveCampaign error"};
-const Row kClientLog{"ClientLog", "/ClientLog", F, N, Reply::Payload, false, false, {}, {}, true};
-const Row kAddQuestion{"AddQuestion", "/AddQuestion.ashx", Family::Upload, U};
-// clang-format on
+const Row kDeleteGame{.name = "DeleteGame",
+                      .path = "/DeleteGame",
+                      .family = Family::First,
+                      .guard = Guard::ErrWithoutPlayer,
+                      .reply = Reply::Nothing};
+const Row kNudge{.name = "Nudge",
+                 .path = "/Nudge",
+                 .family = Family::First,
+                 .guard = Guard::ErrWithoutPlayer,
+                 .reply = Reply::Exchange};
+const Row kLoadGame{.name = "LoadGame",
+                    .path = "/LoadGame",
+                    .family = Family::First,
+                    .guard = Guard::ErrWithoutPlayer};
+const Row kUseTool{.name = "UseTool",
+                   .path = "/UseTool",
+                   .family = Family::First,
+                   .guard = Guard::ErrWithoutPlayer};
+const Row kGetUserTools{.name = "GetUserTools",
+                        .path = "/GetUserTools",
+                        .family = Family::First,
+                        .guard = Guard::ErrWithoutPlayer};
+const Row kSearchNewOpponent{.name = "SearchNewOpponent",
+                             .path = "/SearchNewOpponent",
+                             .family = Family::First,
+                             .guard = Guard::ErrWithoutPlayer};
+const Row kMarkUserEventAsShown{.name = "MarkUserEventAsShown",
+                                .path = "/MarkUserEventAsShown",
+                                .family = Family::First,
+                                .guard = Guard::ErrWithoutPlayer};
+const Row kClearNotifications{.name = "ClearNotifications",
+                              .path = "/ClearNotifications",
+                              .family = Family::First,
+                              .guard = Guard::ErrWithoutPlayer,
+                              .okLog = "Notifications cleared..",
+                              .errLog = "Error in clear notifications"};
+const Row kGetFriendData{.name = "GetFriendData",
+                         .path = "/GetFriendData",
+                         .family = Family::First,
+                         .guard = Guard::NoPlayerNeeded};
+const Row kGetFreshMeat{.name = "GetFreshMeat",
+                        .path = "/GetFreshMeat",
+                        .family = Family::First,
+                        .guard = Guard::ErrWithoutPlayer};
+const Row kGetBadges{.name = "GetBadges",
+                     .path = "/GetBadges",
+                     .family = Family::First,
+                     .guard = Guard::ErrWithoutPlayer};
+const Row kUpdateCountry{.name = "UpdateCountry",
+                         .path = "/UpdateCountry",
+                         .family = Family::First,
+                         .guard = Guard::ErrWithoutPlayer};
+const Row kGetAllCategories{.name = "GetAllCategories",
+                            .path = "/GetAllCategories",
+                            .family = Family::First,
+                            .guard = Guard::ErrWithoutPlayer};
+const Row kGetCountries{.name = "GetCountries",
+                        .path = "/GetCountries",
+                        .family = Family::First,
+                        .guard = Guard::NoPlayerNeeded};
+const Row kGetLevelTable{.name = "GetLevelTable",
+                         .path = "/GetLevelTable",
+                         .family = Family::First,
+                         .guard = Guard::NoPlayerNeeded};
+const Row kRequestKey{.name = "RequestKey",
+                      .path = "/SendUnlockKeyRequest",
+                      .family = Family::First,
+                      .guard = Guard::ErrWithoutPlayer};
+const Row kSendKey{.name = "SendKey",
+                   .path = "/AddUnlockKey",
+                   .family = Family::First,
+                   .guard = Guard::ErrWithoutPlayer};
+const Row kAddUnlockPayment{.name = "AddUnlockPayment",
+                            .path = "/AddUnlockPayment",
+                            .family = Family::First,
+                            .guard = Guard::ErrWithoutPlayer};
+const Row kSetUnlockUser{.name = "SetUnlockUser",
+                         .path = "/SetUnlockUser",
+                         .family = Family::First,
+                         .guard = Guard::ErrWithoutPlayer};
+const Row kUnlockedOptionFailure{.name = "UnlockedOptionFailure",
+                                 .path = "/UnlockedOptionFailure",
+                                 .family = Family::First,
+                                 .guard = Guard::ErrWithoutPlayer};
+const Row kGetQuestionLikes{.name = "GetQuestionLikes",
+                            .path = "/GetQuestionLikes",
+                            .family = Family::First,
+                            .guard = Guard::NoPlayerNeeded};
+const Row kGetFBUserQuestionLike{.name = "GetFBUserQuestionLike",
+                                 .path = "/GetFBUserQuestionLike",
+                                 .family = Family::First,
+                                 .guard = Guard::ErrWithoutPlayer};
+const Row kSetQuestionLike{.name = "SetQuestionLike",
+                           .path = "/SetQuestionLike",
+                           .family = Family::First,
+                           .guard = Guard::ErrWithoutPlayer};
+const Row kGetFBUserQuestions{.name = "GetFBUserQuestions",
+                              .path = "/GetFBUserQuestions",
+                              .family = Family::First,
+                              .guard = Guard::ErrWithoutPlayer};
+const Row kGetFBUserLikes{.name = "GetFBUserLikes",
+                          .path = "/GetFBUserLikes",
+                          .family = Family::First,
+                          .guard = Guard::ErrWithoutPlayer};
+const Row kGetLikedMe{.name = "GetLikedMe",
+                      .path = "/GetLikedMe",
+                      .family = Family::First,
+                      .guard = Guard::ErrWithoutPlayer};
+const Row kRemoveQuestion{.name = "RemoveQuestion",
+                          .path = "/RemoveQuestion",
+                          .family = Family::First,
+                          .guard = Guard::ErrWithoutPlayer};
+const Row kAddComment{.name = "AddComment",
+                      .path = "/AddComment",
+                      .family = Family::First,
+                      .guard = Guard::ErrWithoutPlayer};
+const Row kRemoveComment{.name = "RemoveComment",
+                         .path = "/RemoveComment",
+                         .family = Family::First,
+                         .guard = Guard::ErrWithoutPlayer};
+const Row kUserReport{.name = "UserReport",
+                      .path = "/UserReport",
+                      .family = Family::First,
+                      .guard = Guard::ErrWithoutPlayer,
+                      .okLog = "Report success",
+                      .errLog = "Report error"};
+const Row kGetLatestContributions{.name = "GetLatestContributions",
+                                  .path = "/GetLatestContributions",
+                                  .family = Family::First,
+                                  .guard = Guard::ErrWithoutPlayer};
+const Row kGetChats{.name = "GetChats",
+                    .path = "/GetConversationsBoard",
+                    .family = Family::First,
+                    .guard = Guard::ErrWithoutPlayer};
+const Row kGetConversationMessages{.name = "GetConversationMessages",
+                                   .path = "/GetConversationMessages",
+                                   .family = Family::First,
+                                   .guard = Guard::ErrWithoutPlayer};
+const Row kAddChatMessage{.name = "AddChatMessage",
+                          .path = "/AddChatMessage",
+                          .family = Family::First,
+                          .guard = Guard::ErrWithoutPlayer,
+                          .errWithoutValue = true};
+const Row kBlockChat{.name = "BlockChat",
+                     .path = "/BlockChat",
+                     .family = Family::First,
+                     .guard = Guard::ErrWithoutPlayer,
+                     .errWithoutValue = true};
+const Row kDeleteChatMessage{.name = "DeleteChatMessage",
+                             .path = "/DeleteChatMessage",
+                             .family = Family::First,
+                             .guard = Guard::ErrWithoutPlayer,
+                             .errWithoutValue = true};
+const Row kDeleteAllChatMessages{.name = "DeleteAllChatMessages",
+                                 .path = "/DeleteAllChatMessages",
+                                 .family = Family::First,
+                                 .guard = Guard::ErrWithoutPlayer,
+                                 .errWithoutValue = true};
+const Row kUpdateChatWithFriendsOnly{.name = "UpdateChatWithFriendsOnly",
+                                     .path = "/UpdateChatWithFriendsOnly",
+                                     .family = Family::First,
+                                     .guard = Guard::ErrWithoutPlayer};
+const Row kGetHOF{.name = "GetHOF",
+                  .path = "/GetHOFFriends",
+                  .family = Family::First,
+                  .guard = Guard::ErrWithoutPlayer};
+const Row kValidateUsers{.name = "ValidateUsers",
+                         .path = "/ValidateUsers",
+                         .family = Family::First,
+                         .guard = Guard::QuietWithoutPlayer};
+const Row kUpdateUserFriends{.name = "UpdateUserFriends",
+                             .path = "/UpdateUserFriends",
+                             .family = Family::First,
+                             .guard = Guard::ErrWithoutPlayer,
+                             .errLog = "UpdateUserFriends ERROR"};
+const Row kInviteFriend{.name = "InviteFriend",
+                        .path = "/InviteFriend",
+                        .family = Family::First,
+                        .guard = Guard::ErrWithoutPlayer};
+const Row kUserReceiveCampaign{.name = "UserReceiveCampaign",
+                               .path = "/UserReceiveCampaign",
+                               .family = Family::First,
+                               .guard = Guard::ErrWithoutPlayer,
+                               .okLog = "UserReceiveCampaign success",
+                               .errLog = "UserReceiveCampaign error"};
+const Row kClientLog{.name = "ClientLog",
+                     .path = "/ClientLog",
+                     .family = Family::First,
+                     .guard = Guard::NoPlayerNeeded,
+                     .silent = true};
+const Row kAddQuestion{.name = "AddQuestion",
+                       .path = "/AddQuestion.ashx",
+                       .family = Family::Upload,
+                       .guard = Guard::QuietWithoutPlayer};
 
 // Applies the guard, then builds the body (which reads the player) and posts it.
 template <class Build>
@@ -190,14 +325,7 @@ void GetLevelTable(Ok ok, Err err) {
 
 void RequestKey(const std::string& userId, Ok ok, Err err) {
     call(kRequestKey, ok, err, [&](Body& b) {
-        std::string to = userId;
-        for (const auto& [ids, uid] : service::ctx::friendsUsing()) {
-            if (ids && *ids == userId && uid) {
-                to = *uid;
-                break;
-            }
-        }
-        b.text("fromUserId", own()).text("toUserId", to);
+        b.text("fromUserId", own()).text("toUserId", service::ctx::friendSocialId(userId));
     });
 }
 
@@ -381,53 +509,53 @@ void AddQuestion(const service::ContributionForm& form, Ok ok, Err err) {
     service::core::sendUpload(kAddQuestion, f.done(), std::move(ok), std::move(err));
 }
 
-}  // namespace ServerCalls
-
-const std::vector<const service::core::Row*>& service::core::serverCallsRows() {
-    static const std::vector<const Row*> rows{&ServerCalls::kDeleteGame,
-                                              &ServerCalls::kNudge,
-                                              &ServerCalls::kLoadGame,
-                                              &ServerCalls::kUseTool,
-                                              &ServerCalls::kGetUserTools,
-                                              &ServerCalls::kSearchNewOpponent,
-                                              &ServerCalls::kMarkUserEventAsShown,
-                                              &ServerCalls::kClearNotifications,
-                                              &ServerCalls::kGetFriendData,
-                                              &ServerCalls::kGetFreshMeat,
-                                              &ServerCalls::kGetBadges,
-                                              &ServerCalls::kUpdateCountry,
-                                              &ServerCalls::kGetAllCategories,
-                                              &ServerCalls::kGetCountries,
-                                              &ServerCalls::kGetLevelTable,
-                                              &ServerCalls::kRequestKey,
-                                              &ServerCalls::kSendKey,
-                                              &ServerCalls::kAddUnlockPayment,
-                                              &ServerCalls::kSetUnlockUser,
-                                              &ServerCalls::kUnlockedOptionFailure,
-                                              &ServerCalls::kGetQuestionLikes,
-                                              &ServerCalls::kGetFBUserQuestionLike,
-                                              &ServerCalls::kSetQuestionLike,
-                                              &ServerCalls::kGetFBUserQuestions,
-                                              &ServerCalls::kGetFBUserLikes,
-                                              &ServerCalls::kGetLikedMe,
-                                              &ServerCalls::kRemoveQuestion,
-                                              &ServerCalls::kAddComment,
-                                              &ServerCalls::kRemoveComment,
-                                              &ServerCalls::kUserReport,
-                                              &ServerCalls::kGetLatestContributions,
-                                              &ServerCalls::kGetChats,
-                                              &ServerCalls::kGetConversationMessages,
-                                              &ServerCalls::kAddChatMessage,
-                                              &ServerCalls::kBlockChat,
-                                              &ServerCalls::kDeleteChatMessage,
-                                              &ServerCalls::kDeleteAllChatMessages,
-                                              &ServerCalls::kUpdateChatWithFriendsOnly,
-                                              &ServerCalls::kGetHOF,
-                                              &ServerCalls::kValidateUsers,
-                                              &ServerCalls::kUpdateUserFriends,
-                                              &ServerCalls::kInviteFriend,
-                                              &ServerCalls::kUserReceiveCampaign,
-                                              &ServerCalls::kClientLog,
-                                              &ServerCalls::kAddQuestion};
+const std::vector<const service::core::Row*>& methodRows() {
+    static const std::vector<const Row*> rows{&kDeleteGame,
+                                              &kNudge,
+                                              &kLoadGame,
+                                              &kUseTool,
+                                              &kGetUserTools,
+                                              &kSearchNewOpponent,
+                                              &kMarkUserEventAsShown,
+                                              &kClearNotifications,
+                                              &kGetFriendData,
+                                              &kGetFreshMeat,
+                                              &kGetBadges,
+                                              &kUpdateCountry,
+                                              &kGetAllCategories,
+                                              &kGetCountries,
+                                              &kGetLevelTable,
+                                              &kRequestKey,
+                                              &kSendKey,
+                                              &kAddUnlockPayment,
+                                              &kSetUnlockUser,
+                                              &kUnlockedOptionFailure,
+                                              &kGetQuestionLikes,
+                                              &kGetFBUserQuestionLike,
+                                              &kSetQuestionLike,
+                                              &kGetFBUserQuestions,
+                                              &kGetFBUserLikes,
+                                              &kGetLikedMe,
+                                              &kRemoveQuestion,
+                                              &kAddComment,
+                                              &kRemoveComment,
+                                              &kUserReport,
+                                              &kGetLatestContributions,
+                                              &kGetChats,
+                                              &kGetConversationMessages,
+                                              &kAddChatMessage,
+                                              &kBlockChat,
+                                              &kDeleteChatMessage,
+                                              &kDeleteAllChatMessages,
+                                              &kUpdateChatWithFriendsOnly,
+                                              &kGetHOF,
+                                              &kValidateUsers,
+                                              &kUpdateUserFriends,
+                                              &kInviteFriend,
+                                              &kUserReceiveCampaign,
+                                              &kClientLog,
+                                              &kAddQuestion};
     return rows;
 }
+
+}  // namespace ServerCalls

@@ -4,8 +4,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "service/ServiceRecords.h"
+#include "service/ServiceURL.h"
+
+namespace service::core {
+struct Row;
+}
 
 namespace ServerCalls {
 
@@ -13,9 +19,6 @@ using service::Err;
 using service::Json;
 using service::Ok;
 using WireId = rec::WireId;
-
-// Scheme + Domain + "/AppService.svc"; rebuilt by service::setServiceHosts.
-inline std::string ServiceURL;
 
 struct ClientLogLevel {
     static constexpr const char* Error = "Error";
@@ -108,5 +111,8 @@ void UserReceiveCampaign(const WireId& campaignId, bool isClicked);
 // ---- Upload to the upload host ----
 // ok gets no value on a status-200 reply, which is not decoded.
 void AddQuestion(const service::ContributionForm& form, Ok ok = {}, Err err = {});
+
+// What each method above sends and how it judges the reply, one row per method.
+const std::vector<const service::core::Row*>& methodRows();
 
 }  // namespace ServerCalls

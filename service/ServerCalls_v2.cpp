@@ -13,36 +13,91 @@ using service::core::Reply;
 using service::core::Row;
 using Body = rec::Body;
 
-constexpr Family S = Family::Second;
-constexpr Family H = Family::Handler;
-constexpr Guard G = Guard::Guard;
-constexpr Guard N = Guard::None;
-constexpr Guard U = Guard::User;
-constexpr Reply P = Reply::Payload;
-
-// clang-format off
-const Row kLogin{"Login", "login", H, N, P, false, true};
-const Row kSignUp{"SignUp", "SignUp", H, N, P, false, true};
-const Row kChangeImage{"ChangeImage", "AddProfileImage", H, U};
-const Row kRequestPasswordRecovery{"RequestPasswordRecovery", "PasswordRecovery", S, N};
-const Row kChangePassword{"ChangePassword", "UpdatePassword", S, U, P, false, true};
-const Row kSendMailConfirmation{"SendMailConfirmation", "SendeMailConfirmation", S, N};
-const Row kChangeName{"ChangeName", "UpdateUserName", S, U};
-const Row kChangeGender{"ChangeGender", "UpdateGender", S, U};
-const Row kUpdateEmail{"UpdateEmail", "UpdateEmail", S, U};
-const Row kFacebookConnect{"FacebookConnect", "FacebookConnect", S, U};
-const Row kGetErrorMessages{"GetErrorMessages", "GetErrorMessages", S, N};
-const Row kGetUser{"GetUser", "GetUser", S, N};
-const Row kGetUserCategories{"GetUserCategories", "GetUserCategories", S, N};
-const Row kGetUserDashboardData{"GetUserDashboardData", "GetUserDashboardData", S, U};
-const Row kGetUserEvents{"GetUserEvents", "GetUserEvents", S, N};
-const Row kGetCategoryRank{"GetCategoryRank", "GetCategoryRank", S, N};
-const Row kCreateUserGame{"CreateUserGame", "CreateUserGame", S, U};
-const Row kUpdateActiveGame{"UpdateActiveGame", "UpdateActiveGame", S, G};
-const Row kAddCoins{"AddCoins", "AddCoins", S, U};
-const Row kCatMeow{"CatMeow", "CatMeow", S, U};
-const Row kGetAllShares{"GetAllShares", "GetAllShares", S, U};
-// clang-format on
+const Row kLogin{.name = "Login",
+                 .path = "login",
+                 .family = Family::Handler,
+                 .guard = Guard::NoPlayerNeeded,
+                 .secret = true};
+const Row kSignUp{.name = "SignUp",
+                  .path = "SignUp",
+                  .family = Family::Handler,
+                  .guard = Guard::NoPlayerNeeded,
+                  .secret = true};
+const Row kChangeImage{.name = "ChangeImage",
+                       .path = "AddProfileImage",
+                       .family = Family::Handler,
+                       .guard = Guard::QuietWithoutPlayer};
+const Row kRequestPasswordRecovery{.name = "RequestPasswordRecovery",
+                                   .path = "PasswordRecovery",
+                                   .family = Family::Second,
+                                   .guard = Guard::NoPlayerNeeded};
+const Row kChangePassword{.name = "ChangePassword",
+                          .path = "UpdatePassword",
+                          .family = Family::Second,
+                          .guard = Guard::QuietWithoutPlayer,
+                          .secret = true};
+const Row kSendMailConfirmation{.name = "SendMailConfirmation",
+                                .path = "SendeMailConfirmation",
+                                .family = Family::Second,
+                                .guard = Guard::NoPlayerNeeded};
+const Row kChangeName{.name = "ChangeName",
+                      .path = "UpdateUserName",
+                      .family = Family::Second,
+                      .guard = Guard::QuietWithoutPlayer};
+const Row kChangeGender{.name = "ChangeGender",
+                        .path = "UpdateGender",
+                        .family = Family::Second,
+                        .guard = Guard::QuietWithoutPlayer};
+const Row kUpdateEmail{.name = "UpdateEmail",
+                       .path = "UpdateEmail",
+                       .family = Family::Second,
+                       .guard = Guard::QuietWithoutPlayer};
+const Row kFacebookConnect{.name = "FacebookConnect",
+                           .path = "FacebookConnect",
+                           .family = Family::Second,
+                           .guard = Guard::QuietWithoutPlayer};
+const Row kGetErrorMessages{.name = "GetErrorMessages",
+                            .path = "GetErrorMessages",
+                            .family = Family::Second,
+                            .guard = Guard::NoPlayerNeeded};
+const Row kGetUser{
+    .name = "GetUser", .path = "GetUser", .family = Family::Second, .guard = Guard::NoPlayerNeeded};
+const Row kGetUserCategories{.name = "GetUserCategories",
+                             .path = "GetUserCategories",
+                             .family = Family::Second,
+                             .guard = Guard::NoPlayerNeeded};
+const Row kGetUserDashboardData{.name = "GetUserDashboardData",
+                                .path = "GetUserDashboardData",
+                                .family = Family::Second,
+                                .guard = Guard::QuietWithoutPlayer};
+const Row kGetUserEvents{.name = "GetUserEvents",
+                         .path = "GetUserEvents",
+                         .family = Family::Second,
+                         .guard = Guard::NoPlayerNeeded};
+const Row kGetCategoryRank{.name = "GetCategoryRank",
+                           .path = "GetCategoryRank",
+                           .family = Family::Second,
+                           .guard = Guard::NoPlayerNeeded};
+const Row kCreateUserGame{.name = "CreateUserGame",
+                          .path = "CreateUserGame",
+                          .family = Family::Second,
+                          .guard = Guard::QuietWithoutPlayer};
+const Row kUpdateActiveGame{.name = "UpdateActiveGame",
+                            .path = "UpdateActiveGame",
+                            .family = Family::Second,
+                            .guard = Guard::ErrWithoutPlayer};
+const Row kAddCoins{.name = "AddCoins",
+                    .path = "AddCoins",
+                    .family = Family::Second,
+                    .guard = Guard::QuietWithoutPlayer};
+const Row kCatMeow{.name = "CatMeow",
+                   .path = "CatMeow",
+                   .family = Family::Second,
+                   .guard = Guard::QuietWithoutPlayer};
+const Row kGetAllShares{.name = "GetAllShares",
+                        .path = "GetAllShares",
+                        .family = Family::Second,
+                        .guard = Guard::QuietWithoutPlayer};
 
 template <class Build>
 void call(const Row& row, Ok ok, Err err, Build build) {
@@ -93,6 +148,10 @@ void fillErrorMessages(int group, const Json& reply) {
 }
 
 }  // namespace
+
+bool isSuccessResponse(const Json* body) {
+    return service::core::isSuccessResponse(body);
+}
 
 void Login(const service::LoginParams& p, Ok ok, Err err) {
     if (!service::core::passGuard(kLogin, err)) return;
@@ -269,29 +328,29 @@ void GetAllShares(int tab, Ok ok, Err err, const std::optional<WireId>& category
     });
 }
 
-}  // namespace ServerCalls_v2
-
-const std::vector<const service::core::Row*>& service::core::serverCallsV2Rows() {
-    static const std::vector<const Row*> rows{&ServerCalls_v2::kLogin,
-                                              &ServerCalls_v2::kSignUp,
-                                              &ServerCalls_v2::kChangeImage,
-                                              &ServerCalls_v2::kRequestPasswordRecovery,
-                                              &ServerCalls_v2::kChangePassword,
-                                              &ServerCalls_v2::kSendMailConfirmation,
-                                              &ServerCalls_v2::kChangeName,
-                                              &ServerCalls_v2::kChangeGender,
-                                              &ServerCalls_v2::kUpdateEmail,
-                                              &ServerCalls_v2::kFacebookConnect,
-                                              &ServerCalls_v2::kGetErrorMessages,
-                                              &ServerCalls_v2::kGetUser,
-                                              &ServerCalls_v2::kGetUserCategories,
-                                              &ServerCalls_v2::kGetUserDashboardData,
-                                              &ServerCalls_v2::kGetUserEvents,
-                                              &ServerCalls_v2::kGetCategoryRank,
-                                              &ServerCalls_v2::kCreateUserGame,
-                                              &ServerCalls_v2::kUpdateActiveGame,
-                                              &ServerCalls_v2::kAddCoins,
-                                              &ServerCalls_v2::kCatMeow,
-                                              &ServerCalls_v2::kGetAllShares};
+const std::vector<const service::core::Row*>& methodRows() {
+    static const std::vector<const Row*> rows{&kLogin,
+                                              &kSignUp,
+                                              &kChangeImage,
+                                              &kRequestPasswordRecovery,
+                                              &kChangePassword,
+                                              &kSendMailConfirmation,
+                                              &kChangeName,
+                                              &kChangeGender,
+                                              &kUpdateEmail,
+                                              &kFacebookConnect,
+                                              &kGetErrorMessages,
+                                              &kGetUser,
+                                              &kGetUserCategories,
+                                              &kGetUserDashboardData,
+                                              &kGetUserEvents,
+                                              &kGetCategoryRank,
+                                              &kCreateUserGame,
+                                              &kUpdateActiveGame,
+                                              &kAddCoins,
+                                              &kCatMeow,
+                                              &kGetAllShares};
     return rows;
 }
+
+}  // namespace ServerCalls_v2

@@ -4,9 +4,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/store/Paths.h"
 #include "service/ServiceRecords.h"
+#include "service/ServiceURL.h"
+
+namespace service::core {
+struct Row;
+}
 
 namespace ServerCalls_v2 {
 
@@ -14,9 +20,6 @@ using service::Err;
 using service::Json;
 using service::Ok;
 using WireId = rec::WireId;
-
-// Scheme + Domain + "/AppPictowService.svc"; rebuilt by service::setServiceHosts.
-inline std::string NewServiceURL;
 
 // False only when IsSuccess (top level, else of d) is the boolean false.
 bool isSuccessResponse(const Json* body);
@@ -63,5 +66,8 @@ void CatMeow(Ok ok = {}, Err err = {});
 // ---- Shared challenges ----
 void GetAllShares(int tab, Ok ok = {}, Err err = {},
                   const std::optional<WireId>& categoryId = std::nullopt);
+
+// What each method above sends and how it judges the reply, one row per method.
+const std::vector<const service::core::Row*>& methodRows();
 
 }  // namespace ServerCalls_v2

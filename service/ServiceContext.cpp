@@ -32,6 +32,10 @@ std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> f
     return out;
 }
 
+std::string friendSocialId(const std::string& userId) {
+    return Utils::getFriendFBId(userId);
+}
+
 std::optional<std::string> curGameOpponentUid() {
     return rec::asUserId(G().CurGame.sub("With").field("uid"));
 }

@@ -19,6 +19,8 @@ std::string ownName();
 std::optional<bool> ownIsNewUser();
 // (Ids, uid) of each row of FriendsUsing of CurUser, in order.
 std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> friendsUsing();
+// The uid of the first friend in FriendsUsing whose Ids is that id, else the id itself.
+std::string friendSocialId(const std::string& userId);
 // uid of With of CurGame.
 std::optional<std::string> curGameOpponentUid();
 

@@ -10,23 +10,8 @@
 #include "platform/net/Encoding.h"
 #include "platform/net/Json.h"
 #include "platform/store/Paths.h"
-#include "service/ServerCalls.h"
-#include "service/ServerCalls_v2.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceURL.h"
-
-namespace service {
-
-std::optional<std::string> ServiceError::messageToShow() const {
-    if (Message) return Message;
-    if (!body || !body->is_object()) return std::nullopt;
-    auto d = body->find("d");
-    if (d == body->end() || !d->is_object()) return std::nullopt;
-    auto m = d->find("Message");
-    return m == d->end() ? std::nullopt : rec::asText(&*m);
-}
-
-}  // namespace service
 
 namespace service::core {
 namespace {
@@ -34,12 +19,6 @@ namespace {
 const platform::Headers& jsonHeaders() {
     static const platform::Headers h{{"Content-Type", "application/json"}};
     return h;
-}
-
-// The URLs are built on first use when nothing built them before.
-const std::string& serviceBase(const std::string& url) {
-    if (url.empty()) setServiceHosts();
-    return url;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -94,7 +73,7 @@ void judgeEnvelope(const Row& row, const platform::HttpEvent& ev, const Ok& ok, 
         failEnvelope(row, ev, err);
         return;
     }
-    if (!ServerCalls_v2::isSuccessResponse(&parsed)) {
+    if (!isSuccessResponse(&parsed)) {
         logBanner(row);
         ServiceError e;
         e.kind = ServiceError::Kind::Rejected;
@@ -107,7 +86,12 @@ void judgeEnvelope(const Row& row, const platform::HttpEvent& ev, const Ok& ok, 
         if (err) err(&e);
         return;
     }
-    if (ok) ok(std::make_shared<Json>(std::move(parsed)));
+    if (!ok) return;
+    // A JSON null carries no value, as an absent d does on the first service.
+    if (parsed.is_null())
+        ok(nullptr);
+    else
+        ok(std::make_shared<Json>(std::move(parsed)));
 }
 
 std::map<std::string, int>& resendCounts() {
@@ -117,16 +101,31 @@ std::map<std::string, int>& resendCounts() {
 
 }  // namespace
 
+void forgetResendCounts() {
+    resendCounts().clear();
+}
+
+bool isSuccessResponse(const Json* body) {
+    if (!body || !body->is_object()) return true;
+    auto top = body->find("IsSuccess");
+    if (top != body->end() && !top->is_null()) return !(top->is_boolean() && !top->get<bool>());
+    auto d = body->find("d");
+    if (d == body->end() || !d->is_object()) return true;
+    auto inner = d->find("IsSuccess");
+    if (inner == d->end() || inner->is_null()) return true;
+    return !(inner->is_boolean() && !inner->get<bool>());
+}
+
 bool passGuard(const Row& row, const Err& err) {
-    if (row.guard == Guard::None || ctx::hasCurrentUser()) return true;
+    if (row.guard == Guard::NoPlayerNeeded || ctx::hasCurrentUser()) return true;
     ctx::print(std::string(row.name) + ": no current user, nothing sent");
-    if (row.guard == Guard::Guard && err)
+    if (row.guard == Guard::ErrWithoutPlayer && err)
         platform::timer::performWithDelay(0, [err] { err(nullptr); });
     return false;
 }
 
 void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err) {
-    std::string url = joinURL(serviceBase(ServerCalls::ServiceURL), row.path);
+    std::string url = joinURL(ServerCalls::ServiceURL, row.path);
     platform::http::request(
         url, "POST", jsonHeaders(), platform::toJsonText(record),
         [&row, ok = std::move(ok), err = std::move(err)](const platform::HttpEvent& ev) {
@@ -150,16 +149,17 @@ void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err) {
             if (row.reply == Reply::Exchange) {
                 value = std::make_shared<Json>(Json{
                     {"status", ev.status}, {"isError", ev.isError}, {"response", ev.response}});
-            } else if (row.reply == Reply::Payload) {
-                Json parsed = Json::parse(ev.response, nullptr, false);
-                if (parsed.is_discarded()) {
+            } else if (row.reply == Reply::Payload && !ev.response.empty()) {
+                // An empty body is an absent d; only a body that says something must decode.
+                auto parsed = platform::parseJson(ev.response);
+                if (!parsed) {
                     if (!row.silent) ctx::print(std::string(row.name) + ": the reply is not JSON");
                     fail(ev);
                     return;
                 }
-                if (parsed.is_object()) {
-                    auto d = parsed.find("d");
-                    if (d != parsed.end() && !d->is_null())
+                if (parsed->is_object()) {
+                    auto d = parsed->find("d");
+                    if (d != parsed->end() && !d->is_null())
                         value = std::make_shared<Json>(std::move(*d));
                 }
             }
@@ -170,13 +170,20 @@ void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err) {
         });
 }
 
-void sendNewServiceRequest(const Row& row, std::string text, Ok ok, Err err) {
-    std::string url = joinURL(serviceBase(ServerCalls_v2::NewServiceURL), row.path);
+namespace {
+
+constexpr int kMaxResends = 3;
+
+// `resent`: how often this very request was sent again already. The count per URL is shared by
+// every call in flight; each request also stops after its own third resend, so a call that
+// starts again on a count another call gave up still goes at most four times.
+void sendSecond(const Row& row, std::string text, Ok ok, Err err, int resent) {
+    std::string url = joinURL(ServerCalls_v2::NewServiceURL, row.path);
     logRequest(row, url, jsonHeaders(), text, false);
     auto started = Clock::now();
     std::string body = text;
     platform::http::request(url, "POST", jsonHeaders(), body,
-                            [&row, url, started, text = std::move(text), ok = std::move(ok),
+                            [&row, url, started, resent, text = std::move(text), ok = std::move(ok),
                              err = std::move(err)](const platform::HttpEvent& ev) mutable {
                                 if (ctx::measureNetwork())
                                     ctx::console("************* SERVICE RESPONCE: " +
@@ -187,19 +194,28 @@ void sendNewServiceRequest(const Row& row, std::string text, Ok ok, Err err) {
                                     judgeEnvelope(row, ev, ok, err, "************* PARCE TIME--: ");
                                     return;
                                 }
-                                if (ev.status == -1) {
+                                // Only what never left is safe to send again: a time-out or a
+                                // dropped connection may have reached the server, which would then
+                                // act on it twice.
+                                if (ev.status == -1 && ev.notSent) {
                                     auto it = counts.find(url);
                                     int made = it == counts.end() ? 0 : it->second;
-                                    if (made < 3) {
+                                    if (made < kMaxResends && resent < kMaxResends) {
                                         counts[url] = made + 1;
-                                        sendNewServiceRequest(row, std::move(text), std::move(ok),
-                                                              std::move(err));
+                                        sendSecond(row, std::move(text), std::move(ok),
+                                                   std::move(err), resent + 1);
                                         return;
                                     }
                                     counts.erase(url);
                                 }
                                 failEnvelope(row, ev, err);
                             });
+}
+
+}  // namespace
+
+void sendNewServiceRequest(const Row& row, std::string text, Ok ok, Err err) {
+    sendSecond(row, std::move(text), std::move(ok), std::move(err), 0);
 }
 
 void sendHandlerRequest(const Row& row, HandlerBody body, Ok ok, Err err) {
@@ -275,29 +291,4 @@ HandlerBody Form::done() {
     return {true, impl_->data.body(), impl_->data.headers()};
 }
 
-const std::vector<const Row*>& allRows() {
-    static const std::vector<const Row*> rows = [] {
-        std::vector<const Row*> all = serverCallsRows();
-        const auto& v2 = serverCallsV2Rows();
-        all.insert(all.end(), v2.begin(), v2.end());
-        return all;
-    }();
-    return rows;
-}
-
 }  // namespace service::core
-
-namespace ServerCalls_v2 {
-
-bool isSuccessResponse(const Json* body) {
-    if (!body || !body->is_object()) return true;
-    auto top = body->find("IsSuccess");
-    if (top != body->end() && !top->is_null()) return !(top->is_boolean() && !top->get<bool>());
-    auto d = body->find("d");
-    if (d == body->end() || !d->is_object()) return true;
-    auto inner = d->find("IsSuccess");
-    if (inner == d->end() || inner->is_null()) return true;
-    return !(inner->is_boolean() && !inner->get<bool>());
-}
-
-}  // namespace ServerCalls_v2

@@ -10,9 +10,12 @@
 
 namespace service::core {
 
-// guard: without a player, log, send nothing, err with no value.
-// user: without a player, log, send nothing, call nothing.
-enum class Guard { Guard, User, None };
+// What a method does when no player is logged in.
+enum class Guard {
+    ErrWithoutPlayer,    // logs, sends nothing, calls err with no value
+    QuietWithoutPlayer,  // logs, sends nothing, calls nothing
+    NoPlayerNeeded,      // sends whether or not a player is logged in
+};
 
 enum class Family { First, Second, Handler, Upload };
 
@@ -23,11 +26,12 @@ enum class Reply {
     Exchange,  // the exchange record itself, not decoded
 };
 
+// One method: written with designated initializers, so a row names only what it sets.
 struct Row {
-    std::string_view name;
-    std::string_view path;  // the path, handler name or upload page
-    Family family;
-    Guard guard;
+    std::string_view name = {};
+    std::string_view path = {};  // the path, handler name or upload page
+    Family family = Family::First;
+    Guard guard = Guard::ErrWithoutPlayer;
     Reply reply = Reply::Payload;
     bool errWithoutValue = false;  // err gets no value on any failure
     bool secret = false;           // the body carries a password: never logged
@@ -36,18 +40,20 @@ struct Row {
     bool silent = false;  // the outcome is not even logged
 };
 
-// Every method of both services, the handlers and the upload.
-const std::vector<const Row*>& allRows();
-// The rows of ServerCalls, and of ServerCalls_v2.
-const std::vector<const Row*>& serverCallsRows();
-const std::vector<const Row*>& serverCallsV2Rows();
+// The success rule of the second service and the handlers: false only when IsSuccess (top
+// level, else of d) is the boolean false.
+bool isSuccessResponse(const Json* body);
+
+// Second service: every URL starts again with no resends counted.
+void forgetResendCounts();
 
 // Applies the row's guard; false when the call must stop here (already handled).
 bool passGuard(const Row& row, const Err& err);
 
 // First service: ServiceURL + "/" + path.
 void sendServiceRequest(const Row& row, const Json& record, Ok ok, Err err);
-// Second service: NewServiceURL + "/" + path, resent on status -1.
+// Second service: NewServiceURL + "/" + path, sent again (at most three times) while it never
+// leaves: refused, no route, no name, a failed TLS handshake.
 void sendNewServiceRequest(const Row& row, std::string text, Ok ok, Err err);
 
 struct HandlerBody {

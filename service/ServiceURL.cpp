@@ -3,9 +3,11 @@
 #include <cctype>
 #include <string>
 
-#include "service/ServerCalls.h"
-#include "service/ServerCalls_v2.h"
 #include "service/ServiceContext.h"
+#include "service/ServiceCore.h"
+
+std::string ServerCalls::ServiceURL;
+std::string ServerCalls_v2::NewServiceURL;
 
 namespace service {
 namespace {
@@ -126,6 +128,11 @@ bool setServiceHosts(const std::optional<std::string>& domain,
     ok = takeHost("Static", staticHost, ctx::Static()) && ok;
     rebuildBaseURLs();
     return ok;
+}
+
+void install() {
+    rebuildBaseURLs();
+    core::forgetResendCounts();
 }
 
 const std::string& Domain() {

@@ -23,6 +23,11 @@ bool setServiceHosts(const std::optional<std::string>& domain = std::nullopt,
                      const std::optional<std::string>& domain1 = std::nullopt,
                      const std::optional<std::string>& staticHost = std::nullopt);
 
+// The client as at start: ServiceURL and NewServiceURL built from the hosts in force and the
+// scheme setting, no resends counted. The start sequence calls it once the settings are open,
+// before any call; tests call it again after resetGlobals().
+void install();
+
 // The hosts in force: the service host, the upload host and the static-content host.
 const std::string& Domain();
 const std::string& Domain1();
@@ -35,3 +40,15 @@ std::string uploadURL();
 std::string joinURL(const std::string& base, std::string_view path);
 
 }  // namespace service
+
+// The base URLs, kept here and read by both modules: the routing step writes them through
+// service::setServiceHosts.
+namespace ServerCalls {
+// Scheme + Domain + "/AppService.svc".
+extern std::string ServiceURL;
+}  // namespace ServerCalls
+
+namespace ServerCalls_v2 {
+// Scheme + Domain + "/AppPictowService.svc".
+extern std::string NewServiceURL;
+}  // namespace ServerCalls_v2

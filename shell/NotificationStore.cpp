@@ -1,5 +1,8 @@
 #include "shell/NotificationStore.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/Runtime.h"
 #include "shell/Globals.h"
 #include "shell/Utils.h"
@@ -26,8 +29,22 @@ Json loadStore() {
     Json store = t && t->is_object() ? *t : Json::object();
     for (const char* list : {"Nots", "Likes", "Cont"})
         if (!store.contains(list) || !store[list].is_array()) store[list] = Json::array();
-    if (!rec::asInt(&store["New"])) store["New"] = 0;
+    Json& fresh = store["New"];
+    // A count past what a signed 64-bit number holds stays at the most it can hold.
+    if (fresh.is_number_unsigned() && !rec::asInt(&fresh))
+        fresh = std::numeric_limits<int64_t>::max();
+    else if (!rec::asInt(&fresh))
+        fresh = 0;
     return store;
+}
+
+// Seconds since the epoch at which a notification this old was made: an age below 0 counts as
+// none, one beyond the clock as made at the epoch.
+int64_t madeAt(int64_t now, std::optional<double> elapsed) {
+    double age = elapsed.value_or(0);
+    if (!(age > 0)) return now;
+    if (age >= static_cast<double>(now)) return std::min<int64_t>(now, 0);
+    return now - static_cast<int64_t>(age);
 }
 
 bool sameId(const Json& list, const Json& n) {
@@ -82,8 +99,9 @@ std::optional<Notification> SetNotifications(const Json* list) {
         Json& n = incoming[i];
         if (!n.is_object()) continue;
         auto elapsed = rec::asNumber(n.contains("ElapsedSeconds") ? &n["ElapsedSeconds"] : nullptr);
-        n["receiveTime"] = now - static_cast<int64_t>(elapsed.value_or(0));
-        store["New"] = rec::asInt(&store["New"]).value_or(0) + 1;
+        n["receiveTime"] = madeAt(now, elapsed);
+        int64_t count = rec::asInt(&store["New"]).value_or(0);
+        if (count < std::numeric_limits<int64_t>::max()) store["New"] = count + 1;
         auto kind = kindOf(n);
         const char* own = kind == wire(NotificationType::LikeMe)              ? "Likes"
                           : kind == wire(NotificationType::ApproveContribute) ? "Cont"

@@ -41,7 +41,9 @@ PlayerSideGame UserGame::seenByPlayer() const {
 
 void UserDashboardData::moveCategoriesToCats() {
     const rec::Json* cats = field("Categories");
-    if (!cats) return;
+    const rec::Json* user = field("User");
+    // With no User to hold them the categories stay, rather than being thrown away.
+    if (!cats || !user || !user->is_object()) return;
     rec::Json moved = *cats;
     erase("Categories");
     User().set("Cats", std::move(moved));

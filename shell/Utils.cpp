@@ -67,8 +67,12 @@ bool loggingOn() {
 
 namespace {
 
+// Passwords and session or push tokens, whatever their spelling: never written to the log.
 bool isSecretKey(const std::string& k) {
-    return k == "pass" || k == "password" || k == "Password";
+    std::string lower;
+    lower.reserve(k.size());
+    for (char c : k) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("pass") != std::string::npos || lower.find("token") != std::string::npos;
 }
 
 std::string scalarText(const Json& v) {
@@ -578,17 +582,34 @@ const Json* fieldOf(const Json& record, const std::string& field) {
 }
 }  // namespace
 
-bool IsIdInArr(const Json& value, const Json* list, const std::string& field) {
-    return ReturnIdInArr(&value, list, field) != nullptr;
+namespace {
+
+bool sameId(const Json& a, const Json& b) {
+    if (a == b) return true;
+    bool textAndWhole =
+        (a.is_string() && b.is_number_integer()) || (a.is_number_integer() && b.is_string());
+    return textAndWhole && rec::asUserId(&a) == rec::asUserId(&b);
 }
 
-const Json* ReturnIdInArr(const Json* value, const Json* list, const std::string& field) {
-    if (!value || value->is_null() || !list || !list->is_array()) return nullptr;
-    for (const Json& r : *list) {
-        const Json* f = fieldOf(r, field);
-        if (f && *f == *value) return &r;
+// Position of the first record of the list whose field matches the value.
+std::optional<size_t> findId(const Json* value, const Json* list, const std::string& field) {
+    if (!value || value->is_null() || !list || !list->is_array()) return std::nullopt;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json* f = fieldOf((*list)[i], field);
+        if (f && sameId(*f, *value)) return i;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool IsIdInArr(const Json& value, const Json* list, const std::string& field) {
+    return findId(&value, list, field).has_value();
+}
+
+rec::Record ReturnIdInArr(const Json* value, const rec::Record& list, const std::string& field) {
+    auto at = findId(value, list.node(), field);
+    return at ? list.element(*at) : rec::Record();
 }
 
 void removeElementFromArr(Json& list, const Json& element) {
@@ -686,19 +707,20 @@ bool isEmailValid(const std::optional<std::string>& text) {
     return false;
 }
 
-const Json* getCategoryRank(CategoryRank rank) {
-    const Json* rows = G().CategoryRanks.node();
-    if (!rows || !rows->is_array()) return nullptr;
-    for (const Json& r : *rows)
-        if (rec::asInt(fieldOf(r, "RankOrder")) == wire(rank)) return &r;
-    return nullptr;
+rec::Record getCategoryRank(CategoryRank rank) {
+    const rec::Record& table = G().CategoryRanks;
+    const Json* rows = table.node();
+    if (!rows || !rows->is_array()) return rec::Record();
+    for (size_t i = 0; i < rows->size(); ++i)
+        if (rec::asInt(fieldOf((*rows)[i], "RankOrder")) == wire(rank)) return table.element(i);
+    return rec::Record();
 }
 
 namespace {
 std::optional<std::pair<int64_t, int64_t>> winsAndFrom(const Category& c, CategoryRank rank) {
-    const Json* row = getCategoryRank(rank);
+    rec::Record row = getCategoryRank(rank);
     if (!row) return std::nullopt;
-    auto from = rec::asInt(fieldOf(*row, "FromVictory"));
+    auto from = rec::asInt(row.field("FromVictory"));
     if (!from) return std::nullopt;
     return std::make_pair(c.Wins().value_or(0), *from);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -250,8 +251,11 @@ std::shared_ptr<T> removeObject(const std::shared_ptr<T>& obj) {
     removeObjectImpl(obj);
     return nullptr;
 }
+// Ids compare as texts: a JSON integer matches its decimal text ("12" and 12), as user ids are
+// read; other values match only when equal.
 bool IsIdInArr(const Json& value, const Json* list, const std::string& field);
-const Json* ReturnIdInArr(const Json* value, const Json* list, const std::string& field);
+// A view of the first matching element, sharing the list's record; absent when none matches.
+rec::Record ReturnIdInArr(const Json* value, const rec::Record& list, const std::string& field);
 void removeElementFromArr(Json& list, const Json& element);
 bool isFBFriend(const std::string& socialId);
 std::string getFriendFBId(const std::string& playerId);
@@ -262,19 +266,21 @@ bool isApproved(QuestionStatus status);
 bool isDeclined(QuestionStatus status);
 bool isPasswordValid(const std::optional<std::string>& password);
 bool isEmailValid(const std::optional<std::string>& text);
-const Json* getCategoryRank(CategoryRank rank);
+// A view of that row of `CategoryRanks`, sharing the table it was found in (a held row stays
+// readable after the table is replaced); absent when there is none.
+rec::Record getCategoryRank(CategoryRank rank);
 bool isCategoryMaster(const Category& c);
 bool isCategoryStar(const Category& c);
 bool isCategorySuperStar(const Category& c);
 
-// Sorts positions first to after - 1 (counted from 1) in place; stable.
+namespace detail {
 template <class List, class Less>
-void mergeSort(List& list, size_t first, size_t after, const Less& less) {
+void mergeSortRange(List& list, size_t first, size_t after, const Less& less) {
     if (after <= first + 1) return;
     size_t n = after - first;
     size_t mid = first + n / 2;
-    mergeSort(list, first, mid, less);
-    mergeSort(list, mid, after, less);
+    mergeSortRange(list, first, mid, less);
+    mergeSortRange(list, mid, after, less);
     using Item = std::decay_t<decltype(list[0])>;
     std::vector<Item> merged;
     merged.reserve(n);
@@ -291,6 +297,18 @@ void mergeSort(List& list, size_t first, size_t after, const Less& less) {
         }
     }
     for (size_t i = 0; i < n; ++i) list[first - 1 + i] = std::move(merged[i]);
+}
+}  // namespace detail
+
+// Sorts positions first to after - 1 (counted from 1) in place; stable. Throws
+// std::out_of_range when first is below 1 or after - 1 lies past the end of the list.
+template <class List, class Less>
+void mergeSort(List& list, size_t first, size_t after, const Less& less) {
+    if (first < 1 || after > list.size() + 1)
+        throw std::out_of_range("mergeSort: positions " + std::to_string(first) + " to " +
+                                std::to_string(after) + " outside a list of " +
+                                std::to_string(list.size()));
+    detail::mergeSortRange(list, first, after, less);
 }
 
 }  // namespace Utils

@@ -1,7 +1,12 @@
 #include "tests/service/ServiceWire.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
@@ -36,11 +41,63 @@ Json playerRecord() {
          Json::array({{{"uid", "5001"}, {"Ids", "2001"}}, {{"uid", "5002"}, {"Ids", "2002"}}})}};
 }
 
-Env::Env(testing_support::TestRuntimeOptions opts, bool plainHttp) : runtime(opts) {
+extern "C" char** environ;
+
+namespace {
+
+// Runs a program with an argument list (no shell), its output discarded; true when it exits 0.
+bool run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A self-signed certificate for 127.0.0.1 in a fresh folder; empty when it cannot be made.
+std::string makeCertificate(const std::string& root) {
+    std::string dir = root + "/tls";
+    std::filesystem::create_directories(dir);
+    bool made =
+        run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+             "-nodes", "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem", "-days", "1",
+             "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    EXPECT_TRUE(made) << "the openssl command is needed to make the test certificate";
+    return made ? dir : "";
+}
+
+testing_support::ServiceDoubleOptions serviceOptions(const std::string& tlsDir) {
+    testing_support::ServiceDoubleOptions o;
+    if (!tlsDir.empty()) {
+        o.certFile = tlsDir + "/cert.pem";
+        o.keyFile = tlsDir + "/key.pem";
+    }
+    return o;
+}
+
+}  // namespace
+
+Env::Env(testing_support::TestRuntimeOptions opts, Transport transport)
+    : runtime(opts),
+      tlsDir(transport == Transport::Https ? makeCertificate(runtime.dataRoot()) : ""),
+      service(serviceOptions(tlsDir)) {
     resetGlobals();
+    platform::http::settings() = {};
+    if (!tlsDir.empty()) platform::http::settings().extraCaFile = tlsDir + "/cert.pem";
     G().settings = std::make_shared<MemoryBox>();
-    if (plainHttp) G().settings->set(service::SchemeSetting, platform::BoxValue("http://"));
+    if (transport == Transport::Http)
+        G().settings->set(service::SchemeSetting, platform::BoxValue("http://"));
     G().DEBUG_MODE = DebugMode::Full;
+    service::install();
     Utils::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     EXPECT_TRUE(service::setServiceHosts(service.hostPort(), upload.hostPort()));
     logIn();
@@ -52,7 +109,9 @@ Env::~Env() {
     // Replies still in flight land before the sink goes away.
     runtime.runUntil([] { return platform::http::pending() == 0; }, 60000);
     Utils::setConsoleSink(nullptr);
+    platform::http::settings() = {};
     resetGlobals();
+    service::install();
 }
 
 void Env::logIn(Json record) {

@@ -60,11 +60,20 @@ struct Callbacks {
 // The player of every test: user id "1001", two friends who play.
 Json playerRecord();
 
+// How the client reaches the service double.
+enum class Transport {
+    Http,         // the scheme setting says "http://"
+    HttpsToHttp,  // no scheme setting (https URLs), the doubles still plain: nothing gets through
+    Https,        // a TLS service double whose fresh certificate the client trusts
+};
+
 struct Env {
-    explicit Env(testing_support::TestRuntimeOptions opts = {}, bool plainHttp = true);
+    explicit Env(testing_support::TestRuntimeOptions opts = {},
+                 Transport transport = Transport::Http);
     ~Env();
 
     testing_support::TestRuntime runtime;
+    std::string tlsDir;  // the certificate and key of the TLS double (Https only)
     testing_support::ServiceDouble service;
     testing_support::ServiceDouble upload{
         testing_support::optionsFor(testing_support::Role::Upload, 16)};

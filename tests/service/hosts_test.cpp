@@ -112,7 +112,7 @@ TEST(Hosts, ANewHostTakesEffectOnTheNextCall) {
 }
 
 TEST(Hosts, WithoutASchemeSettingEveryURLIsHttps) {
-    Env env({}, /*plainHttp=*/false);
+    Env env({}, Transport::HttpsToHttp);
     const std::string host = env.service.hostPort();
     EXPECT_EQ(ServerCalls::ServiceURL, "https://" + host + "/AppService.svc");
     EXPECT_EQ(ServerCalls_v2::NewServiceURL, "https://" + host + "/AppPictowService.svc");
@@ -130,6 +130,43 @@ TEST(Hosts, WithoutASchemeSettingEveryURLIsHttps) {
     ASSERT_TRUE(env.pumpUntil([&] { return cb.got->done(); }));
     EXPECT_EQ(cb.got->errCalls, 1);
     EXPECT_EQ(env.service.count("/Handlers/login.ashx"), 0u);
+}
+
+// One reset for the client: the base URLs come from the hosts in force at once (no call needed
+// to build them), and no resend count of an earlier call is left.
+TEST(Hosts, InstallBuildsTheBaseURLsAndForgetsResendCounts) {
+    const std::string events = "/AppPictowService.svc/GetUserEvents";
+    Env env({}, Transport::Https);
+    // A count of one stays behind: never sent once, then a status 500.
+    env.service.breakHandshakes(1);
+    env.service.queue(events, Reply::text("", 500));
+    Callbacks first;
+    ServerCalls_v2::GetUserEvents("1001", first.ok(), first.err());
+    ASSERT_TRUE(env.pumpUntil([&] { return first.got->done(); }));
+    ASSERT_TRUE(first.got->error);
+    ASSERT_EQ(first.got->error->status, 500);
+
+    ServerCalls::ServiceURL = "https://stale.invalid/AppService.svc";
+    ServerCalls_v2::NewServiceURL = "https://stale.invalid/AppPictowService.svc";
+    service::install();
+    EXPECT_EQ(ServerCalls::ServiceURL, "https://" + env.service.hostPort() + "/AppService.svc");
+    EXPECT_EQ(ServerCalls_v2::NewServiceURL,
+              "https://" + env.service.hostPort() + "/AppPictowService.svc");
+
+    env.service.clearRecords();
+    env.service.breakHandshakes(100);
+    Callbacks second;
+    ServerCalls_v2::GetUserEvents("1001", second.ok(), second.err());
+    ASSERT_TRUE(env.pumpUntil([&] { return second.got->done(); }));
+    EXPECT_EQ(env.service.brokenHandshakes(), 4u);
+    env.service.breakHandshakes(0);
+
+    // After a reset of the globals the built-in host is back in both URLs.
+    resetGlobals();
+    service::install();
+    const std::string builtIn = GlobalState{}.Domain;
+    EXPECT_EQ(ServerCalls::ServiceURL, "https://" + builtIn + "/AppService.svc");
+    EXPECT_EQ(ServerCalls_v2::NewServiceURL, "https://" + builtIn + "/AppPictowService.svc");
 }
 
 TEST(Hosts, OneSlashBetweenBaseAndPath) {

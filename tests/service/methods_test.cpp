@@ -120,6 +120,14 @@ Json friendsRecord(size_t n) {
     return r;
 }
 
+// Every row of both modules.
+std::vector<const service::core::Row*> allRows() {
+    std::vector<const service::core::Row*> all = ServerCalls::methodRows();
+    const auto& v2 = ServerCalls_v2::methodRows();
+    all.insert(all.end(), v2.begin(), v2.end());
+    return all;
+}
+
 Json friendRows(size_t n) {
     return friendsRecord(n)["FriendsUsing"];
 }
@@ -289,6 +297,17 @@ std::vector<Case> cases() {
                          firstD("RequestKey", "SendUnlockKeyRequest",
                                 [](Ok ok, Err err) { RequestKey("3003", ok, err); },
                                 {{"fromUserId", "1001"}, {"toUserId", "3003"}})));
+    c.push_back(withSetup(
+        labelled("RequestKey of a friend listed first without a social id sends the player's id",
+                 firstD("RequestKey", "SendUnlockKeyRequest",
+                        [](Ok ok, Err err) { RequestKey("2001", ok, err); },
+                        {{"fromUserId", "1001"}, {"toUserId", "2001"}})),
+        [](Env& env) {
+            Json r = playerRecord();
+            r["FriendsUsing"] =
+                Json::array({{{"Ids", "2001"}}, {{"uid", "5009"}, {"Ids", "2001"}}});
+            env.logIn(r);
+        }));
     c.push_back(firstD("SendKey", "AddUnlockKey", [](Ok ok, Err err) { SendKey("2002", ok, err); },
                        {{"fromUserId", "1001"}, {"toUserId", "2002"}}));
     c.push_back(firstD("AddUnlockPayment", "AddUnlockPayment",
@@ -761,7 +780,7 @@ TEST(ServiceMethods, EveryMethodOnTheWire) {
         G().DeviceToken.clear();
     }
     std::set<std::string> all;
-    for (const auto* row : service::core::allRows()) all.insert(std::string(row->name));
+    for (const auto* row : allRows()) all.insert(std::string(row->name));
     EXPECT_EQ(all.size(), 66u);
     EXPECT_EQ(covered, all);
 }
@@ -832,11 +851,11 @@ TEST(ServiceMethods, AndroidSendsBase64TextAndOs2) {
 TEST(ServiceMethods, NoPlayerSendsNothing) {
     Env env;
     std::map<std::string, service::core::Guard> guards;
-    for (const auto* row : service::core::allRows()) guards[std::string(row->name)] = row->guard;
+    for (const auto* row : allRows()) guards[std::string(row->name)] = row->guard;
     int checked = 0;
     for (const Case& c : cases()) {
         auto guard = guards.at(c.method);
-        if (guard == service::core::Guard::None) continue;
+        if (guard == service::core::Guard::NoPlayerNeeded) continue;
         SCOPED_TRACE(c.label);
         if (c.setup) c.setup(env);
         env.logOut();
@@ -850,7 +869,7 @@ TEST(ServiceMethods, NoPlayerSendsNothing) {
         EXPECT_EQ(env.service.requests().size() + env.upload.requests().size(), 0u);
         EXPECT_TRUE(env.consoleHas("no current user"));
         bool errGiven = c.expect != Expect::NoCallback;
-        if (guard == service::core::Guard::Guard && errGiven) {
+        if (guard == service::core::Guard::ErrWithoutPlayer && errGiven) {
             EXPECT_EQ(cb.got->errCalls, 1);
             EXPECT_FALSE(cb.got->error);
         } else {

@@ -66,7 +66,7 @@ TEST_F(CategoryRanksTest, ThresholdsOfTheThreeAwards) {
         EXPECT_EQ(Utils::isCategorySuperStar(cat), c.superStar) << c.category;
     }
     ASSERT_TRUE(Utils::getCategoryRank(CategoryRank::Star));
-    EXPECT_EQ((*Utils::getCategoryRank(CategoryRank::Star))["Name"], "Star");
+    EXPECT_EQ(*Utils::getCategoryRank(CategoryRank::Star).field("Name"), "Star");
 
     G().CategoryRanks = rec::Record(Json::parse(R"([{"RankOrder":0,"FromVictory":0}])"));
     Category many(Json::parse(R"({"Wins":1000})"));
@@ -99,6 +99,24 @@ TEST(MergeSortTest, StableAndOneBased) {
     EXPECT_EQ(cats.dump(), R"([{"Order":1,"Id":2},{"Order":2,"Id":1},{"Order":2,"Id":3}])");
 }
 
+TEST(MergeSortTest, PositionsOutsideTheListThrowAndLeaveItAsItWas) {
+    auto less = [](int a, int b) { return a < b; };
+    const std::vector<int> rows = {3, 1, 2};
+    const std::pair<size_t, size_t> outside[] = {{0, 3}, {0, 0}, {1, 5}, {2, 9}, {4, 6}};
+    for (const auto& [first, after] : outside) {
+        auto list = rows;
+        EXPECT_THROW(Utils::mergeSort(list, first, after, less), std::out_of_range)
+            << first << " to " << after;
+        EXPECT_EQ(list, rows);
+    }
+    Json cats = Json::parse(R"([{"Order":2},{"Order":1}])");
+    EXPECT_THROW(Utils::mergeSort(cats, 1, 4, [](const Json&, const Json&) { return false; }),
+                 std::out_of_range);
+    auto whole = rows;
+    EXPECT_NO_THROW(Utils::mergeSort(whole, 1, 4, less));
+    EXPECT_EQ(whole, (std::vector<int>{1, 2, 3}));
+}
+
 using LookupsTest = ShellTest;
 
 TEST_F(LookupsTest, RemoveObjectClosesRemovesAndSurvivesAFailingClose) {
@@ -121,17 +139,50 @@ TEST_F(LookupsTest, RemoveObjectClosesRemovesAndSurvivesAFailingClose) {
     EXPECT_NE(console[1].find("close broke"), std::string::npos);
 }
 
-TEST_F(LookupsTest, IdsInListsCompareAsTheyCame) {
-    Json games = Json::parse(R"([{"UserIds":"1","X":1},{"UserIds":2,"X":2},{"Other":"3"}])");
-    EXPECT_TRUE(Utils::IsIdInArr("1", &games, "UserIds"));
-    EXPECT_FALSE(Utils::IsIdInArr(1, &games, "UserIds"));
-    EXPECT_FALSE(Utils::IsIdInArr("2", &games, "UserIds"));
-    EXPECT_FALSE(Utils::IsIdInArr("3", &games, "UserIds"));
+// Ids compare as texts: a user id that arrived as a number matches its decimal text, as the
+// record readers read it.
+TEST_F(LookupsTest, IdsInListsCompareAsTexts) {
+    Json games = Json::parse(
+        R"([{"UserIds":"1","X":1},{"UserIds":2,"X":2},{"Other":"3"},{"UserIds":4.5,"X":4}])");
+    const std::pair<Json, bool> cases[] = {
+        {"1", true},   {1, true},      {"2", true}, {2, true},     {"3", false},
+        {"02", false}, {"4.5", false}, {4.5, true}, {true, false}, {nullptr, false},
+    };
+    for (const auto& [id, found] : cases)
+        EXPECT_EQ(Utils::IsIdInArr(id, &games, "UserIds"), found) << id;
     EXPECT_FALSE(Utils::IsIdInArr("1", nullptr, "UserIds"));
-    Json two = 2;
-    ASSERT_TRUE(Utils::ReturnIdInArr(&two, &games, "UserIds"));
-    EXPECT_EQ((*Utils::ReturnIdInArr(&two, &games, "UserIds"))["X"], 2);
-    EXPECT_FALSE(Utils::ReturnIdInArr(nullptr, &games, "UserIds"));
+
+    rec::Record list(games);
+    Json two = "2";
+    auto row = Utils::ReturnIdInArr(&two, list, "UserIds");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(*row.field("X"), 2);
+    EXPECT_FALSE(Utils::ReturnIdInArr(nullptr, list, "UserIds"));
+    EXPECT_FALSE(Utils::ReturnIdInArr(&two, rec::Record(), "UserIds"));
+}
+
+// What the lookups hand back shares the table it came from: the log-in scene replacing the
+// global table leaves a held row readable, and a change through it reaches that table.
+TEST_F(LookupsTest, FoundRowsShareTheirTable) {
+    G().Countries =
+        rec::Record(Json::parse(R"([{"Id":81,"Name":"Israel"},{"Id":42,"Name":"Fiji"}])"));
+    Json fiji = 42;
+    rec::Record country = Utils::ReturnIdInArr(&fiji, G().Countries, "Id");
+    ASSERT_TRUE(country);
+    country.set("Seen", Json(true));
+    EXPECT_EQ((*G().Countries.node())[1]["Seen"], true);
+
+    G().CategoryRanks = rec::Record(
+        Json::parse(R"([{"RankOrder":1,"Name":"Master"},{"RankOrder":2,"Name":"Star"}])"));
+    rec::Record star = Utils::getCategoryRank(CategoryRank::Star);
+    G().CategoryRanks = rec::Record(Json::parse(std::string(R"([{"RankOrder":2,"Name":")") +
+                                                std::string(4096, 'x') + R"("}])"));
+    G().Countries = rec::Record(Json::array());
+    ASSERT_TRUE(star);
+    EXPECT_EQ(*star.field("Name"), "Star");
+    EXPECT_EQ(*country.field("Name"), "Fiji");
+    EXPECT_EQ(Utils::getCategoryRank(CategoryRank::Star).field("Name")->get<std::string>().size(),
+              4096u);
 }
 
 TEST_F(LookupsTest, RemoveElementFromArrKeepsTheOrder) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "shell/NotificationStore.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -57,6 +59,39 @@ TEST_F(NotificationStoreTest, ReceiveTimeIsWhenTheNotificationWasMade) {
         auto head = Utils::SetNotifications(&list);
         EXPECT_EQ(head->receiveTime(), t - back) << elapsed;
         EXPECT_EQ(Utils::GetNotifications().Nots()[0].receiveTime(), t - back) << elapsed;
+    }
+}
+
+// Ages no clock can hold, or from the future: made at the epoch at the earliest, now at the
+// latest.
+TEST_F(NotificationStoreTest, AnAgeOutOfRangeIsClamped) {
+    const std::pair<Json, bool> cases[] = {
+        // ElapsedSeconds, made at the epoch (else now)
+        {1e300, true},  {1e19, true}, {"1e19", true},   {18446744073709551615ull, true},
+        {-1e19, false}, {-5, false},  {"-1e300", false}};
+    int id = 1;
+    for (const auto& [elapsed, atEpoch] : cases) {
+        Json n = note(id++, NotificationType::Message);
+        n["ElapsedSeconds"] = elapsed;
+        Json list = Json::array({n});
+        int64_t t = now();
+        auto head = Utils::SetNotifications(&list);
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->receiveTime(), atEpoch ? 0 : t) << elapsed;
+    }
+}
+
+// The count of unseen notifications stops at the largest number it can hold.
+TEST_F(NotificationStoreTest, TheUnseenCountSaturates) {
+    const int64_t most = std::numeric_limits<int64_t>::max();
+    const std::pair<Json, int64_t> cases[] = {
+        {most, most}, {most - 1, most}, {18446744073709551615ull, most}, {7, 9}};
+    for (const auto& [stored, after] : cases) {
+        Utils::saveTable(Json{{"Nots", Json::array()}, {"New", stored}}, "nots.db");
+        Json list =
+            Json::array({note(1, NotificationType::Message), note(2, NotificationType::Message)});
+        Utils::SetNotifications(&list);
+        EXPECT_EQ(Utils::GetNotifications().New(), after) << stored;
     }
 }
 

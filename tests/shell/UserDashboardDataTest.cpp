@@ -66,4 +66,17 @@ TEST(DashboardRecord, CategoriesMoveToCatsAndUnknownFieldsStay) {
     EXPECT_TRUE(d.Games().empty());
 }
 
+// Without a User to take them, the categories stay where they came.
+TEST(DashboardRecord, CategoriesStayWithoutAUser) {
+    for (const char* text :
+         {R"({"Categories":[{"Id":3}]})", R"({"User":null,"Categories":[{"Id":3}]})",
+          R"({"User":"1","Categories":[{"Id":3}]})", R"({"User":[],"Categories":[{"Id":3}]})"}) {
+        SCOPED_TRACE(text);
+        const Json before = Json::parse(text);
+        UserDashboardData d(before);
+        d.moveCategoriesToCats();
+        EXPECT_EQ(d.value(), before);
+    }
+}
+
 }  // namespace

@@ -55,6 +55,30 @@ TEST_F(LoggingTest, PrintTableNestsHidesPasswordsAndStopsAtItsDepthLimit) {
               console.end());
 }
 
+// The bodies of a change of password, a log-in and the social network's session go to the log
+// without their secrets: any key that holds "pass" or "token", in any case.
+TEST_F(LoggingTest, PrintTableLeavesOutPasswordsAndTokens) {
+    G().DEBUG_MODE = DebugMode::Full;
+    const std::vector<std::pair<std::string, bool>> keys{
+        {"oldPassword", true}, {"newPassword", true},  {"Pass", true},        {"PASSCODE", true},
+        {"token", true},       {"access_token", true}, {"DeviceToken", true}, {"userId", false},
+        {"device_id", false},  {"Email", false},
+    };
+    for (const auto& [key, secret] : keys) {
+        SCOPED_TRACE(key);
+        console.clear();
+        Json t{{key, "s3cr3t-value"}};
+        Utils::printTable(&t);
+        ASSERT_EQ(console.size(), 1u);
+        EXPECT_EQ(console[0], "\t[" + key + "] = " + (secret ? "(left out)" : "s3cr3t-value"));
+    }
+    // A table under such a key is left out whole.
+    console.clear();
+    Json nested{{"session", {{"Access_Token", {{"raw", "s3cr3t-value"}}}}}};
+    Utils::printTable(&nested);
+    for (const auto& line : console) EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
+}
+
 TEST_F(LoggingTest, TimeStampsFollowTheirSwitchAlone) {
     G().DEBUG_MODE = DebugMode::None;
     Utils::printTimeStamp("Main: Application start");

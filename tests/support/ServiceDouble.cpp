@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -84,7 +85,20 @@ struct ServiceDouble::Impl {
     std::map<std::string, uint64_t> releases;  // per path: how many times released
     uint64_t releasedAll = 0;
     size_t heldNow = 0;
+    size_t breaksLeft = 0;
+    size_t broken = 0;
     std::vector<RecordedRequest> records;
+
+    // Runs before the server answers the client's first handshake message.
+    static int onClientHello(SSL*, int* alert, void* arg) {
+        auto* impl = static_cast<Impl*>(arg);
+        std::lock_guard<std::mutex> lock(impl->m);
+        if (impl->breaksLeft == 0) return SSL_CLIENT_HELLO_SUCCESS;
+        --impl->breaksLeft;
+        ++impl->broken;
+        *alert = SSL_AD_HANDSHAKE_FAILURE;
+        return SSL_CLIENT_HELLO_ERROR;
+    }
 
     RecordedRequest recordOf(const httplib::Request& req) {
         RecordedRequest r;
@@ -153,18 +167,22 @@ struct ServiceDouble::Impl {
 ServiceDouble::ServiceDouble(ServiceDoubleOptions options) : impl_(std::make_unique<Impl>()) {
     auto& d = *impl_;
     d.options = std::move(options);
-    if (!d.options.certFile.empty() && !d.options.keyFile.empty())
-        d.server = std::make_unique<httplib::SSLServer>(d.options.certFile.c_str(),
+    Impl* impl = impl_.get();
+    if (!d.options.certFile.empty() && !d.options.keyFile.empty()) {
+        auto tls = std::make_unique<httplib::SSLServer>(d.options.certFile.c_str(),
                                                         d.options.keyFile.c_str());
-    else
+        if (tls->is_valid())
+            SSL_CTX_set_client_hello_cb(tls->ssl_context(), Impl::onClientHello, impl);
+        d.server = std::move(tls);
+    } else {
         d.server = std::make_unique<httplib::Server>();
+    }
     if (!d.server->is_valid()) return;
     int threads = std::max(1, d.options.threads);
     // httplib takes ownership of the queue it is handed.
     d.server->new_task_queue = [threads] {
         return std::make_unique<httplib::ThreadPool>(threads).release();
     };
-    Impl* impl = impl_.get();
     d.server->set_socket_options([impl](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
@@ -289,6 +307,16 @@ bool ServiceDouble::waitForRequests(size_t n, int limitMs) const {
                               [&] { return impl_->records.size() >= n; });
 }
 
+void ServiceDouble::breakHandshakes(size_t n) {
+    std::lock_guard<std::mutex> lock(impl_->m);
+    impl_->breaksLeft = n;
+}
+
+size_t ServiceDouble::brokenHandshakes() const {
+    std::lock_guard<std::mutex> lock(impl_->m);
+    return impl_->broken;
+}
+
 std::vector<RecordedRequest> ServiceDouble::requests() const {
     std::lock_guard<std::mutex> lock(impl_->m);
     return impl_->records;
@@ -311,6 +339,7 @@ size_t ServiceDouble::count(const std::string& path) const {
 void ServiceDouble::clearRecords() {
     std::lock_guard<std::mutex> lock(impl_->m);
     impl_->records.clear();
+    impl_->broken = 0;
 }
 
 // ---- raw listener ----

@@ -96,9 +96,15 @@ class ServiceDouble {
     // Real-time wait until `n` requests have been recorded; false on the limit.
     bool waitForRequests(size_t n, int limitMs = 5000) const;
 
+    // TLS doubles only: the next n connections fail in the TLS handshake, so to the client
+    // nothing of their requests ever left (replaces any breaks still pending).
+    void breakHandshakes(size_t n);
+    size_t brokenHandshakes() const;
+
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
     size_t count(const std::string& path) const;
+    // Forgets the recorded requests and the count of broken handshakes.
     void clearRecords();
 
   private:
