@@ -106,6 +106,7 @@ bool saveSurface(SDL_Surface* s, const std::string& path) {
     int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(s, path.c_str(), 92)
                                                : IMG_SavePNG(s, path.c_str());
     if (rc != 0) log("renderer: cannot save " + path + ": " + IMG_GetError());
+    forgetPictureFile(path);
     return rc == 0;
 }
 

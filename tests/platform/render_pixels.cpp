@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/device/Bridges.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
+#include "platform/net/Http.h"
+#include "platform/store/Files.h"
 #include "platform/store/Paths.h"
+#include "tests/support/ServiceDouble.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;
@@ -293,6 +297,128 @@ TEST_F(RenderTest, AMissingOrBrokenCacheFileGivesNoPicture) {
     forgetPicture("broken.png", Folder::Caches);
     EXPECT_NE(newImage(top, "broken.png", Folder::Caches), nullptr);
 }
+
+// Whatever rewrites or removes a picture file through the platform: the next image of it shows
+// the new pixels (or none), while an image made before keeps the picture it had.
+struct RewriteCase {
+    const char* name;
+    // Rewrites "pic.png" of the caches folder; returns the colour it now shows (no value when
+    // the file is gone).
+    std::function<std::optional<Color>(RenderTest&)> rewrite;
+};
+
+class PictureRewrite : public RenderTest, public ::testing::WithParamInterface<RewriteCase> {
+  public:
+    std::string bluePngBytes() {
+        writePicture("blue.png", 4, 4, [](int, int) { return Color{0, 0, 255, 255}; });
+        return *files::readText("blue.png", Folder::Temporary);
+    }
+    Group& stage() { return *top; }
+    void drawStage() { draw(); }
+    Renderer& frameRenderer() { return *renderer; }
+    TestRuntime& runtime() { return t; }
+};
+
+Color firstPixel(const PicturePtr& p) {
+    auto* px = static_cast<const Uint8*>(p->surface->pixels);
+    return Color{px[0], px[1], px[2], px[3]};
+}
+
+const Color kBlueC{0, 0, 255, 255}, kRedC{255, 0, 0, 255};
+
+TEST_P(PictureRewrite, TheNextImageOfARewrittenFileDecodesAfresh) {
+    // Through the platform's own write, so the decode cache of the first image is the only
+    // thing that could show stale pixels.
+    writePicture("red.png", 4, 4, [](int, int) { return kRedC; });
+    ASSERT_TRUE(files::copy("red.png", Folder::Temporary, "pic.png", Folder::Caches));
+    auto before = newImage(top, "pic.png", Folder::Caches);
+    ASSERT_NE(before, nullptr);
+    PicturePtr old = before->picture();
+    ASSERT_TRUE(near(firstPixel(old), kRedC));
+
+    std::optional<Color> now = GetParam().rewrite(*this);
+    auto after = newImage(top, "pic.png", Folder::Caches);
+    if (!now) {
+        EXPECT_EQ(after, nullptr);
+    } else {
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after->picture(), old);
+        EXPECT_TRUE(near(firstPixel(after->picture()), *now, 20));
+    }
+    EXPECT_EQ(before->picture(), old);
+    EXPECT_TRUE(near(firstPixel(before->picture()), kRedC));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, PictureRewrite,
+    ::testing::Values(
+        RewriteCase{"FileWrite",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        EXPECT_TRUE(files::writeText("pic.png", Folder::Caches, f.bluePngBytes()));
+                        return kBlueC;
+                    }},
+        RewriteCase{"FileCopy",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        static_cast<PictureRewrite&>(rt).bluePngBytes();
+                        EXPECT_TRUE(
+                            files::copy("blue.png", Folder::Temporary, "pic.png", Folder::Caches));
+                        return kBlueC;
+                    }},
+        RewriteCase{"Removal",
+                    [](RenderTest&) -> std::optional<Color> {
+                        EXPECT_TRUE(files::remove("pic.png", Folder::Caches));
+                        return std::nullopt;
+                    }},
+        RewriteCase{"SavedObject",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        auto r = newRect(&f.stage(), 0, 0, 4, 4);
+                        r->setFillColor(0, 0, 255);
+                        EXPECT_TRUE(saveObject(r, "pic.png", Folder::Caches));
+                        return kBlueC;
+                    }},
+        RewriteCase{"Capture",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        newRect(&f.stage(), 0, 0, 600, 600)->setFillColor(0, 0, 255);
+                        EXPECT_TRUE(captureBounds({0, 0, 4, 4}, "pic.png", Folder::Caches));
+                        return kBlueC;
+                    }},
+        RewriteCase{"SavedFrame",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        newRect(&f.stage(), 0, 0, 600, 600)->setFillColor(0, 0, 255);
+                        f.drawStage();
+                        EXPECT_TRUE(
+                            f.frameRenderer().saveFrame(*pathFor("pic.png", Folder::Caches)));
+                        return kBlueC;
+                    }},
+        RewriteCase{"Blur",
+                    [](RenderTest&) -> std::optional<Color> {
+                        EXPECT_TRUE(blurPictureFile(*pathFor("pic.png", Folder::Caches), 1));
+                        return kRedC;
+                    }},
+        RewriteCase{"Download",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        testing_support::ServiceDouble svc;
+                        testing_support::Reply pic;
+                        pic.body = f.bluePngBytes();
+                        pic.contentType = "image/png";
+                        // The double outlives no connection: it stops at the end of this case.
+                        pic.headers = {{"Connection", "close"}};
+                        svc.on("/avatar.png", pic);
+                        auto done = std::make_shared<bool>(false);
+                        http::download(svc.base() + "/avatar.png", "pic.png", Folder::Caches,
+                                       [done](const DownloadEvent& e) {
+                                           EXPECT_FALSE(e.isError);
+                                           *done = true;
+                                       });
+                        EXPECT_TRUE(f.runtime().runUntil([&] { return *done; }, 60000));
+                        return kBlueC;
+                    }}),
+    [](const ::testing::TestParamInfo<RewriteCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RenderTest, SavesAnObjectAtScreenDensity) {
     auto g = newGroup(top);
