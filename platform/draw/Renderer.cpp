@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -20,15 +22,22 @@ namespace platform {
 
 namespace {
 
+struct NodeCache;
+
 // Lets caches on display objects know whether the renderer that made their textures still
-// exists: destroying a renderer frees its textures with it.
-struct Alive {};
+// exists (destroying a renderer frees its textures with it), and lets the renderer find the
+// textures of nodes it no longer draws.
+struct Alive {
+    std::unordered_set<NodeCache*> textured;
+};
 
 struct NodeCache : RenderCache {
     std::weak_ptr<Alive> owner;
+    uint64_t lastDrawn = 0;  // frame
     // Text
     SDL_Texture* text = nullptr;
     uint64_t textRevision = 0;
+    uint64_t textShape = 0;  // what the picture of the text depends on, colour aside
     double textScale = 0;
     int textW = 0, textH = 0;
     // Shaped mask
@@ -38,11 +47,29 @@ struct NodeCache : RenderCache {
     SDL_Texture* masked = nullptr;
     uint64_t maskSignature = 0;
     SDL_Rect maskBox{0, 0, 0, 0};
+    // Group: the extent its subtree draws into, in its own units, and what it was measured
+    // from, so a group that lies wholly outside the clip is passed over without a walk.
+    struct Stamp {
+        const DisplayObject* object;
+        double x, y, xScale, yScale, rotation, anchorX, anchorY, stroke;
+        uint64_t revision;  // of a leaf; of a group, the version of its bound
+    };
+    std::vector<Stamp> stamps;
+    Rect2 bound;
+    bool boundKnown = false;  // false: cannot be kept (a line below), or never measured
+    bool clips = false, anchorChildren = false;
+    double clipW = 0, clipH = 0;
+    uint64_t boundVersion = 0;
+    uint64_t boundCheckedAt = UINT64_MAX;  // frame
 
+    void holdTextures() {
+        if (auto a = owner.lock()) a->textured.insert(this);
+    }
     void dropTextures() {
-        if (!owner.expired()) {
+        if (auto a = owner.lock()) {
             if (text) SDL_DestroyTexture(text);
             if (masked) SDL_DestroyTexture(masked);
+            a->textured.erase(this);
         }
         text = masked = nullptr;
         textRevision = 0;
@@ -191,8 +218,37 @@ class SdlRenderer final : public Renderer {
         SDL_RenderFlush(r_);
         if (++frames_ % 60 == 0) purgePictures();
         if (frames_ % 10 == 0 || scaled_.size() > 256) purgeScaled();
+        if (frames_ % 10 == 0) purgeNodeTextures();
     }
 
+    // Texts and masked layers not drawn for a while are made again when they show: a long
+    // list scrolled through would otherwise keep a picture of every row it ever showed.
+    void purgeNodeTextures() {
+        std::vector<NodeCache*> stale;
+        for (NodeCache* nc : alive_->textured)
+            if (frames_ - nc->lastDrawn > kKeepFrames) stale.push_back(nc);
+        for (NodeCache* nc : stale) nc->dropTextures();
+    }
+
+    static size_t bytesOf(SDL_Texture* t) {
+        int w = 0, h = 0;
+        if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+        return size_t(w) * size_t(h) * 4;
+    }
+
+  public:
+    Stats stats() const override {
+        Stats st;
+        st.textsDrawn = textsDrawn_;
+        st.textureBytes = bytesOf(windowTex_);
+        for (auto& [id, p] : pictures_) st.textureBytes += bytesOf(p.texture);
+        for (auto& [key, sc] : scaled_) st.textureBytes += bytesOf(sc.texture);
+        for (NodeCache* nc : alive_->textured)
+            st.textureBytes += bytesOf(nc->text) + bytesOf(nc->masked);
+        return st;
+    }
+
+  private:
     void purgePictures() {
         for (auto it = pictures_.begin(); it != pictures_.end();) {
             if (it->second.picture.expired()) {
@@ -211,7 +267,10 @@ class SdlRenderer final : public Renderer {
     }
 
     NodeCache& cacheOf(DisplayObject& o) {
-        auto* nc = dynamic_cast<NodeCache*>(o.renderCache.get());
+        // Asked for every group drawn: a type check cheaper than a dynamic cast.
+        NodeCache* nc = o.renderCache && typeid(*o.renderCache) == typeid(NodeCache)
+                            ? static_cast<NodeCache*>(o.renderCache.get())
+                            : nullptr;
         if (!nc) {
             o.renderCache = std::make_unique<NodeCache>();
             nc = static_cast<NodeCache*>(o.renderCache.get());
@@ -220,6 +279,7 @@ class SdlRenderer final : public Renderer {
             // Textures of another renderer: drop them (it rebuilds them when it draws next).
             nc->dropTextures();
             nc->owner = alive_;
+            nc->boundCheckedAt = UINT64_MAX;
         }
         return *nc;
     }
@@ -262,9 +322,105 @@ class SdlRenderer final : public Renderer {
             inner = clip.intersect(w.mapRect(local));
             if (inner.empty()) return;
             setClip(inner);
+        } else if (const Rect2* b = boundOf(g); b && !w.mapRect(grow(*b, 0.01)).intersects(clip)) {
+            return;
         }
         for (const auto& child : g.children()) drawNode(*child, w, alpha, inner);
         if (g.clips) setClip(clip);
+    }
+
+    // ---- bounds of groups ----
+    // Past this many children a group is not measured: its children are culled one by one,
+    // and re-checking it every frame would cost as much as that.
+    static constexpr size_t kMaxMeasuredChildren = 64;
+
+    static NodeCache::Stamp stampOf(const DisplayObject& c) {
+        double stroke = 0;
+        if (c.kind() == Kind::Rect || c.kind() == Kind::RoundedRect || c.kind() == Kind::Circle)
+            stroke = static_cast<const RectObject&>(c).strokeWidth;
+        return {&c,         c.x,       c.y,       c.xScale, c.yScale,
+                c.rotation, c.anchorX, c.anchorY, stroke,   c.revision()};
+    }
+
+    static bool sameStamp(const NodeCache::Stamp& a, const NodeCache::Stamp& b) {
+        return a.object == b.object && a.x == b.x && a.y == b.y && a.xScale == b.xScale &&
+               a.yScale == b.yScale && a.rotation == b.rotation && a.anchorX == b.anchorX &&
+               a.anchorY == b.anchorY && a.stroke == b.stroke;
+    }
+
+    // What a leaf can draw into, in its own units: the same rectangle its own cull tests.
+    static Rect2 leafExtent(const DisplayObject& c) {
+        Rect2 lb = c.localBounds();
+        if (c.kind() == Kind::Rect || c.kind() == Kind::RoundedRect || c.kind() == Kind::Circle) {
+            double sw = static_cast<const RectObject&>(c).strokeWidth;
+            if (sw > 0) return grow(lb, sw / 2);
+        }
+        return lb;
+    }
+
+    bool boundHolds(const Group& g, const NodeCache& nc) {
+        if (g.clips != nc.clips || g.anchorChildren != nc.anchorChildren) return false;
+        if (g.clips) return g.clipW == nc.clipW && g.clipH == nc.clipH;
+        const auto& kids = g.children();
+        if (kids.size() != nc.stamps.size()) return false;
+        for (size_t i = 0; i < kids.size(); ++i) {
+            const DisplayObject& c = *kids[i];
+            const NodeCache::Stamp& st = nc.stamps[i];
+            if (!sameStamp(stampOf(c), st)) return false;
+            if (isGroup(c)) {
+                auto& cg = const_cast<Group&>(static_cast<const Group&>(c));
+                if (!boundOf(cg) || cacheOf(cg).boundVersion != st.revision) return false;
+            } else if (c.revision() != st.revision) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void measure(Group& g, NodeCache& nc) {
+        static uint64_t versions = 0;
+        nc.boundVersion = ++versions;
+        nc.clips = g.clips, nc.anchorChildren = g.anchorChildren;
+        nc.clipW = g.clipW, nc.clipH = g.clipH;
+        nc.stamps.clear();
+        nc.boundKnown = false;
+        if (g.clips) {
+            nc.bound = {0, 0, g.clipW, g.clipH};
+            nc.boundKnown = true;
+            return;
+        }
+        if (g.children().size() > kMaxMeasuredChildren) return;
+        Rect2 b;
+        for (const auto& child : g.children()) {
+            DisplayObject& c = *child;
+            NodeCache::Stamp st = stampOf(c);
+            Rect2 extent;
+            if (isGroup(c)) {
+                const Rect2* cb = boundOf(static_cast<Group&>(c));
+                if (!cb) return;
+                extent = *cb;
+                st.revision = cacheOf(c).boundVersion;
+            } else if (c.kind() == Kind::Line) {
+                return;  // its points change without a trace
+            } else {
+                extent = leafExtent(c);
+            }
+            b = b.unite(c.localTransform().mapRect(extent));
+            nc.stamps.push_back(st);
+        }
+        nc.bound = b;
+        nc.boundKnown = true;
+    }
+
+    // The extent the group's subtree draws into in its own units; null when it is not known.
+    // Checked once a frame.
+    const Rect2* boundOf(Group& g) {
+        NodeCache& nc = cacheOf(g);
+        if (nc.boundCheckedAt != frames_) {
+            if (!nc.boundKnown || !boundHolds(g, nc)) measure(g, nc);
+            nc.boundCheckedAt = frames_;
+        }
+        return nc.boundKnown ? &nc.bound : nullptr;
     }
 
     // ---- primitives ----
@@ -563,21 +719,38 @@ class SdlRenderer final : public Renderer {
         }
     }
 
+    static uint64_t textShapeOf(const TextObject& o) {
+        std::hash<std::string> hs;
+        uint64_t h = mix(hs(o.font()), uint64_t(o.align()));
+        h = mixD(h, o.fontSize()), h = mixD(h, o.width()), h = mixD(h, o.height());
+        for (const auto& line : o.lines()) h = mix(h, hs(line));
+        return mix(h, o.lines().size());
+    }
+
     void drawText(TextObject& o, const Affine& w, double alpha, const Rect2& clip) {
         Rect2 lb = o.localBounds();
         if (!w.mapRect(lb).intersects(clip)) return;
         NodeCache& nc = cacheOf(o);
+        nc.lastDrawn = frames_;
         if (nc.textRevision != o.revision() || nc.textScale != textScale_) {
-            if (nc.text) SDL_DestroyTexture(nc.text);
-            nc.text = nullptr;
-            nc.textRevision = o.revision();
-            nc.textScale = textScale_;
-            if (SDL_Surface* s = renderTextLines(o, textScale_)) {
-                nc.text = SDL_CreateTextureFromSurface(r_, s);
-                nc.textW = s->w, nc.textH = s->h;
-                SDL_FreeSurface(s);
-                if (nc.text) SDL_SetTextureBlendMode(nc.text, SDL_BLENDMODE_BLEND);
+            // The letters are drawn white and tinted with the colour as they are copied, so a
+            // new colour alone keeps the picture.
+            uint64_t shape = textShapeOf(o);
+            if (!nc.text || shape != nc.textShape || nc.textScale != textScale_) {
+                if (nc.text) SDL_DestroyTexture(nc.text);
+                nc.text = nullptr;
+                nc.textScale = textScale_;
+                nc.textShape = shape;
+                ++textsDrawn_;
+                if (SDL_Surface* s = renderTextLines(o, textScale_)) {
+                    nc.text = SDL_CreateTextureFromSurface(r_, s);
+                    nc.textW = s->w, nc.textH = s->h;
+                    SDL_FreeSurface(s);
+                    if (nc.text) SDL_SetTextureBlendMode(nc.text, SDL_BLENDMODE_BLEND);
+                }
+                if (nc.text) nc.holdTextures();
             }
+            nc.textRevision = o.revision();
         }
         if (!nc.text) return;
         Rect2 dst{lb.x, lb.y, nc.textW / textScale_, nc.textH / textScale_};
@@ -656,6 +829,7 @@ class SdlRenderer final : public Renderer {
         sig = mix(sig, m->id);
         sig = mix(sig, (uint64_t(box.x) << 32) ^ uint64_t(box.y) ^ (uint64_t(box.w) << 48) ^
                            (uint64_t(box.h) << 16));
+        nc.lastDrawn = frames_;
         if (!nc.masked || nc.maskSignature != sig)
             renderMasked(o, parentWorld, parentAlpha, place, box, nc, *m);
         nc.maskSignature = sig;
@@ -732,6 +906,7 @@ class SdlRenderer final : public Renderer {
                                           box.w, box.h);
             if (!nc.masked) return;
             SDL_SetTextureBlendMode(nc.masked, SDL_BLENDMODE_BLEND);
+            nc.holdTextures();
         }
         SDL_UpdateTexture(nc.masked, nullptr, px.data(), box.w * 4);
         nc.maskBox = box;
@@ -748,6 +923,8 @@ class SdlRenderer final : public Renderer {
     SDL_BlendMode drawBlend_ = SDL_BLENDMODE_BLEND;
     double textScale_ = 2;
     uint64_t frames_ = 0;
+    uint64_t textsDrawn_ = 0;
+    static constexpr uint64_t kKeepFrames = 30;
     std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
     std::unordered_map<uint64_t, PictureTexture> pictures_;
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;

@@ -257,6 +257,122 @@ TEST_F(RenderTest, RedrawsATextWhenItChanges) {
     EXPECT_TRUE(red);
 }
 
+TEST_F(RenderTest, AColourChangeTintsTheTextsPictureInsteadOfDrawingItAgain) {
+    auto text = newText(top, "MMMM", 10, 10, fonts::systemFontBold, 30);
+    text->setTextColor(255, 255, 255);
+    draw();
+    uint64_t drawn = renderer->stats().textsDrawn;
+    auto redAcross = [&] {
+        for (double x = 10; x < 150; x += 0.5)
+            if (near(at(x, 25), kRed, 30)) return true;
+        return false;
+    };
+    for (int press = 0; press < 3; ++press) {
+        text->setTextColor(255, 0, 0);
+        draw();
+        EXPECT_TRUE(redAcross());
+        text->setTextColor(0, 0, 255);
+        draw();
+        EXPECT_FALSE(redAcross());
+    }
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn);
+    text->setText("MMMMM");
+    draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn + 1);
+}
+
+TEST_F(RenderTest, ATextNotDrawnForAWhileLetsGoOfItsPictureAndMakesItAgainWhenShown) {
+    auto text = newText(top, "Player 1234", 10, 10, fonts::systemFontBold, 30);
+    text->setTextColor(255, 255, 255);
+    draw();
+    size_t shown = renderer->stats().textureBytes;
+    text->isVisible = false;
+    for (int i = 0; i < 60; ++i) draw();
+    size_t hidden = renderer->stats().textureBytes;
+    EXPECT_LT(hidden, shown);
+    text->isVisible = true;
+    uint64_t drawn = renderer->stats().textsDrawn;
+    draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn + 1);
+    EXPECT_EQ(renderer->stats().textureBytes, shown);
+    int lit = 0;
+    for (double x = 10; x < 150; x += 0.5) lit += at(x, 25).r > 128;
+    EXPECT_GT(lit, 0);
+    // Drawn every frame, it keeps its picture.
+    for (int i = 0; i < 60; ++i) draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn + 1);
+}
+
+// A group that lay wholly off screen is passed over without a walk; whatever brings part of it
+// into view is drawn in the next frame.
+struct BoundCase {
+    const char* name;
+    std::function<void(Group& outer, Group& inner, RectObject& r)> change;
+    Point sample;
+};
+
+class GroupBound : public RenderTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(GroupBound, WhatComesIntoViewIsDrawn) {
+    auto outer = newGroup(top);
+    auto inner = newGroup(outer.get());
+    auto r = newRect(inner.get(), -5, 20, 4, 40);  // just left of the screen
+    r->setFillColor(255, 0, 0);
+    draw();
+    EXPECT_COLOR(at(GetParam().sample.x, GetParam().sample.y), kBlack);
+    GetParam().change(*outer, *inner, *r);
+    draw();
+    EXPECT_COLOR(at(GetParam().sample.x, GetParam().sample.y), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GroupBound,
+    ::testing::Values(
+        BoundCase{"Moved", [](Group&, Group&, RectObject& r) { r.x = 40; }, {42, 40}},
+        BoundCase{"Scaled", [](Group&, Group&, RectObject& r) { r.xScale = 8; }, {20, 40}},
+        BoundCase{"Rotated", [](Group&, Group&, RectObject& r) { r.rotation = -90; }, {20, 18}},
+        BoundCase{"Anchored", [](Group&, Group&, RectObject& r) { r.anchorX = -3; }, {9, 40}},
+        BoundCase{"Resized", [](Group&, Group&, RectObject& r) { r.setSize(30, 40); }, {10, 40}},
+        BoundCase{"StrokeWidened",
+                  [](Group&, Group&, RectObject& r) {
+                      r.stroke = Color{255, 0, 0, 255};
+                      r.strokeWidth = 20;
+                  },
+                  {4, 40}},
+        BoundCase{
+            "InnerGroupMoved", [](Group&, Group& inner, RectObject&) { inner.x = 20; }, {17, 40}},
+        BoundCase{"OuterGroupScaled",
+                  [](Group& outer, Group&, RectObject&) {
+                      outer.xScale = -1;
+                      outer.x = 0;
+                  },
+                  {3, 40}},
+        BoundCase{"ChildAdded",
+                  [](Group&, Group& inner, RectObject&) {
+                      newRect(&inner, 40, 40, 4, 4)->setFillColor(255, 0, 0);
+                  },
+                  {42, 42}},
+        BoundCase{"ChildReplaced",
+                  [](Group&, Group& inner, RectObject& r) {
+                      r.removeSelf();
+                      newRect(&inner, 40, 40, 4, 4)->setFillColor(255, 0, 0);
+                  },
+                  {42, 42}}),
+    [](const ::testing::TestParamInfo<BoundCase>& i) { return std::string(i.param.name); });
+
+TEST_F(RenderTest, ALineWhosePointsMoveIntoViewIsDrawn) {
+    auto outer = newGroup(top);
+    auto inner = newGroup(outer.get());
+    auto l = newLine(inner.get(), -10, 30, -8, 30);
+    l->setFillColor(255, 0, 0);
+    l->strokeWidth = 6;
+    draw();
+    EXPECT_COLOR(at(20, 30), kBlack);
+    l->points[1] = {40, 0};
+    draw();
+    EXPECT_COLOR(at(20, 30), kRed);
+}
+
 TEST_F(RenderTest, AMissingResourcePictureIsAPlaceholderOfTheAskedSize) {
     std::vector<std::string> lines;
     setLogSink([&](const std::string& l) { lines.push_back(l); });
