@@ -28,10 +28,30 @@ struct NodeCache;
 // exists (destroying a renderer frees its textures with it), and lets the renderer find the
 // textures of nodes it no longer draws.
 struct Alive {
+    explicit Alive(uint64_t i) : id(i) {}
+    uint64_t id;  // never reused, unlike an address
     std::unordered_set<NodeCache*> textured;
 };
 
 struct NodeCache : RenderCache {
+    uint64_t ownerId = 0;
+    // Group: the extent its subtree draws into, in its own units, and what it was measured
+    // from, so a group that lies wholly outside the clip is passed over without a walk.
+    // Kept small: checking them is what an off-screen group costs each frame.
+    struct Stamp {
+        const DisplayObject* object;
+        uint64_t placement;  // position, scale, rotation, reference point, stroke
+        uint64_t revision;   // of a leaf; of a group, the version of its bound
+        Kind kind;
+    };
+    std::vector<Stamp> stamps;
+    Rect2 bound;
+    bool boundKnown = false;  // false: cannot be kept (a line below), or never measured
+    bool clips = false, anchorChildren = false;
+    double clipW = 0, clipH = 0;
+    uint64_t boundVersion = 0;
+    uint64_t boundCheckedAt = UINT64_MAX;  // frame
+
     std::weak_ptr<Alive> owner;
     uint64_t lastDrawn = 0;  // frame
     // Text
@@ -47,21 +67,6 @@ struct NodeCache : RenderCache {
     SDL_Texture* masked = nullptr;
     uint64_t maskSignature = 0;
     SDL_Rect maskBox{0, 0, 0, 0};
-    // Group: the extent its subtree draws into, in its own units, and what it was measured
-    // from, so a group that lies wholly outside the clip is passed over without a walk.
-    struct Stamp {
-        const DisplayObject* object;
-        double x, y, xScale, yScale, rotation, anchorX, anchorY, stroke;
-        uint64_t revision;  // of a leaf; of a group, the version of its bound
-    };
-    std::vector<Stamp> stamps;
-    Rect2 bound;
-    bool boundKnown = false;  // false: cannot be kept (a line below), or never measured
-    bool clips = false, anchorChildren = false;
-    double clipW = 0, clipH = 0;
-    uint64_t boundVersion = 0;
-    uint64_t boundCheckedAt = UINT64_MAX;  // frame
-
     void holdTextures() {
         if (auto a = owner.lock()) a->textured.insert(this);
     }
@@ -77,6 +82,11 @@ struct NodeCache : RenderCache {
     }
     ~NodeCache() override { dropTextures(); }
 };
+
+uint64_t nextRendererId() {
+    static uint64_t last = 0;
+    return ++last;
+}
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
@@ -218,7 +228,7 @@ class SdlRenderer final : public Renderer {
         SDL_RenderFlush(r_);
         if (++frames_ % 60 == 0) purgePictures();
         if (frames_ % 10 == 0 || scaled_.size() > 256) purgeScaled();
-        if (frames_ % 10 == 0) purgeNodeTextures();
+        purgeNodeTextures();
     }
 
     // Texts and masked layers not drawn for a while are made again when they show: a long
@@ -275,10 +285,12 @@ class SdlRenderer final : public Renderer {
             o.renderCache = std::make_unique<NodeCache>();
             nc = static_cast<NodeCache*>(o.renderCache.get());
             nc->owner = alive_;
-        } else if (nc->owner.lock() != alive_) {
+            nc->ownerId = alive_->id;
+        } else if (nc->ownerId != alive_->id) {
             // Textures of another renderer: drop them (it rebuilds them when it draws next).
             nc->dropTextures();
             nc->owner = alive_;
+            nc->ownerId = alive_->id;
             nc->boundCheckedAt = UINT64_MAX;
         }
         return *nc;
@@ -334,18 +346,13 @@ class SdlRenderer final : public Renderer {
     // and re-checking it every frame would cost as much as that.
     static constexpr size_t kMaxMeasuredChildren = 64;
 
-    static NodeCache::Stamp stampOf(const DisplayObject& c) {
-        double stroke = 0;
-        if (c.kind() == Kind::Rect || c.kind() == Kind::RoundedRect || c.kind() == Kind::Circle)
-            stroke = static_cast<const RectObject&>(c).strokeWidth;
-        return {&c,         c.x,       c.y,       c.xScale, c.yScale,
-                c.rotation, c.anchorX, c.anchorY, stroke,   c.revision()};
-    }
-
-    static bool sameStamp(const NodeCache::Stamp& a, const NodeCache::Stamp& b) {
-        return a.object == b.object && a.x == b.x && a.y == b.y && a.xScale == b.xScale &&
-               a.yScale == b.yScale && a.rotation == b.rotation && a.anchorX == b.anchorX &&
-               a.anchorY == b.anchorY && a.stroke == b.stroke;
+    static uint64_t placementOf(const DisplayObject& c, Kind kind) {
+        uint64_t h = mixD(mixD(0, c.x), c.y);
+        h = mixD(mixD(h, c.xScale), c.yScale), h = mixD(h, c.rotation);
+        h = mixD(mixD(h, c.anchorX), c.anchorY);
+        if (kind == Kind::Rect || kind == Kind::RoundedRect || kind == Kind::Circle)
+            h = mixD(h, static_cast<const RectObject&>(c).strokeWidth);
+        return h;
     }
 
     // What a leaf can draw into, in its own units: the same rectangle its own cull tests.
@@ -366,8 +373,8 @@ class SdlRenderer final : public Renderer {
         for (size_t i = 0; i < kids.size(); ++i) {
             const DisplayObject& c = *kids[i];
             const NodeCache::Stamp& st = nc.stamps[i];
-            if (!sameStamp(stampOf(c), st)) return false;
-            if (isGroup(c)) {
+            if (&c != st.object || placementOf(c, st.kind) != st.placement) return false;
+            if (st.kind == Kind::Group || st.kind == Kind::Container) {
                 auto& cg = const_cast<Group&>(static_cast<const Group&>(c));
                 if (!boundOf(cg) || cacheOf(cg).boundVersion != st.revision) return false;
             } else if (c.revision() != st.revision) {
@@ -393,7 +400,7 @@ class SdlRenderer final : public Renderer {
         Rect2 b;
         for (const auto& child : g.children()) {
             DisplayObject& c = *child;
-            NodeCache::Stamp st = stampOf(c);
+            NodeCache::Stamp st{&c, placementOf(c, c.kind()), c.revision(), c.kind()};
             Rect2 extent;
             if (isGroup(c)) {
                 const Rect2* cb = boundOf(static_cast<Group&>(c));
@@ -925,7 +932,7 @@ class SdlRenderer final : public Renderer {
     uint64_t frames_ = 0;
     uint64_t textsDrawn_ = 0;
     static constexpr uint64_t kKeepFrames = 30;
-    std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
+    std::shared_ptr<Alive> alive_ = std::make_shared<Alive>(nextRendererId());
     std::unordered_map<uint64_t, PictureTexture> pictures_;
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
