@@ -14,6 +14,7 @@
 
 #include "bench/BusyScreen.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/NativeUI.h"
 #include "platform/store/Paths.h"
 
 using namespace platform;
@@ -29,7 +30,8 @@ double residentMB() {
     return resident * 4096.0 / 1e6;
 }
 
-// Mapped libraries of a GL stack (the GL dispatch, EGL, Mesa's drivers, LLVM).
+// Mapped libraries of a GL stack (the GL dispatch, EGL, Mesa's drivers, LLVM). The small
+// buffer-manager library SDL itself links to is not one.
 int glLibrariesMapped() {
     std::set<std::string> seen;
     std::ifstream maps("/proc/self/maps");
@@ -39,8 +41,8 @@ int glLibrariesMapped() {
         if (slash == std::string::npos) continue;
         std::string path = line.substr(slash);
         std::string name = path.substr(path.find_last_of('/') + 1);
-        for (const char* gl : {"libGL", "libEGL", "libgallium", "libLLVM", "libglapi", "_dri.so",
-                               "libvulkan", "libgbm"})
+        for (const char* gl :
+             {"libGL", "libEGL", "libgallium", "libLLVM", "libglapi", "_dri.so", "libvulkan"})
             if (name.find(gl) != std::string::npos) seen.insert(path);
     }
     return static_cast<int>(seen.size());
@@ -57,10 +59,12 @@ void runWindow(benchmark::State& state, bool busy) {
         RuntimeOptions o;
         o.headless = false;
         Runtime rt(std::make_unique<VirtualClock>(), o);
+        setNative(std::make_shared<WindowNativeUI>());
         Window::Failure failure;
         std::string error;
         auto window = Window::open(rt, {}, failure, error);
         if (!window) {
+            setNative(nullptr);
             state.SkipWithError(error.c_str());
             return;
         }
@@ -72,6 +76,8 @@ void runWindow(benchmark::State& state, bool busy) {
         }
         state.counters["resident_MB"] = residentMB();
         state.counters["gl_libraries"] = glLibrariesMapped();
+        window.reset();
+        setNative(nullptr);
     }
 }
 
