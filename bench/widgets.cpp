@@ -1,5 +1,6 @@
 // A frame of a long list while it scrolls on with momentum: advance plus a headless draw at the
-// phone's 640 x 1136. Rows off screen are passed over, so 200 and 2,000 rows should cost alike.
+// phone's 640 x 1136. Rows off screen are passed over by their bounds, so 2,000 rows should cost
+// little more than 200.
 // And what one scroll through a long list leaves held.
 #include <benchmark/benchmark.h>
 
@@ -62,8 +63,8 @@ void BM_ScrollingListFrame(benchmark::State& state) {
     }
     rt.setRenderer(renderer.get());
     auto view = buildList(rows);
-    // Every row is drawn once first, so the frames below pay for what shows and not for
-    // making the textures of rows seen for the first time.
+    // Every row is drawn once first (pictures decoded, fonts opened, bounds measured); the
+    // texts of rows unseen for a while are made again as they show, as on screen.
     double bottom = view->viewHeight() - rows * kRowH;
     for (double y = 0; y > bottom; y -= view->viewHeight() / 2) {
         view->scrollToPosition(y, 0);
