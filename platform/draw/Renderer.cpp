@@ -365,18 +365,18 @@ class SdlRenderer final : public Renderer {
         return lb;
     }
 
-    bool boundHolds(const Group& g, const NodeCache& nc) {
+    bool boundHolds(Group& g, const NodeCache& nc) {
         if (g.clips != nc.clips || g.anchorChildren != nc.anchorChildren) return false;
         if (g.clips) return g.clipW == nc.clipW && g.clipH == nc.clipH;
         const auto& kids = g.children();
         if (kids.size() != nc.stamps.size()) return false;
         for (size_t i = 0; i < kids.size(); ++i) {
-            const DisplayObject& c = *kids[i];
+            DisplayObject& c = *kids[i];
             const NodeCache::Stamp& st = nc.stamps[i];
             if (&c != st.object || placementOf(c, st.kind) != st.placement) return false;
             if (st.kind == Kind::Group || st.kind == Kind::Container) {
-                auto& cg = const_cast<Group&>(static_cast<const Group&>(c));
-                if (!boundOf(cg) || cacheOf(cg).boundVersion != st.revision) return false;
+                if (!boundOf(static_cast<Group&>(c)) || cacheOf(c).boundVersion != st.revision)
+                    return false;
             } else if (c.revision() != st.revision) {
                 return false;
             }
