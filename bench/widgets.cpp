@@ -1,7 +1,10 @@
 // A frame of a long list while it scrolls on with momentum: advance plus a headless draw at the
-// phone's 640 x 1136. Rows off screen are culled, so 200 and 2,000 rows should cost alike.
+// phone's 640 x 1136. Rows off screen are passed over by their bounds, so 2,000 rows should cost
+// little more than 200.
+// And what one scroll through a long list leaves held.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -60,8 +63,8 @@ void BM_ScrollingListFrame(benchmark::State& state) {
     }
     rt.setRenderer(renderer.get());
     auto view = buildList(rows);
-    // Every row is drawn once first, so the frames below pay for what shows and not for
-    // making the textures of rows seen for the first time.
+    // Every row is drawn once first (pictures decoded, fonts opened, bounds measured); the
+    // texts of rows unseen for a while are made again as they show, as on screen.
     double bottom = view->viewHeight() - rows * kRowH;
     for (double y = 0; y > bottom; y -= view->viewHeight() / 2) {
         view->scrollToPosition(y, 0);
@@ -85,8 +88,55 @@ void BM_ScrollingListFrame(benchmark::State& state) {
     rt.setRenderer(nullptr);
 }
 
+// Resident memory of this process, from /proc.
+double residentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4096.0 / 1e6;
+}
+
+// Scrolls once through every row, half a screen a frame, then rests a second: the counters
+// give what stays held (text pictures of rows long gone should not).
+void BM_MemoryAfterOneScroll(benchmark::State& state) {
+    int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        RuntimeOptions ro;
+        Runtime rt(std::make_unique<VirtualClock>(), ro);
+        auto renderer = Renderer::headless(ro.device.pixelWidth, ro.device.pixelHeight);
+        if (!renderer) {
+            state.SkipWithError("no headless renderer in this build");
+            return;
+        }
+        rt.setRenderer(renderer.get());
+        rt.frame();
+        double before = residentMB();
+        auto view = buildList(rows);
+        double built = residentMB();
+        double bottom = view->viewHeight() - rows * kRowH;
+        for (double y = 0; y > bottom; y -= view->viewHeight() / 2) {
+            view->scrollToPosition(y, 0);
+            rt.frame();
+        }
+        for (int i = 0; i < 30; ++i) rt.frame();
+        state.counters["texture_MB"] = renderer->stats().textureBytes / 1e6;
+        state.counters["resident_growth_MB"] = residentMB() - before;
+        state.counters["of_it_the_rows_MB"] = built - before;
+        rt.setRenderer(nullptr);
+    }
+}
+
 }  // namespace
 
+// First, so the resident growth of the long list is measured in a fresh process.
+BENCHMARK(BM_MemoryAfterOneScroll)
+    ->ArgName("rows")
+    ->Arg(2000)
+    ->Arg(300)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollingListFrame)
     ->ArgName("rows")
     ->Arg(200)

@@ -13,6 +13,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/NativeUI.h"
 #include "platform/device/SocialSdk.h"
+#include "platform/draw/Picture.h"
 
 namespace platform {
 
@@ -96,6 +97,7 @@ bool blurPictureFile(const std::string& fullPath, int radius) {
         log("blur: the picture could not be saved");
         return false;
     }
+    forgetPictureFile(fullPath);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <unordered_map>
 
@@ -29,8 +30,9 @@ PictureCache& cache() {
     return c;
 }
 
-std::string keyFor(Folder folder, const std::string& path) {
-    return std::to_string(static_cast<int>(folder)) + ":" + path;
+// By the file alone, so whatever writes it can forget it without knowing its folder.
+std::string keyFor(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
 }
 
 void logOnce(const std::string& what, const std::string& path) {
@@ -93,7 +95,7 @@ PicturePtr loadPicture(const std::string& file, Folder folder, double wantW, dou
         return folder == Folder::Resource ? placeholderFor(file, wantW, wantH) : nullptr;
     }
     auto& c = cache();
-    std::string key = keyFor(folder, *path);
+    std::string key = keyFor(*path);
     if (auto p = c.byKey[key].lock()) return p;
 
     SDL_Surface* raw = IMG_Load(path->c_str());
@@ -119,7 +121,11 @@ PicturePtr loadPicture(const std::string& file, Folder folder, double wantW, dou
 }
 
 void forgetPicture(const std::string& file, Folder folder) {
-    if (auto path = pathFor(file, folder)) cache().byKey.erase(keyFor(folder, *path));
+    if (auto path = pathFor(file, folder)) forgetPictureFile(*path);
+}
+
+void forgetPictureFile(const std::string& path) {
+    cache().byKey.erase(keyFor(path));
 }
 
 }  // namespace platform

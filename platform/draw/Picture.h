@@ -23,7 +23,9 @@ struct Picture {
 // placeholder of the asked size with its file name (logged once); a missing or broken file of
 // the other folders gives null (logged).
 PicturePtr loadPicture(const std::string& file, Folder folder, double wantW = 0, double wantH = 0);
-// Forgets cached decodes (a file in the caches folder was replaced).
+// Forgets the shared decode of a file that was written again or removed, so the next image of
+// it decodes afresh; images made before keep the picture they have.
 void forgetPicture(const std::string& file, Folder folder);
+void forgetPictureFile(const std::string& path);
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -20,15 +22,42 @@ namespace platform {
 
 namespace {
 
+struct NodeCache;
+
 // Lets caches on display objects know whether the renderer that made their textures still
-// exists: destroying a renderer frees its textures with it.
-struct Alive {};
+// exists (destroying a renderer frees its textures with it), and lets the renderer find the
+// textures of nodes it no longer draws.
+struct Alive {
+    explicit Alive(uint64_t i) : id(i) {}
+    uint64_t id;  // never reused, unlike an address
+    std::unordered_set<NodeCache*> textured;
+};
 
 struct NodeCache : RenderCache {
+    uint64_t ownerId = 0;
+    // Group: the extent its subtree draws into, in its own units, and what it was measured
+    // from, so a group that lies wholly outside the clip is passed over without a walk.
+    // Kept small: checking them is what an off-screen group costs each frame.
+    struct Stamp {
+        const DisplayObject* object;
+        uint64_t placement;  // position, scale, rotation, reference point, stroke
+        uint64_t revision;   // of a leaf; of a group, the version of its bound
+        Kind kind;
+    };
+    std::vector<Stamp> stamps;
+    Rect2 bound;
+    bool boundKnown = false;  // false: cannot be kept (a line below), or never measured
+    bool clips = false, anchorChildren = false;
+    double clipW = 0, clipH = 0;
+    uint64_t boundVersion = 0;
+    uint64_t boundCheckedAt = UINT64_MAX;  // frame
+
     std::weak_ptr<Alive> owner;
+    uint64_t lastDrawn = 0;  // frame
     // Text
     SDL_Texture* text = nullptr;
     uint64_t textRevision = 0;
+    uint64_t textShape = 0;  // what the picture of the text depends on, colour aside
     double textScale = 0;
     int textW = 0, textH = 0;
     // Shaped mask
@@ -38,11 +67,14 @@ struct NodeCache : RenderCache {
     SDL_Texture* masked = nullptr;
     uint64_t maskSignature = 0;
     SDL_Rect maskBox{0, 0, 0, 0};
-
+    void holdTextures() {
+        if (auto a = owner.lock()) a->textured.insert(this);
+    }
     void dropTextures() {
-        if (!owner.expired()) {
+        if (auto a = owner.lock()) {
             if (text) SDL_DestroyTexture(text);
             if (masked) SDL_DestroyTexture(masked);
+            a->textured.erase(this);
         }
         text = masked = nullptr;
         textRevision = 0;
@@ -50,6 +82,11 @@ struct NodeCache : RenderCache {
     }
     ~NodeCache() override { dropTextures(); }
 };
+
+uint64_t nextRendererId() {
+    static uint64_t last = 0;
+    return ++last;
+}
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
@@ -106,6 +143,7 @@ bool saveSurface(SDL_Surface* s, const std::string& path) {
     int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(s, path.c_str(), 92)
                                                : IMG_SavePNG(s, path.c_str());
     if (rc != 0) log("renderer: cannot save " + path + ": " + IMG_GetError());
+    forgetPictureFile(path);
     return rc == 0;
 }
 
@@ -190,8 +228,37 @@ class SdlRenderer final : public Renderer {
         SDL_RenderFlush(r_);
         if (++frames_ % 60 == 0) purgePictures();
         if (frames_ % 10 == 0 || scaled_.size() > 256) purgeScaled();
+        purgeNodeTextures();
     }
 
+    // Texts and masked layers not drawn for a while are made again when they show: a long
+    // list scrolled through would otherwise keep a picture of every row it ever showed.
+    void purgeNodeTextures() {
+        std::vector<NodeCache*> stale;
+        for (NodeCache* nc : alive_->textured)
+            if (frames_ - nc->lastDrawn > kKeepFrames) stale.push_back(nc);
+        for (NodeCache* nc : stale) nc->dropTextures();
+    }
+
+    static size_t bytesOf(SDL_Texture* t) {
+        int w = 0, h = 0;
+        if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+        return size_t(w) * size_t(h) * 4;
+    }
+
+  public:
+    Stats stats() const override {
+        Stats st;
+        st.textsDrawn = textsDrawn_;
+        st.textureBytes = bytesOf(windowTex_);
+        for (auto& [id, p] : pictures_) st.textureBytes += bytesOf(p.texture);
+        for (auto& [key, sc] : scaled_) st.textureBytes += bytesOf(sc.texture);
+        for (NodeCache* nc : alive_->textured)
+            st.textureBytes += bytesOf(nc->text) + bytesOf(nc->masked);
+        return st;
+    }
+
+  private:
     void purgePictures() {
         for (auto it = pictures_.begin(); it != pictures_.end();) {
             if (it->second.picture.expired()) {
@@ -210,15 +277,21 @@ class SdlRenderer final : public Renderer {
     }
 
     NodeCache& cacheOf(DisplayObject& o) {
-        auto* nc = dynamic_cast<NodeCache*>(o.renderCache.get());
+        // Asked for every group drawn: a type check cheaper than a dynamic cast.
+        NodeCache* nc = o.renderCache && typeid(*o.renderCache) == typeid(NodeCache)
+                            ? static_cast<NodeCache*>(o.renderCache.get())
+                            : nullptr;
         if (!nc) {
             o.renderCache = std::make_unique<NodeCache>();
             nc = static_cast<NodeCache*>(o.renderCache.get());
             nc->owner = alive_;
-        } else if (nc->owner.lock() != alive_) {
+            nc->ownerId = alive_->id;
+        } else if (nc->ownerId != alive_->id) {
             // Textures of another renderer: drop them (it rebuilds them when it draws next).
             nc->dropTextures();
             nc->owner = alive_;
+            nc->ownerId = alive_->id;
+            nc->boundCheckedAt = UINT64_MAX;
         }
         return *nc;
     }
@@ -261,9 +334,100 @@ class SdlRenderer final : public Renderer {
             inner = clip.intersect(w.mapRect(local));
             if (inner.empty()) return;
             setClip(inner);
+        } else if (const Rect2* b = boundOf(g); b && !w.mapRect(grow(*b, 0.01)).intersects(clip)) {
+            return;
         }
         for (const auto& child : g.children()) drawNode(*child, w, alpha, inner);
         if (g.clips) setClip(clip);
+    }
+
+    // ---- bounds of groups ----
+    // Past this many children a group is not measured: its children are culled one by one,
+    // and re-checking it every frame would cost as much as that.
+    static constexpr size_t kMaxMeasuredChildren = 64;
+
+    static uint64_t placementOf(const DisplayObject& c, Kind kind) {
+        uint64_t h = mixD(mixD(0, c.x), c.y);
+        h = mixD(mixD(h, c.xScale), c.yScale), h = mixD(h, c.rotation);
+        h = mixD(mixD(h, c.anchorX), c.anchorY);
+        if (kind == Kind::Rect || kind == Kind::RoundedRect || kind == Kind::Circle)
+            h = mixD(h, static_cast<const RectObject&>(c).strokeWidth);
+        return h;
+    }
+
+    // What a leaf can draw into, in its own units: the same rectangle its own cull tests.
+    static Rect2 leafExtent(const DisplayObject& c) {
+        Rect2 lb = c.localBounds();
+        if (c.kind() == Kind::Rect || c.kind() == Kind::RoundedRect || c.kind() == Kind::Circle) {
+            double sw = static_cast<const RectObject&>(c).strokeWidth;
+            if (sw > 0) return grow(lb, sw / 2);
+        }
+        return lb;
+    }
+
+    bool boundHolds(Group& g, const NodeCache& nc) {
+        if (g.clips != nc.clips || g.anchorChildren != nc.anchorChildren) return false;
+        if (g.clips) return g.clipW == nc.clipW && g.clipH == nc.clipH;
+        const auto& kids = g.children();
+        if (kids.size() != nc.stamps.size()) return false;
+        for (size_t i = 0; i < kids.size(); ++i) {
+            DisplayObject& c = *kids[i];
+            const NodeCache::Stamp& st = nc.stamps[i];
+            if (&c != st.object || placementOf(c, st.kind) != st.placement) return false;
+            if (st.kind == Kind::Group || st.kind == Kind::Container) {
+                if (!boundOf(static_cast<Group&>(c)) || cacheOf(c).boundVersion != st.revision)
+                    return false;
+            } else if (c.revision() != st.revision) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void measure(Group& g, NodeCache& nc) {
+        static uint64_t versions = 0;
+        nc.boundVersion = ++versions;
+        nc.clips = g.clips, nc.anchorChildren = g.anchorChildren;
+        nc.clipW = g.clipW, nc.clipH = g.clipH;
+        nc.stamps.clear();
+        nc.boundKnown = false;
+        if (g.clips) {
+            nc.bound = {0, 0, g.clipW, g.clipH};
+            nc.boundKnown = true;
+            return;
+        }
+        if (g.children().size() > kMaxMeasuredChildren) return;
+        Rect2 b;
+        for (const auto& child : g.children()) {
+            DisplayObject& c = *child;
+            NodeCache::Stamp st{&c, placementOf(c, c.kind()), c.revision(), c.kind()};
+            Rect2 extent;
+            if (isGroup(c)) {
+                const Rect2* cb = boundOf(static_cast<Group&>(c));
+                if (!cb) return;
+                extent = *cb;
+                st.revision = cacheOf(c).boundVersion;
+            } else if (c.kind() == Kind::Line) {
+                return;  // its points change without a trace
+            } else {
+                extent = leafExtent(c);
+            }
+            b = b.unite(c.localTransform().mapRect(extent));
+            nc.stamps.push_back(st);
+        }
+        nc.bound = b;
+        nc.boundKnown = true;
+    }
+
+    // The extent the group's subtree draws into in its own units; null when it is not known.
+    // Checked once a frame.
+    const Rect2* boundOf(Group& g) {
+        NodeCache& nc = cacheOf(g);
+        if (nc.boundCheckedAt != frames_) {
+            if (!nc.boundKnown || !boundHolds(g, nc)) measure(g, nc);
+            nc.boundCheckedAt = frames_;
+        }
+        return nc.boundKnown ? &nc.bound : nullptr;
     }
 
     // ---- primitives ----
@@ -562,21 +726,38 @@ class SdlRenderer final : public Renderer {
         }
     }
 
+    static uint64_t textShapeOf(const TextObject& o) {
+        std::hash<std::string> hs;
+        uint64_t h = mix(hs(o.font()), uint64_t(o.align()));
+        h = mixD(h, o.fontSize()), h = mixD(h, o.width()), h = mixD(h, o.height());
+        for (const auto& line : o.lines()) h = mix(h, hs(line));
+        return mix(h, o.lines().size());
+    }
+
     void drawText(TextObject& o, const Affine& w, double alpha, const Rect2& clip) {
         Rect2 lb = o.localBounds();
         if (!w.mapRect(lb).intersects(clip)) return;
         NodeCache& nc = cacheOf(o);
+        nc.lastDrawn = frames_;
         if (nc.textRevision != o.revision() || nc.textScale != textScale_) {
-            if (nc.text) SDL_DestroyTexture(nc.text);
-            nc.text = nullptr;
-            nc.textRevision = o.revision();
-            nc.textScale = textScale_;
-            if (SDL_Surface* s = renderTextLines(o, textScale_)) {
-                nc.text = SDL_CreateTextureFromSurface(r_, s);
-                nc.textW = s->w, nc.textH = s->h;
-                SDL_FreeSurface(s);
-                if (nc.text) SDL_SetTextureBlendMode(nc.text, SDL_BLENDMODE_BLEND);
+            // The letters are drawn white and tinted with the colour as they are copied, so a
+            // new colour alone keeps the picture.
+            uint64_t shape = textShapeOf(o);
+            if (!nc.text || shape != nc.textShape || nc.textScale != textScale_) {
+                if (nc.text) SDL_DestroyTexture(nc.text);
+                nc.text = nullptr;
+                nc.textScale = textScale_;
+                nc.textShape = shape;
+                ++textsDrawn_;
+                if (SDL_Surface* s = renderTextLines(o, textScale_)) {
+                    nc.text = SDL_CreateTextureFromSurface(r_, s);
+                    nc.textW = s->w, nc.textH = s->h;
+                    SDL_FreeSurface(s);
+                    if (nc.text) SDL_SetTextureBlendMode(nc.text, SDL_BLENDMODE_BLEND);
+                }
+                if (nc.text) nc.holdTextures();
             }
+            nc.textRevision = o.revision();
         }
         if (!nc.text) return;
         Rect2 dst{lb.x, lb.y, nc.textW / textScale_, nc.textH / textScale_};
@@ -655,6 +836,7 @@ class SdlRenderer final : public Renderer {
         sig = mix(sig, m->id);
         sig = mix(sig, (uint64_t(box.x) << 32) ^ uint64_t(box.y) ^ (uint64_t(box.w) << 48) ^
                            (uint64_t(box.h) << 16));
+        nc.lastDrawn = frames_;
         if (!nc.masked || nc.maskSignature != sig)
             renderMasked(o, parentWorld, parentAlpha, place, box, nc, *m);
         nc.maskSignature = sig;
@@ -731,6 +913,7 @@ class SdlRenderer final : public Renderer {
                                           box.w, box.h);
             if (!nc.masked) return;
             SDL_SetTextureBlendMode(nc.masked, SDL_BLENDMODE_BLEND);
+            nc.holdTextures();
         }
         SDL_UpdateTexture(nc.masked, nullptr, px.data(), box.w * 4);
         nc.maskBox = box;
@@ -747,7 +930,9 @@ class SdlRenderer final : public Renderer {
     SDL_BlendMode drawBlend_ = SDL_BLENDMODE_BLEND;
     double textScale_ = 2;
     uint64_t frames_ = 0;
-    std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
+    uint64_t textsDrawn_ = 0;
+    static constexpr uint64_t kKeepFrames = 30;
+    std::shared_ptr<Alive> alive_ = std::make_shared<Alive>(nextRendererId());
     std::unordered_map<uint64_t, PictureTexture> pictures_;
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;

@@ -1,6 +1,8 @@
 // Draws the display tree with SDL2's renderer: headless on a surface, or into the window.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,14 @@ class Renderer {
     virtual SDL_Surface* surface() = 0;
     // Writes what was last drawn; PNG or JPEG by the extension.
     virtual bool saveFrame(const std::string& path) = 0;
+
+    struct Stats {
+        // Pixels of every texture held (pictures, stretched copies, texts, masked layers).
+        size_t textureBytes = 0;
+        // Text pictures drawn since the renderer was made.
+        uint64_t textsDrawn = 0;
+    };
+    virtual Stats stats() const = 0;
 };
 
 // Draws one object (and its children) alone onto a transparent picture at screen pixel density

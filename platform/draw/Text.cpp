@@ -238,15 +238,38 @@ double textPixelScale() {
     return 2.0;
 }
 
-std::string visualOrder(const std::string& logicalLine) {
-    if (logicalLine.empty()) return logicalLine;
-    std::vector<FriBidiChar> logical(logicalLine.size() + 1);
+namespace {
+
+std::vector<FriBidiChar> toUnicode(const std::string& utf8) {
+    std::vector<FriBidiChar> u(utf8.size() + 1);
     FriBidiStrIndex len = fribidi_charset_to_unicode(
-        FRIBIDI_CHAR_SET_UTF8, logicalLine.c_str(),
-        static_cast<FriBidiStrIndex>(logicalLine.size()), logical.data());
-    std::vector<FriBidiChar> visual(static_cast<size_t>(len) + 1);
-    FriBidiParType base = FRIBIDI_PAR_ON;
-    if (!fribidi_log2vis(logical.data(), len, &base, visual.data(), nullptr, nullptr, nullptr))
+        FRIBIDI_CHAR_SET_UTF8, utf8.c_str(), static_cast<FriBidiStrIndex>(utf8.size()), u.data());
+    u.resize(static_cast<size_t>(len));
+    return u;
+}
+
+}  // namespace
+
+TextDirection paragraphDirection(const std::string& paragraph) {
+    std::vector<FriBidiChar> u = toUnicode(paragraph);
+    if (u.empty()) return TextDirection::LeftToRight;
+    std::vector<FriBidiCharType> types(u.size());
+    auto len = static_cast<FriBidiStrIndex>(u.size());
+    fribidi_get_bidi_types(u.data(), len, types.data());
+    return fribidi_get_par_direction(types.data(), len) == FRIBIDI_PAR_RTL
+               ? TextDirection::RightToLeft
+               : TextDirection::LeftToRight;
+}
+
+std::string visualOrder(const std::string& logicalLine, TextDirection base) {
+    if (logicalLine.empty()) return logicalLine;
+    std::vector<FriBidiChar> logical = toUnicode(logicalLine);
+    auto len = static_cast<FriBidiStrIndex>(logical.size());
+    std::vector<FriBidiChar> visual(logical.size() + 1);
+    FriBidiParType dir = base == TextDirection::RightToLeft   ? FRIBIDI_PAR_RTL
+                         : base == TextDirection::LeftToRight ? FRIBIDI_PAR_LTR
+                                                              : FRIBIDI_PAR_ON;
+    if (!fribidi_log2vis(logical.data(), len, &dir, visual.data(), nullptr, nullptr, nullptr))
         return logicalLine;
     std::vector<char> out(static_cast<size_t>(len) * 4 + 1);
     FriBidiStrIndex n =
@@ -262,7 +285,9 @@ TextLayout layoutText(const std::string& text, const std::string& font, double s
     if (!faces.primary) return lay;
     lay.lineHeight = TTF_FontLineSkip(faces.primary) / scale;
 
+    // Each line keeps the direction of the paragraph it was broken from.
     std::vector<std::string> logicalLines;
+    std::vector<TextDirection> directions;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
@@ -272,15 +297,16 @@ TextLayout layoutText(const std::string& text, const std::string& font, double s
             wrapParagraph(para, faces, wrapWidth * scale, logicalLines);
         else
             logicalLines.push_back(para);
+        directions.resize(logicalLines.size(), paragraphDirection(para));
         if (nl == std::string::npos) break;
         pos = nl + 1;
     }
     if (text.empty()) logicalLines.clear();
 
     int widest = 0;
-    for (auto& l : logicalLines) {
-        widest = std::max(widest, linePixelWidth(l, faces));
-        lay.lines.push_back(visualOrder(l));
+    for (size_t i = 0; i < logicalLines.size(); ++i) {
+        widest = std::max(widest, linePixelWidth(logicalLines[i], faces));
+        lay.lines.push_back(visualOrder(logicalLines[i], directions[i]));
     }
     lay.width = wrapWidth > 0 ? wrapWidth : widest / scale;
     lay.height = std::max<size_t>(lay.lines.size(), 1) * lay.lineHeight;

@@ -20,9 +20,12 @@ TextLayout layoutText(const std::string& text, const std::string& font, double s
                       double wrapWidth);
 // Width of one line of text in content units.
 double measureText(const std::string& text, const std::string& font, double size);
-// Visual order of one line (bidirectional algorithm, paragraph direction from its first strong
-// letter).
-std::string visualOrder(const std::string& logicalLine);
+enum class TextDirection { Auto, LeftToRight, RightToLeft };
+// The direction of a paragraph: that of its first strong letter, left to right without one.
+TextDirection paragraphDirection(const std::string& paragraph);
+// Visual order of one line (bidirectional algorithm). Auto takes the line's own direction;
+// a wrapped line passes its paragraph's.
+std::string visualOrder(const std::string& logicalLine, TextDirection base = TextDirection::Auto);
 // The installed font file a game font name maps to.
 std::string fontFileFor(const std::string& fontName);
 

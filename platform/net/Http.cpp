@@ -17,6 +17,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/draw/Picture.h"
 #include "platform/net/CurlLoop.h"
 #include "platform/store/Paths.h"
 
@@ -392,6 +393,7 @@ void finishDownload(DownloadJob& d, const curlloop::Outcome& o) {
     std::error_code ec;
     if (!ev.isError && closedOk && ev.status >= 200 && ev.status < 300) {
         std::filesystem::rename(d.tempPath, d.finalPath, ec);
+        forgetPictureFile(d.finalPath);
         if (ec) {
             log("http: could not move a finished download into place");
             ev.isError = true;

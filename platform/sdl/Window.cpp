@@ -104,8 +104,11 @@ struct Window::Impl {
 std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, Failure& failure,
                                      std::string& error) {
     failure = Failure::None;
-    // The same software rasteriser as the tests, so the window shows their pixels.
+    // The same software rasteriser as the tests, so the window shows their pixels; and it
+    // writes straight into the window's own surface, which SDL would otherwise back with a GL
+    // texture, loading the whole GL stack for nothing.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = Failure::NoDisplay;
         error = std::string(kNoDisplayMessage) + " (" + SDL_GetError() + ")";

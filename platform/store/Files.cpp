@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/draw/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -93,6 +94,7 @@ bool writeText(const std::string& name, Folder f, const std::string& text) {
         return false;
     }
     syncFolder(target.parent_path());
+    forgetPictureFile(target.string());
     return true;
 }
 
@@ -101,6 +103,7 @@ bool remove(const std::string& name, Folder f) {
     auto p = pathFor(name, f);
     if (!p) return false;
     std::error_code ec;
+    forgetPictureFile(*p);
     return fs::remove(*p, ec) && !ec;
 }
 

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/device/Bridges.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
+#include "platform/net/Http.h"
+#include "platform/store/Files.h"
 #include "platform/store/Paths.h"
+#include "tests/support/ServiceDouble.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;
@@ -253,6 +257,122 @@ TEST_F(RenderTest, RedrawsATextWhenItChanges) {
     EXPECT_TRUE(red);
 }
 
+TEST_F(RenderTest, AColourChangeTintsTheTextsPictureInsteadOfDrawingItAgain) {
+    auto text = newText(top, "MMMM", 10, 10, fonts::systemFontBold, 30);
+    text->setTextColor(255, 255, 255);
+    draw();
+    uint64_t drawn = renderer->stats().textsDrawn;
+    auto redAcross = [&] {
+        for (double x = 10; x < 150; x += 0.5)
+            if (near(at(x, 25), kRed, 30)) return true;
+        return false;
+    };
+    for (int press = 0; press < 3; ++press) {
+        text->setTextColor(255, 0, 0);
+        draw();
+        EXPECT_TRUE(redAcross());
+        text->setTextColor(0, 0, 255);
+        draw();
+        EXPECT_FALSE(redAcross());
+    }
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn);
+    text->setText("MMMMM");
+    draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn + 1);
+}
+
+TEST_F(RenderTest, ATextNotDrawnForAWhileLetsGoOfItsPictureAndMakesItAgainWhenShown) {
+    auto text = newText(top, "Player 1234", 10, 10, fonts::systemFontBold, 30);
+    text->setTextColor(255, 255, 255);
+    draw();
+    size_t shown = renderer->stats().textureBytes;
+    text->isVisible = false;
+    for (int i = 0; i < 60; ++i) draw();
+    size_t hidden = renderer->stats().textureBytes;
+    EXPECT_LT(hidden, shown);
+    text->isVisible = true;
+    uint64_t drawn = renderer->stats().textsDrawn;
+    draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn + 1);
+    EXPECT_EQ(renderer->stats().textureBytes, shown);
+    int lit = 0;
+    for (double x = 10; x < 150; x += 0.5) lit += at(x, 25).r > 128;
+    EXPECT_GT(lit, 0);
+    // Drawn every frame, it keeps its picture.
+    for (int i = 0; i < 60; ++i) draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn + 1);
+}
+
+// A group that lay wholly off screen is passed over without a walk; whatever brings part of it
+// into view is drawn in the next frame.
+struct BoundCase {
+    const char* name;
+    std::function<void(Group& outer, Group& inner, RectObject& r)> change;
+    Point sample;
+};
+
+class GroupBound : public RenderTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(GroupBound, WhatComesIntoViewIsDrawn) {
+    auto outer = newGroup(top);
+    auto inner = newGroup(outer.get());
+    auto r = newRect(inner.get(), -5, 20, 4, 40);  // just left of the screen
+    r->setFillColor(255, 0, 0);
+    draw();
+    EXPECT_COLOR(at(GetParam().sample.x, GetParam().sample.y), kBlack);
+    GetParam().change(*outer, *inner, *r);
+    draw();
+    EXPECT_COLOR(at(GetParam().sample.x, GetParam().sample.y), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GroupBound,
+    ::testing::Values(
+        BoundCase{"Moved", [](Group&, Group&, RectObject& r) { r.x = 40; }, {42, 40}},
+        BoundCase{"Scaled", [](Group&, Group&, RectObject& r) { r.xScale = 8; }, {20, 40}},
+        BoundCase{"Rotated", [](Group&, Group&, RectObject& r) { r.rotation = -90; }, {20, 18}},
+        BoundCase{"Anchored", [](Group&, Group&, RectObject& r) { r.anchorX = -3; }, {9, 40}},
+        BoundCase{"Resized", [](Group&, Group&, RectObject& r) { r.setSize(30, 40); }, {10, 40}},
+        BoundCase{"StrokeWidened",
+                  [](Group&, Group&, RectObject& r) {
+                      r.stroke = Color{255, 0, 0, 255};
+                      r.strokeWidth = 20;
+                  },
+                  {4, 40}},
+        BoundCase{
+            "InnerGroupMoved", [](Group&, Group& inner, RectObject&) { inner.x = 20; }, {17, 40}},
+        BoundCase{"OuterGroupScaled",
+                  [](Group& outer, Group&, RectObject&) {
+                      outer.xScale = -1;
+                      outer.x = 0;
+                  },
+                  {3, 40}},
+        BoundCase{"ChildAdded",
+                  [](Group&, Group& inner, RectObject&) {
+                      newRect(&inner, 40, 40, 4, 4)->setFillColor(255, 0, 0);
+                  },
+                  {42, 42}},
+        BoundCase{"ChildReplaced",
+                  [](Group&, Group& inner, RectObject& r) {
+                      r.removeSelf();
+                      newRect(&inner, 40, 40, 4, 4)->setFillColor(255, 0, 0);
+                  },
+                  {42, 42}}),
+    [](const ::testing::TestParamInfo<BoundCase>& i) { return std::string(i.param.name); });
+
+TEST_F(RenderTest, ALineWhosePointsMoveIntoViewIsDrawn) {
+    auto outer = newGroup(top);
+    auto inner = newGroup(outer.get());
+    auto l = newLine(inner.get(), -10, 30, -8, 30);
+    l->setFillColor(255, 0, 0);
+    l->strokeWidth = 6;
+    draw();
+    EXPECT_COLOR(at(20, 30), kBlack);
+    l->points[1] = {40, 0};
+    draw();
+    EXPECT_COLOR(at(20, 30), kRed);
+}
+
 TEST_F(RenderTest, AMissingResourcePictureIsAPlaceholderOfTheAskedSize) {
     std::vector<std::string> lines;
     setLogSink([&](const std::string& l) { lines.push_back(l); });
@@ -293,6 +413,128 @@ TEST_F(RenderTest, AMissingOrBrokenCacheFileGivesNoPicture) {
     forgetPicture("broken.png", Folder::Caches);
     EXPECT_NE(newImage(top, "broken.png", Folder::Caches), nullptr);
 }
+
+// Whatever rewrites or removes a picture file through the platform: the next image of it shows
+// the new pixels (or none), while an image made before keeps the picture it had.
+struct RewriteCase {
+    const char* name;
+    // Rewrites "pic.png" of the caches folder; returns the colour it now shows (no value when
+    // the file is gone).
+    std::function<std::optional<Color>(RenderTest&)> rewrite;
+};
+
+class PictureRewrite : public RenderTest, public ::testing::WithParamInterface<RewriteCase> {
+  public:
+    std::string bluePngBytes() {
+        writePicture("blue.png", 4, 4, [](int, int) { return Color{0, 0, 255, 255}; });
+        return *files::readText("blue.png", Folder::Temporary);
+    }
+    Group& stage() { return *top; }
+    void drawStage() { draw(); }
+    Renderer& frameRenderer() { return *renderer; }
+    TestRuntime& runtime() { return t; }
+};
+
+Color firstPixel(const PicturePtr& p) {
+    auto* px = static_cast<const Uint8*>(p->surface->pixels);
+    return Color{px[0], px[1], px[2], px[3]};
+}
+
+const Color kBlueC{0, 0, 255, 255}, kRedC{255, 0, 0, 255};
+
+TEST_P(PictureRewrite, TheNextImageOfARewrittenFileDecodesAfresh) {
+    // Through the platform's own write, so the decode cache of the first image is the only
+    // thing that could show stale pixels.
+    writePicture("red.png", 4, 4, [](int, int) { return kRedC; });
+    ASSERT_TRUE(files::copy("red.png", Folder::Temporary, "pic.png", Folder::Caches));
+    auto before = newImage(top, "pic.png", Folder::Caches);
+    ASSERT_NE(before, nullptr);
+    PicturePtr old = before->picture();
+    ASSERT_TRUE(near(firstPixel(old), kRedC));
+
+    std::optional<Color> now = GetParam().rewrite(*this);
+    auto after = newImage(top, "pic.png", Folder::Caches);
+    if (!now) {
+        EXPECT_EQ(after, nullptr);
+    } else {
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after->picture(), old);
+        EXPECT_TRUE(near(firstPixel(after->picture()), *now, 20));
+    }
+    EXPECT_EQ(before->picture(), old);
+    EXPECT_TRUE(near(firstPixel(before->picture()), kRedC));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, PictureRewrite,
+    ::testing::Values(
+        RewriteCase{"FileWrite",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        EXPECT_TRUE(files::writeText("pic.png", Folder::Caches, f.bluePngBytes()));
+                        return kBlueC;
+                    }},
+        RewriteCase{"FileCopy",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        static_cast<PictureRewrite&>(rt).bluePngBytes();
+                        EXPECT_TRUE(
+                            files::copy("blue.png", Folder::Temporary, "pic.png", Folder::Caches));
+                        return kBlueC;
+                    }},
+        RewriteCase{"Removal",
+                    [](RenderTest&) -> std::optional<Color> {
+                        EXPECT_TRUE(files::remove("pic.png", Folder::Caches));
+                        return std::nullopt;
+                    }},
+        RewriteCase{"SavedObject",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        auto r = newRect(&f.stage(), 0, 0, 4, 4);
+                        r->setFillColor(0, 0, 255);
+                        EXPECT_TRUE(saveObject(r, "pic.png", Folder::Caches));
+                        return kBlueC;
+                    }},
+        RewriteCase{"Capture",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        newRect(&f.stage(), 0, 0, 600, 600)->setFillColor(0, 0, 255);
+                        EXPECT_TRUE(captureBounds({0, 0, 4, 4}, "pic.png", Folder::Caches));
+                        return kBlueC;
+                    }},
+        RewriteCase{"SavedFrame",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        newRect(&f.stage(), 0, 0, 600, 600)->setFillColor(0, 0, 255);
+                        f.drawStage();
+                        EXPECT_TRUE(
+                            f.frameRenderer().saveFrame(*pathFor("pic.png", Folder::Caches)));
+                        return kBlueC;
+                    }},
+        RewriteCase{"Blur",
+                    [](RenderTest&) -> std::optional<Color> {
+                        EXPECT_TRUE(blurPictureFile(*pathFor("pic.png", Folder::Caches), 1));
+                        return kRedC;
+                    }},
+        RewriteCase{"Download",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        testing_support::ServiceDouble svc;
+                        testing_support::Reply pic;
+                        pic.body = f.bluePngBytes();
+                        pic.contentType = "image/png";
+                        // The double outlives no connection: it stops at the end of this case.
+                        pic.headers = {{"Connection", "close"}};
+                        svc.on("/avatar.png", pic);
+                        auto done = std::make_shared<bool>(false);
+                        http::download(svc.base() + "/avatar.png", "pic.png", Folder::Caches,
+                                       [done](const DownloadEvent& e) {
+                                           EXPECT_FALSE(e.isError);
+                                           *done = true;
+                                       });
+                        EXPECT_TRUE(f.runtime().runUntil([&] { return *done; }, 60000));
+                        return kBlueC;
+                    }}),
+    [](const ::testing::TestParamInfo<RewriteCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RenderTest, SavesAnObjectAtScreenDensity) {
     auto g = newGroup(top);

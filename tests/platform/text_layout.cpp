@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,43 @@ TEST(TextLayout, BreaksTheLogicalTextBeforeOrderingEachLine) {
     ASSERT_EQ(l.lines.size(), 2u);
     EXPECT_EQ(l.lines[0], "םולש");
     EXPECT_EQ(l.lines[1], "םלוע");
+}
+
+// A wrapped line reads in its paragraph's direction, whatever letter it starts with.
+struct ParagraphCase {
+    const char* name;
+    const char* first;   // logical first line
+    const char* second;  // logical second line
+    const char* visualSecond;
+};
+
+class ParagraphDirection : public ::testing::TestWithParam<ParagraphCase> {};
+
+TEST_P(ParagraphDirection, OrdersEveryWrappedLineInTheParagraphsDirection) {
+    TestRuntime t;
+    const auto& c = GetParam();
+    const std::string font = "MyriadPro-Regular";
+    double w = std::max(measureText(c.first, font, 16), measureText(c.second, font, 16)) + 1;
+    TextLayout l = layoutText(std::string(c.first) + " " + c.second, font, 16, w);
+    ASSERT_EQ(l.lines.size(), 2u);
+    EXPECT_EQ(l.lines[1], c.visualSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WrappedParagraphs, ParagraphDirection,
+    ::testing::Values(
+        ParagraphCase{"LatinLineOfAHebrewParagraph", "שלום עולם", "abc שלום", "םולש abc"},
+        ParagraphCase{"HebrewLineOfALatinParagraph", "Yesterday evening", "דני and won",
+                      "ינד and won"},
+        ParagraphCase{"DigitsThenLatinInAHebrewParagraph", "שלום עולם", "42 abc", "abc 42"}),
+    [](const ::testing::TestParamInfo<ParagraphCase>& i) { return std::string(i.param.name); });
+
+TEST(TextLayout, EachParagraphFindsItsOwnDirection) {
+    TestRuntime t;
+    TextLayout l = layoutText("שלום\nabc שלום", fonts::systemFont, 14, 0);
+    ASSERT_EQ(l.lines.size(), 2u);
+    EXPECT_EQ(l.lines[0], "םולש");
+    EXPECT_EQ(l.lines[1], "abc םולש");
 }
 
 TEST(TextLayout, WrapsAtSpacesWithinTheWidth) {
