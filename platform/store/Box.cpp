@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/net/Json.h"
 #include "platform/store/Paths.h"
 
 namespace fs = std::filesystem;
@@ -91,8 +92,8 @@ class SqliteBox : public Box {
         if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
         if (!text) return std::nullopt;
-        auto v = BoxValue::parse(text, nullptr, false);
-        if (v.is_discarded() || v.is_null()) return std::nullopt;
+        auto v = parseJson(text);
+        if (!v || v->is_null()) return std::nullopt;
         return v;
     }
 
