@@ -374,6 +374,7 @@ size_t writeToFile(char* data, size_t size, size_t n, void* user) {
     return std::fwrite(data, 1, size * n, static_cast<FILE*>(user));
 }
 
+// sweepInterruptedWrites() knows this name and removes it once its process is gone.
 std::string uniqueSuffix() {
     static std::atomic<uint64_t> counter{0};
     return ".part" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
