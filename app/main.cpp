@@ -9,6 +9,7 @@
 #include "platform/device/NativeUI.h"
 #include "platform/device/Push.h"
 #include "platform/sdl/Window.h"
+#include "platform/store/Files.h"
 #include "platform/store/Paths.h"
 
 // SDL's X11 video keeps a D-Bus connection that it only drops with the whole library; a
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!common.dataRoot.empty()) platform::setDataRoot(common.dataRoot);
+    platform::sweepInterruptedWrites();
 
     platform::RuntimeOptions opts;
     opts.device = common.device;

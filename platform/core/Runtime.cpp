@@ -205,7 +205,8 @@ void Runtime::removeKeyListener(int id) {
 void Runtime::dispatchSystem(const SystemEvent& e) {
     auto listeners = systemListeners_;
     for (auto& [id, fn] : listeners)
-        if (stillListed(systemListeners_, id)) guard("system event listener", [&] { fn(e); });
+        if (stillListed(systemListeners_, id))
+            guard("system event listener", [&fn = fn, &e] { fn(e); });
 }
 
 bool Runtime::dispatchKey(const KeyEvent& e) {
@@ -230,7 +231,8 @@ void Runtime::removeAccelerometerListener(int id) {
 void Runtime::dispatchAccelerometer(const AccelerometerEvent& e) {
     auto listeners = accelListeners_;
     for (auto& [id, fn] : listeners)
-        if (stillListed(accelListeners_, id)) guard("accelerometer listener", [&] { fn(e); });
+        if (stillListed(accelListeners_, id))
+            guard("accelerometer listener", [&fn = fn, &e] { fn(e); });
 }
 
 void Runtime::bury(ObjPtr obj) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/net/Json.h"
 
 namespace platform {
 
@@ -27,7 +28,7 @@ void Push::inject(const PushEvent& e) {
 
 void Push::deliver(const PushEvent& e) {
     auto listeners = listeners_;
-    for (auto& [id, fn] : listeners) rt().guard("push listener", [&] { fn(e); });
+    for (auto& [id, fn] : listeners) rt().guard("push listener", [&fn = fn, &e] { fn(e); });
 }
 
 void DesktopPush::registerFor(const std::vector<PushKind>&) {
@@ -35,8 +36,9 @@ void DesktopPush::registerFor(const std::vector<PushKind>&) {
 }
 
 std::optional<PushEvent> pushEventFromArgument(const std::string& json) {
-    auto j = nlohmann::ordered_json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    auto parsed = parseJson(json);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const Json& j = *parsed;
     PushEvent e;
     std::string type = "remote";
     // A type of another kind than text is no notification (reading it as text would throw).

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/Encoding.h"
+#include "platform/net/Json.h"
 
 namespace platform {
 
@@ -102,7 +103,7 @@ class DesktopSocialSdk : public SocialSdk {
         SocialParams body{{"message", paramOf(params, "message")},
                           {"title", paramOf(params, "title")}};
         exchange(friendId + "/apprequests", "POST", body, [this, to, friendId](const HttpEvent& h) {
-            auto j = nlohmann::json::parse(h.response, nullptr, false);
+            auto j = parseJson(h.response).value_or(Json());
             if (!h.isError && j.is_object() && j.contains("request") && !j.contains("error")) {
                 std::string id = j["request"].is_string() ? j["request"].get<std::string>()
                                                           : j["request"].dump();

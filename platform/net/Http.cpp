@@ -228,6 +228,8 @@ namespace {
 struct RequestState {
     std::string body;
     std::string response;
+    size_t limit = 0;
+    bool overLimit = false;
     std::function<void(const HttpEvent&)> done;
     curl_slist* headers = nullptr;
     RequestState() = default;
@@ -238,8 +240,14 @@ struct RequestState {
     }
 };
 
-size_t appendToString(char* data, size_t size, size_t n, void* user) {
-    static_cast<std::string*>(user)->append(data, size * n);
+// Returning less than was given makes curl end the transfer.
+size_t appendToResponse(char* data, size_t size, size_t n, void* user) {
+    auto* st = static_cast<RequestState*>(user);
+    if (size * n > st->limit - std::min(st->limit, st->response.size())) {
+        st->overLimit = true;
+        return 0;
+    }
+    st->response.append(data, size * n);
     return size * n;
 }
 
@@ -297,6 +305,7 @@ void request(const std::string& url, const std::string& method, const Headers& h
     auto st = std::make_shared<RequestState>();
     st->body = body;
     st->done = std::move(done);
+    st->limit = settings().maxResponseBytes;
     curlloop::Job job;
     job.timeoutMs = effectiveTimeout(timeoutMs);
     job.easy = curlloop::newEasy(url, job.timeoutMs);
@@ -322,14 +331,19 @@ void request(const std::string& url, const std::string& method, const Headers& h
         }
         st->headers = headerList(headers, !plainGet);
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, st->headers);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendToString);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &st->response);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendToResponse);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, st.get());
     }
     job.finish = [st](const curlloop::Outcome& o) {
         HttpEvent ev;
         judge(o, ev.status, ev.isError);
         ev.notSent = ev.status == -1 && !o.requestSent;
-        if (ev.status != -1) ev.response = std::move(st->response);
+        if (st->overLimit) {
+            log("http: a reply passed the size bound and was dropped");
+            ev.isError = true;
+        } else if (ev.status != -1) {
+            ev.response = std::move(st->response);
+        }
         if (st->done) st->done(ev);
     };
     curlloop::start(std::move(job));
@@ -345,6 +359,9 @@ struct DownloadJob {
     std::string tempPath;
     std::string finalPath;
     FILE* file = nullptr;
+    size_t written = 0;
+    size_t limit = 0;
+    bool overLimit = false;
     curl_slist* headers = nullptr;
     bool finished = false;
     std::vector<std::function<void(const DownloadEvent&)>> waiters;
@@ -372,9 +389,17 @@ DownloadJob::~DownloadJob() {
 }
 
 size_t writeToFile(char* data, size_t size, size_t n, void* user) {
-    return std::fwrite(data, 1, size * n, static_cast<FILE*>(user));
+    auto* d = static_cast<DownloadJob*>(user);
+    if (size * n > d->limit - std::min(d->limit, d->written)) {
+        d->overLimit = true;
+        return 0;
+    }
+    size_t put = std::fwrite(data, 1, size * n, d->file);
+    d->written += put;
+    return put;
 }
 
+// sweepInterruptedWrites() knows this name and removes it once its process is gone.
 std::string uniqueSuffix() {
     static std::atomic<uint64_t> counter{0};
     return ".part" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
@@ -385,6 +410,10 @@ void finishDownload(DownloadJob& d, const curlloop::Outcome& o) {
     ev.fileName = d.fileName;
     ev.folder = d.folder;
     judge(o, ev.status, ev.isError);
+    if (d.overLimit) {
+        log("http: a download passed the size bound and was dropped");
+        ev.isError = true;
+    }
     bool closedOk = true;
     if (d.file) {
         closedOk = std::fclose(d.file) == 0;
@@ -432,10 +461,13 @@ void download(const std::string& url, const std::string& fileName, Folder folder
     job.timeoutMs = settings().timeoutMs;
     if (!target) {
         log("http: download refused: the file name leaves its folder");
+    } else if (folder == Folder::Resource) {
+        log("http: download refused: the resource folder is read-only");
     } else {
         d->key = key;
         d->finalPath = *target;
         d->tempPath = *target + uniqueSuffix();
+        d->limit = settings().maxDownloadBytes;
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(*target).parent_path(), ec);
         d->file = std::fopen(d->tempPath.c_str(), "wb");
@@ -448,7 +480,7 @@ void download(const std::string& url, const std::string& fileName, Folder folder
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeToFile);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, d->file);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, d.get());
             d->headers = headerList({}, false);
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, d->headers);
         }

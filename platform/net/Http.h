@@ -32,6 +32,9 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 struct HttpSettings {
     double timeoutMs = 30000;  // runs on the runtime's clock
     std::string extraCaFile;   // optional CA bundle for HTTPS to a test host
+    // Past these the transfer ends with isError and keeps nothing (no body, no file).
+    size_t maxResponseBytes = size_t{16} << 20;
+    size_t maxDownloadBytes = size_t{64} << 20;
 };
 
 namespace http {

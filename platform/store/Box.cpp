@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/net/Json.h"
 #include "platform/store/Paths.h"
 
 namespace fs = std::filesystem;
@@ -28,46 +29,82 @@ struct Statement {
     explicit operator bool() const { return s != nullptr; }
 };
 
-bool exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+// Another process holds the file: wait this long at most, so opening a box never holds up the
+// loop for long.
+constexpr int kBusyWaitMs = 200;
+
+enum class Opened { Sound, Busy, Damaged, Unusable };
+
+// What a failed statement says about the file.
+Opened judge(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Opened::Busy;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return Opened::Damaged;
+        default:
+            return Opened::Unusable;
+    }
 }
 
-// Opens the file and makes sure it is a sound box; null when it is not.
-sqlite3* openChecked(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+// Opens the file and makes sure it is a sound box; db is null unless it is.
+Opened openChecked(const std::string& path, sqlite3*& db) {
+    db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Opened result = Opened::Sound;
+    if (rc != SQLITE_OK) {
+        result = judge(rc);
+    } else {
+        sqlite3_busy_timeout(db, kBusyWaitMs);
+        rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db,
+                              "CREATE TABLE IF NOT EXISTS kv "
+                              "(key TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL)",
+                              nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            result = judge(rc);
+        } else {
+            Statement check(db, "PRAGMA quick_check");
+            rc = check ? sqlite3_step(check.s) : sqlite3_errcode(db);
+            if (rc != SQLITE_ROW) {
+                result = judge(rc);
+            } else {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+                if (!text || std::string(text) != "ok") result = Opened::Damaged;
+            }
+        }
+    }
+    if (result != Opened::Sound) {
         sqlite3_close(db);
-        return nullptr;
+        db = nullptr;
     }
-    sqlite3_busy_timeout(db, 2000);
-    bool ok = exec(db, "PRAGMA synchronous=FULL") &&
-              exec(db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-    if (ok) {
-        Statement check(db, "PRAGMA quick_check");
-        ok = check && sqlite3_step(check.s) == SQLITE_ROW &&
-             std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0))) == "ok";
-    }
-    if (!ok) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    return db;
+    return result;
 }
 
 class SqliteBox : public Box {
   public:
     SqliteBox(const std::string& name, std::string path) : path_(std::move(path)) {
         name_ = name;
-        db_ = openChecked(path_);
-        if (!db_) {
+        std::error_code ec;
+        // SQLite takes an empty file for a new database; a box file is never empty once made.
+        bool wasEmpty = fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec;
+        Opened opened = openChecked(path_, db_);
+        if (opened == Opened::Sound && wasEmpty)
+            log("box \"" + name + "\" was damaged (its file was empty) and starts afresh");
+        if (opened == Opened::Damaged) {
             log("box \"" + name + "\" was damaged and starts afresh");
-            std::error_code ec;
             fs::rename(path_, path_ + ".damaged", ec);
             fs::remove(path_ + "-journal", ec);
-            db_ = openChecked(path_);
-            if (!db_) log("box \"" + name + "\" cannot be opened; its values last only this run");
+            opened = openChecked(path_, db_);
         }
+        if (opened == Opened::Busy)
+            log("box \"" + name + "\" is in use by another process; its values last only this run");
+        else if (opened != Opened::Sound)
+            log("box \"" + name + "\" cannot be opened; its values last only this run");
     }
     ~SqliteBox() override { close(); }
 
@@ -91,8 +128,8 @@ class SqliteBox : public Box {
         if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
         if (!text) return std::nullopt;
-        auto v = BoxValue::parse(text, nullptr, false);
-        if (v.is_discarded() || v.is_null()) return std::nullopt;
+        auto v = parseJson(text);
+        if (!v || v->is_null()) return std::nullopt;
         return v;
     }
 
@@ -137,7 +174,8 @@ class SqliteBox : public Box {
         }
         Statement st(db_, "SELECT key FROM kv ORDER BY key");
         while (st && sqlite3_step(st.s) == SQLITE_ROW)
-            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)));
+            if (auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)))
+                out.emplace_back(key);
         return out;
     }
 
@@ -146,7 +184,7 @@ class SqliteBox : public Box {
     mutable std::mutex m_;
     sqlite3* db_ = nullptr;
     bool closed_ = false;
-    std::map<std::string, BoxValue> memory_;  // only when the file cannot be used at all
+    std::map<std::string, BoxValue> memory_;  // only when the file cannot be used this run
 };
 
 std::mutex& registryMutex() {

@@ -227,6 +227,12 @@ struct WorkerCredentialStore::Impl {
         if (it == pending.end()) return;  // answered already from memory
         Pending p = std::move(it->second);
         pending.erase(it);
+        // No service to keep it (none runs, or it refuses): this run keeps it, and says so once.
+        if (!ok && !memoryOnly) {
+            memoryOnly = true;
+            log("credential store failed; the password is kept in memory only until the game "
+                "ends");
+        }
         if (p.op == Op::Get) {
             if (ok) known[p.name] = value;
             if (p.found) p.found(ok ? value : known[p.name]);

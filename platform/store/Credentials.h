@@ -47,10 +47,10 @@ class SecretBackend {
 // The desktop's Secret Service through libsecret.
 std::unique_ptr<SecretBackend> makeLibsecretBackend();
 
-// Runs a backend on one worker thread and hands its answers to the loop. A call that finds
-// no answer within timeoutMs of the runtime's clock switches the store to memory for the rest
-// of the run (one log line), because a locked keyring or a service that never starts can
-// hold a call for 25 s.
+// Runs a backend on one worker thread and hands its answers to the loop. A call that fails, or
+// finds no answer within timeoutMs of the runtime's clock, switches the store to memory for the
+// rest of the run (one log line), because there may be no service at all, and a locked keyring
+// or a service that never starts can hold a call for 25 s.
 class WorkerCredentialStore : public CredentialStore {
   public:
     explicit WorkerCredentialStore(std::unique_ptr<SecretBackend> backend, double timeoutMs = 3000);

@@ -18,3 +18,13 @@ bool remove(const std::string& name, Folder f);
 bool copy(const std::string& from, Folder fromFolder, const std::string& to, Folder toFolder);
 
 }  // namespace platform::files
+
+namespace platform {
+
+// Removes what writes cut short by a crash or a kill left in the documents, caches and temporary
+// folders: the temporary siblings of atomic writes (untouched for a minute) and the partial files
+// of downloads whose process is gone. The start sequence calls it once the data root is set,
+// before this run writes or downloads anything.
+void sweepInterruptedWrites();
+
+}  // namespace platform

@@ -157,6 +157,42 @@ TEST_F(DownloadTest, ANameThatLeavesItsFolderIsRefusedLater) {
     EXPECT_FALSE(fs::exists(fs::path(folderPath(Folder::Caches)).parent_path() / "escape.png"));
 }
 
+TEST_F(DownloadTest, ADownloadPastTheSizeBoundKeepsNoFile) {
+    http::settings().maxDownloadBytes = 4096;
+    std::string path = *pathFor("pic.png", Folder::Caches);
+    std::ofstream(path) << "old picture";
+    Reply pic;
+    pic.body = picture();  // 5000 bytes
+    svc.on("/big.png", pic);
+    Heard<DownloadEvent> h;
+    http::download(svc.base() + "/big.png", "pic.png", Folder::Caches, h.callback());
+    ASSERT_TRUE(heard(h));
+    EXPECT_TRUE(h.only().isError);
+    EXPECT_EQ(h.only().status, 200);
+    EXPECT_EQ(contents(path), "old picture");
+    EXPECT_EQ(cacheFiles(), std::vector<std::string>{"pic.png"});
+
+    http::settings().maxDownloadBytes = 5000;
+    Heard<DownloadEvent> fits;
+    http::download(svc.base() + "/big.png", "pic.png", Folder::Caches, fits.callback());
+    ASSERT_TRUE(heard(fits));
+    EXPECT_FALSE(fits.only().isError);
+    EXPECT_EQ(contents(path), picture());
+}
+
+TEST_F(DownloadTest, TheResourceFolderTakesNoDownload) {
+    svc.on("/p.png", Reply::text("picture"));
+    const std::string name = "download-into-resources.png";
+    Heard<DownloadEvent> h;
+    http::download(svc.base() + "/p.png", name, Folder::Resource, h.callback());
+    EXPECT_EQ(h.count(), 0u);
+    ASSERT_TRUE(heard(h));
+    EXPECT_TRUE(h.only().isError);
+    EXPECT_EQ(h.only().status, -1);
+    EXPECT_EQ(svc.requests().size(), 0u);
+    EXPECT_FALSE(fs::exists(*pathFor(name, Folder::Resource)));
+}
+
 // A Runtime that goes away with a download running drops it, and its partial file with it.
 TEST(DownloadLifetime, ARuntimeClosedMidDownloadLeavesNoPartialFile) {
     ServiceDouble svc;

@@ -264,4 +264,26 @@ TEST_F(HttpTest, OtherSchemesAreRefused) {
     EXPECT_TRUE(h.only().response.empty());
 }
 
+// A body past the bound is not held: the exchange fails and keeps no text of it.
+TEST_F(HttpTest, AReplyPastTheSizeBoundEndsInErrorWithNothingKept) {
+    http::settings().maxResponseBytes = 1000;
+    struct Case {
+        const char* name;
+        size_t size;
+        bool isError;
+    };
+    const Case cases[] = {{"at the bound", 1000, false}, {"one byte past it", 1001, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body(c.size, 'x');
+        svc.on("/big", Reply::text(body));
+        Heard<HttpEvent> h;
+        http::request(svc.base() + "/big", "POST", {}, "{}", h.callback());
+        ASSERT_TRUE(heard(h));
+        EXPECT_EQ(h.only().status, 200);
+        EXPECT_EQ(h.only().isError, c.isError);
+        EXPECT_EQ(h.only().response, c.isError ? "" : body);
+    }
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/device/Push.h"
+
 using platform::Json;
+using platform::kMaxJsonDepth;
 using platform::parseJson;
 using platform::toJsonText;
 
@@ -46,6 +49,50 @@ TEST(Json, WritingBrokenUtf8DoesNotThrow) {
     std::string text;
     EXPECT_NO_THROW(text = toJsonText(j));
     EXPECT_EQ(text, "{\"name\":\"caf\xEF\xBF\xBD\"}");
+}
+
+std::string nested(size_t depth, const std::string& open, const std::string& inner,
+                   const std::string& close) {
+    std::string s;
+    for (size_t i = 0; i < depth; ++i) s += open;
+    s += inner;
+    for (size_t i = 0; i < depth; ++i) s += close;
+    return s;
+}
+
+// Values deeper than the bound would overflow the stack when copied, written or compared, so
+// such text is not JSON wherever outside text is decoded.
+TEST(Json, TextNestedDeeperThanTheBoundIsNotJson) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"arrays at the bound", nested(kMaxJsonDepth, "[", "1", "]"), true},
+        {"arrays past the bound", nested(kMaxJsonDepth + 1, "[", "1", "]"), false},
+        {"objects at the bound", nested(kMaxJsonDepth - 1, R"({"d":)", "{}", "}"), true},
+        {"objects past the bound", nested(kMaxJsonDepth, R"({"d":)", "{}", "}"), false},
+        {"a reply 70,000 deep", R"({"d":)" + nested(70000, "[", "", "]") + "}", false},
+        {"brackets inside a text do not count",
+         R"({"Message":")" + nested(5000, "[{", R"(\")", "") + R"("})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto j = parseJson(c.text);
+        EXPECT_EQ(j.has_value(), c.decodes);
+        if (j) {
+            EXPECT_EQ(toJsonText(*j), toJsonText(Json::parse(c.text)));
+        }
+    }
+}
+
+TEST(Json, APushTextNestedTooDeepIsNoNotification) {
+    std::string deep =
+        R"({"alert":"hi","custom":)" + nested(kMaxJsonDepth + 10, "[", "", "]") + "}";
+    EXPECT_FALSE(platform::pushEventFromArgument(deep));
+    std::string fine = R"({"alert":"hi","custom":)" + nested(10, "[", "", "]") + "}";
+    EXPECT_TRUE(platform::pushEventFromArgument(fine));
 }
 
 }  // namespace

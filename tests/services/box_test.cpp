@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/core/Log.h"
 #include "platform/store/Paths.h"
@@ -167,4 +169,100 @@ TEST(Box, TextThatIsNotUtf8IsSavedWithItsBrokenBytesReplaced) {
         box = Box::open("settings");
         EXPECT_EQ(box->get("UserName"), c.stored);
     }
+}
+
+namespace {
+
+std::string boxFile(const std::string& name) {
+    return folderPath(Folder::Documents) + "/" + name + ".sqlite";
+}
+
+// A second connection to a box file, as another game on the same data root has.
+struct OtherConnection {
+    sqlite3* db = nullptr;
+    explicit OtherConnection(const std::string& path) {
+        EXPECT_EQ(
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
+    }
+    ~OtherConnection() { sqlite3_close(db); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+    int exec(const std::string& sql) {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+};
+
+std::vector<std::string> logLinesOf(const std::function<void()>& fn) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    fn();
+    setLogSink(nullptr);
+    return lines;
+}
+
+}  // namespace
+
+// Another process holding the file is no damage: the file and its values stay, and this run
+// works on values in memory.
+TEST(Box, ABoxLockedByAnotherProcessIsKeptAndUsedInMemory) {
+    TestRuntime t;
+    Box::open("settings")->set("UserName", "player@example.com");
+    closeAllBoxes();
+    {
+        OtherConnection other(boxFile("settings"));
+        ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+        BoxPtr box;
+        auto lines = logLinesOf([&] { box = Box::open("settings"); });
+        ASSERT_TRUE(box);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("in use"), std::string::npos) << lines[0];
+        EXPECT_FALSE(std::filesystem::exists(boxFile("settings") + ".damaged"));
+        EXPECT_FALSE(box->get("UserName")) << "the file cannot be read while it is held";
+        box->set("LoginType", 1);
+        EXPECT_EQ(box->get("LoginType"), BoxValue(1));
+        EXPECT_EQ(box->keys(), std::vector<std::string>{"LoginType"});
+        closeAllBoxes();
+        other.exec("COMMIT");
+    }
+    auto box = Box::open("settings");
+    EXPECT_EQ(box->get("UserName"), BoxValue("player@example.com"));
+    EXPECT_FALSE(box->get("LoginType")) << "values of a held box last only that run";
+}
+
+// A row without a key, which older files allowed, is passed over; new files refuse one.
+TEST(Box, ARowWithoutAKeyIsSkipped) {
+    TestRuntime t;
+    {
+        OtherConnection old(boxFile("invites"));
+        ASSERT_EQ(old.exec("CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT NOT NULL)"),
+                  SQLITE_OK);
+        ASSERT_EQ(old.exec("INSERT INTO kv VALUES (NULL, '1'), ('a', '2')"), SQLITE_OK);
+    }
+    auto box = Box::open("invites");
+    std::vector<std::string> keys;
+    EXPECT_NO_THROW(keys = box->keys());
+    EXPECT_EQ(keys, std::vector<std::string>{"a"});
+    EXPECT_EQ(box->get("a"), BoxValue(2));
+
+    Box::open("settings")->set("k", 1);
+    closeAllBoxes();
+    OtherConnection fresh(boxFile("settings"));
+    EXPECT_EQ(fresh.exec("INSERT INTO kv VALUES (NULL, '1')"), SQLITE_CONSTRAINT);
+}
+
+TEST(Box, AFileCutToNothingIsReportedAsDamaged) {
+    TestRuntime t;
+    Box::open("settings")->set("k", 1);
+    closeAllBoxes();
+    std::filesystem::resize_file(boxFile("settings"), 0);
+    BoxPtr box;
+    auto lines = logLinesOf([&] { box = Box::open("settings"); });
+    ASSERT_TRUE(box);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
+    EXPECT_FALSE(box->get("k"));
+    box->set("k", 2);
+    closeAllBoxes();
+    EXPECT_EQ(Box::open("settings")->get("k"), BoxValue(2));
 }

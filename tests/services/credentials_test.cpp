@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +65,35 @@ struct GatedBackend : SecretBackend {
         gate->stored.erase(n);
         return true;
     }
+};
+
+// A secret service that refuses every call at once, counting them.
+struct FailingBackend : SecretBackend {
+    std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
+    bool store(const std::string&, const std::string&) override { return ++*calls, false; }
+    std::optional<std::string> lookup(const std::string&, bool& ok) override {
+        ++*calls;
+        ok = false;
+        return std::nullopt;
+    }
+    bool clear(const std::string&) override { return ++*calls, false; }
+};
+
+// Points the session bus somewhere, and puts the old address back.
+struct SessionBus {
+    std::optional<std::string> saved;
+    explicit SessionBus(const std::string& address) {
+        if (const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS")) saved = old;
+        setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    }
+    ~SessionBus() {
+        if (saved)
+            setenv("DBUS_SESSION_BUS_ADDRESS", saved->c_str(), 1);
+        else
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
 };
 
 struct Answer {
@@ -223,4 +253,53 @@ TEST(Credentials, LibsecretWithABusThatNeverAnswersFallsBackToMemory) {
         setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
     else
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// With no service to keep it, the first failure says once that the password stays in memory,
+// and later calls are answered from memory without asking the service again.
+TEST(Credentials, AFailingServiceSaysOnceThatThePasswordStaysInMemory) {
+    TestRuntime t;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<SecretBackend>()> backend;
+        std::string bus;
+    };
+    auto failing = std::make_unique<FailingBackend>();
+    auto calls = failing->calls;
+    std::vector<Case> cases;
+    cases.push_back({"a service that refuses",
+                     [&failing]() -> std::unique_ptr<SecretBackend> { return std::move(failing); },
+                     ""});
+    cases.push_back({"no session bus", [] { return makeLibsecretBackend(); },
+                     "unix:path=" + t.dataRoot() + "/no-bus-here"});
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<SessionBus> bus;
+        if (!c.bus.empty()) bus.emplace(c.bus);
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& l) { lines.push_back(l); });
+        {
+            WorkerCredentialStore store(c.backend());
+            std::optional<bool> stored;
+            store.set(kPasswordCredential, "pw-nowhere", [&](bool ok) { stored = ok; });
+            ASSERT_TRUE(t.runUntil([&] { return stored.has_value(); }, 1000));
+            EXPECT_FALSE(*stored) << "the service did not keep it";
+            EXPECT_TRUE(store.inMemoryOnly());
+            Answer a;
+            getInto(store, kPasswordCredential, a);
+            t.frame();
+            ASSERT_TRUE(a.arrived);
+            EXPECT_EQ(a.value, "pw-nowhere");
+            store.set(kPasswordCredential, "pw-2");
+            t.frame();
+        }
+        setLogSink(nullptr);
+        size_t memoryLines = 0;
+        for (const auto& l : lines) {
+            EXPECT_EQ(l.find("pw-"), std::string::npos) << l;
+            if (l.find("memory") != std::string::npos) ++memoryLines;
+        }
+        EXPECT_EQ(memoryLines, 1u);
+    }
+    EXPECT_EQ(*calls, 1) << "asked once, then never again";
 }

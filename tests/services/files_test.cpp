@@ -1,8 +1,12 @@
 #include "platform/store/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "platform/store/Paths.h"
 #include "tests/support/TestRuntime.h"
@@ -92,4 +96,54 @@ TEST(Files, RefusedNamesAndTheResourceFolderAreNotWritten) {
     EXPECT_FALSE(files::writeText("x.db", Folder::Resource, "x"));
     EXPECT_FALSE(files::remove("../Documents", Folder::Caches));
     EXPECT_FALSE(files::readText("../../etc/passwd", Folder::Documents).has_value());
+}
+
+namespace {
+
+// A process id that no longer runs: a child that has exited and been reaped.
+long deadPid() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST(Files, TemporariesOfInterruptedWritesAreSweptAtStart) {
+    TestRuntime t;
+    struct Case {
+        std::string name;
+        Folder folder;
+        bool old;  // untouched for an hour
+        bool swept;
+    };
+    const std::string dead = std::to_string(deadPid());
+    const std::string self = std::to_string(getpid());
+    const std::string running = std::to_string(getppid());
+    const std::vector<Case> cases = {
+        {"u_conts.db.tmp-a1B2c3", Folder::Documents, true, true},
+        {"sub/deep/nots.db.tmp-Zz9Yy8", Folder::Caches, true, true},
+        {"t.db.tmp-Q1w2E3", Folder::Temporary, true, true},
+        {"being-written.db.tmp-Q1w2E3", Folder::Documents, false, false},
+        {"cat12.png.part" + dead + "-7", Folder::Caches, false, true},
+        {"Images/a.png.part" + self + "-1", Folder::Caches, false, true},
+        {"other-game.png.part" + running + "-2", Folder::Caches, true, false},
+        {"u_conts.db", Folder::Documents, true, false},
+        {"notes.tmp-ab", Folder::Documents, true, false},
+        {"a.tmp-abc$de", Folder::Documents, true, false},
+        {"movie.part", Folder::Caches, true, false},
+        {"movie.part-1", Folder::Caches, true, false},
+        {"movie.partx-1", Folder::Caches, true, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(files::writeText(c.name, c.folder, "x")) << c.name;
+        if (c.old)
+            std::filesystem::last_write_time(
+                *pathFor(c.name, c.folder),
+                std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    sweepInterruptedWrites();
+    for (const auto& c : cases) EXPECT_EQ(files::exists(c.name, c.folder), !c.swept) << c.name;
 }
