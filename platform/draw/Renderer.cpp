@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Picture.h"
@@ -20,12 +21,10 @@ namespace platform {
 
 namespace {
 
-// Lets caches on display objects know whether the renderer that made their textures still
-// exists: destroying a renderer frees its textures with it.
-struct Alive {};
-
 struct NodeCache : RenderCache {
-    std::weak_ptr<Alive> owner;
+    // Whether the renderer that made the textures still exists: destroying a renderer frees its
+    // textures with it.
+    Alive::Weak owner;
     // Text
     SDL_Texture* text = nullptr;
     uint64_t textRevision = 0;
@@ -40,7 +39,7 @@ struct NodeCache : RenderCache {
     SDL_Rect maskBox{0, 0, 0, 0};
 
     void dropTextures() {
-        if (!owner.expired()) {
+        if (owner.alive()) {
             if (text) SDL_DestroyTexture(text);
             if (masked) SDL_DestroyTexture(masked);
         }
@@ -124,7 +123,7 @@ class SdlRenderer final : public Renderer {
         if (r_) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
     ~SdlRenderer() override {
-        alive_.reset();  // textures below go with the SDL renderer
+        alive_.end();  // textures below go with the SDL renderer
         if (windowTex_) SDL_DestroyTexture(windowTex_);
         if (r_) SDL_DestroyRenderer(r_);
         if (surface_) SDL_FreeSurface(surface_);
@@ -214,11 +213,11 @@ class SdlRenderer final : public Renderer {
         if (!nc) {
             o.renderCache = std::make_unique<NodeCache>();
             nc = static_cast<NodeCache*>(o.renderCache.get());
-            nc->owner = alive_;
-        } else if (nc->owner.lock() != alive_) {
+            nc->owner = alive_.weak();
+        } else if (!nc->owner.of(alive_)) {
             // Textures of another renderer: drop them (it rebuilds them when it draws next).
             nc->dropTextures();
-            nc->owner = alive_;
+            nc->owner = alive_.weak();
         }
         return *nc;
     }
@@ -747,7 +746,7 @@ class SdlRenderer final : public Renderer {
     SDL_BlendMode drawBlend_ = SDL_BLENDMODE_BLEND;
     double textScale_ = 2;
     uint64_t frames_ = 0;
-    std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
+    Alive alive_;
     std::unordered_map<uint64_t, PictureTexture> pictures_;
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;

@@ -1,5 +1,6 @@
 #include "platform/testing/RecordingNativeUI.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -33,9 +34,10 @@ std::vector<std::string> characters(const std::string& s) {
 
 }  // namespace
 
-NativeUI::AlertId RecordingNativeUI::showAlert(const std::string& title, const std::string& message,
-                                               const std::vector<std::string>& buttons,
-                                               std::function<void(int)> onComplete) {
+NativeUI::AlertId RecordingNativeUI::presentAlert(const std::string& title,
+                                                  const std::string& message,
+                                                  const std::vector<std::string>& buttons,
+                                                  std::function<void(int)> onComplete) {
     RecordedAlert a;
     a.id = nextAlert_++;
     a.title = title;
@@ -55,6 +57,11 @@ const RecordingNativeUI::RecordedAlert* RecordingNativeUI::openAlert() const {
     for (auto it = alerts_.rbegin(); it != alerts_.rend(); ++it)
         if (it->open) return &*it;
     return nullptr;
+}
+
+size_t RecordingNativeUI::openAlertCount() const {
+    return static_cast<size_t>(
+        std::count_if(alerts_.begin(), alerts_.end(), [](const auto& a) { return a.open; }));
 }
 
 bool RecordingNativeUI::press(RecordedAlert& a, int index) {

@@ -87,7 +87,8 @@ TEST_F(SocialFixture, LogInGivesTheTokenAndRequestsCarryItInAHeader) {
     EXPECT_EQ(transport.sent[0].url, "http://127.0.0.1:9/me");
     EXPECT_EQ(transport.sent[0].method, "GET");
     EXPECT_EQ(transport.header(0, "Authorization"), "Bearer EAAB-token");
-    transport.sent[0].done({200, false, R"({"id":"1","first_name":"Ann"})"});
+    transport.sent[0].done(
+        {.status = 200, .isError = false, .response = R"({"id":"1","first_name":"Ann"})"});
     t.frame();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].type, "request");
@@ -104,7 +105,7 @@ TEST_F(SocialFixture, FeedPostsAreFormEncoded) {
     EXPECT_EQ(transport.sent[0].body,
               "name=Pictowits%20%26%20co&link=https%3A%2F%2Fx.y%2F%3Fa%3D1");
     EXPECT_EQ(transport.sent[0].url.find("EAAB"), std::string::npos);
-    transport.sent[0].done({-1, true, ""});
+    transport.sent[0].done({.status = -1, .isError = true, .response = ""});
     t.frame();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(events[0].isError);
@@ -116,7 +117,8 @@ TEST_F(SocialFixture, AppRequestsReportASentRequestLikeThePhoneDialog) {
                     listener);
     ASSERT_EQ(transport.sent.size(), 1u);
     EXPECT_EQ(transport.sent[0].url, "http://127.0.0.1:9/100004/apprequests");
-    transport.sent[0].done({200, false, R"({"request":"777","to":["100004"]})"});
+    transport.sent[0].done(
+        {.status = 200, .isError = false, .response = R"({"request":"777","to":["100004"]})"});
     t.frame();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, "dialog");
