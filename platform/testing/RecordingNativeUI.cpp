@@ -49,8 +49,15 @@ NativeUI::AlertId RecordingNativeUI::presentAlert(const std::string& title,
 }
 
 void RecordingNativeUI::cancelAlert(AlertId id) {
+    // A closed alert never calls its listener: what the listener holds goes now, once the
+    // records are left alone.
+    std::function<void(int)> gone;
     for (auto& a : alerts_)
-        if (a.id == id) a.open = false;
+        if (a.id == id && a.open) {
+            a.open = false;
+            gone = std::move(a.onComplete);
+            a.onComplete = nullptr;
+        }
 }
 
 const RecordingNativeUI::RecordedAlert* RecordingNativeUI::openAlert() const {
@@ -69,7 +76,8 @@ bool RecordingNativeUI::press(RecordedAlert& a, int index) {
     a.open = false;
     a.pressed = index;
     // The listener may show another alert, which may move the records.
-    auto fn = a.onComplete;
+    auto fn = std::move(a.onComplete);
+    a.onComplete = nullptr;
     if (fn) guardedCall("alert listener", [&] { fn(index); });
     return true;
 }

@@ -294,3 +294,87 @@ TEST(Timer, AClosureWhoseEndStartsAndCancelsTimersIsSafe) {
     t.advance(2000);
     EXPECT_EQ(otherFired, 0);
 }
+
+TEST(Timer, TimersDueInOneFrameFireByDueTime) {
+    struct Case {
+        const char* name;
+        std::vector<double> delays;  // in the order of making, all due by the first frame
+        std::vector<int> fired;      // indexes, in firing order
+    };
+    const Case cases[] = {
+        {"later made, earlier due", {30, 10}, {1, 0}},
+        {"equal dues keep the order of making", {10, 10, 10}, {0, 1, 2}},
+        {"mixed", {20, 5, 20, 0}, {3, 1, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        std::vector<int> fired;
+        for (size_t i = 0; i < c.delays.size(); ++i)
+            timer::performWithDelay(c.delays[i], [&fired, i] { fired.push_back(int(i)); });
+        t.frame();
+        EXPECT_EQ(fired, c.fired);
+    }
+}
+
+TEST(Timer, RepeatingTimerTakesItsTurnByItsNextDueTime) {
+    TestRuntime t;  // frames at 33.3, 66.7, ...
+    std::vector<std::string> fired;
+    timer::performWithDelay(
+        20, [&] { fired.push_back("every 20"); }, 0);
+    t.frame();  // 33.3: the repeat, due at 20, goes on to 40
+    timer::performWithDelay(5, [&] { fired.push_back("once at 38.3"); });
+    t.frame();  // 66.7: the one made later is due first
+    EXPECT_EQ(fired, (std::vector<std::string>{"every 20", "once at 38.3", "every 20"}));
+}
+
+TEST(Timer, ATimerMadeDuringAFrameFiresOnALaterOne) {
+    // Zero-delay timers made by whatever runs in a frame, network completions included.
+    struct ServiceThatStartsATimer : FrameService {
+        std::function<void()> once;
+        void poll() override {
+            if (auto fn = std::exchange(once, nullptr)) fn();
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TestRuntime&, std::function<void()> makeTimer)> arrange;
+    };
+    const Case cases[] = {
+        {"posted work", [](TestRuntime& t, auto make) { t.rt().post(make); }},
+        {"a network completion",
+         [](TestRuntime& t, auto make) {
+             auto s = std::make_shared<ServiceThatStartsATimer>();
+             s->once = make;
+             t.rt().addService(s);
+         }},
+        {"a timer", [](TestRuntime&, auto make) { timer::performWithDelay(0, make); }},
+        {"an enterFrame listener",
+         [](TestRuntime& t, auto make) {
+             t.rt()
+                 .addEnterFrame([make, done = false]() mutable {
+                     if (!std::exchange(done, true)) make();
+                 })
+                 .release();
+         }},
+        {"a system event listener",
+         [](TestRuntime& t, auto make) {
+             t.rt().addSystemListener([make](const SystemEvent&) { make(); }).release();
+             t.rt().post([] { rt().dispatchSystem({SystemEventType::ApplicationOpen, "x://"}); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        uint64_t madeOn = 0, firedOn = 0;
+        c.arrange(t, [&] {
+            madeOn = t.rt().frameCount();
+            timer::performWithDelay(0, [&] { firedOn = t.rt().frameCount(); });
+        });
+        t.frame();
+        t.frame();
+        t.frame();
+        ASSERT_NE(madeOn, 0u);
+        EXPECT_EQ(firedOn, madeOn + 1);
+    }
+}
