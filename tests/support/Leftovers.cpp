@@ -25,10 +25,10 @@ Leftovers leftovers() {
                      bool(g.ShowCategoriesCon), bool(g.ShowFindFriendsCon), bool(g.ShowAddQ),
                      bool(g.ShowHOF), bool(g.ShowFreshMeatCon), bool(g.closeCB), bool(g.backCB)})
         l.hooks += set;
-    for (bool set : {g.doNotRefreshShareScr, g.doNotRefreshFBScr, g.doNotRefreshHOFScr,
-                     g.doNotRefreshQlikes, g.doNotRefreshChat, g.doNotRefreshMission,
-                     g.doNotRefreshTab, g.doNotRefreshTutorial, g.doNotRefreshItemPage,
-                     g.doNotRefreshCatsPage})
+    for (bool set :
+         {g.doNotRefreshShareScr, g.doNotRefreshFBScr, g.doNotRefreshHOFScr, g.doNotRefreshQlikes,
+          g.doNotRefreshChat, g.doNotRefreshMission, g.doNotRefreshTab, g.doNotRefreshTutorial,
+          g.doNotRefreshItemPage, g.doNotRefreshCatsPage})
         l.flags += set;
     return l;
 }
