@@ -31,7 +31,8 @@ class Screen : public platform::Group {
     // Keeps what slot holds and puts fn in it; close() puts the kept value back. fn runs only while
     // the screen exists and is not removed.
     template <class R, class... Args>
-    void installHook(std::function<R(Args...)>& slot, std::function<R(Args...)> fn);
+    void installHook(std::function<R(Args...)>& slot,
+                     std::type_identity_t<std::function<R(Args...)>> fn);
     // Sets the flag; close() clears it.
     void holdFlag(bool& flag);
     // Anything else close() must undo.
@@ -59,7 +60,8 @@ std::shared_ptr<T> Screen::make(platform::Group* parent, A&&... args) {
 }
 
 template <class R, class... Args>
-void Screen::installHook(std::function<R(Args...)>& slot, std::function<R(Args...)> fn) {
+void Screen::installHook(std::function<R(Args...)>& slot,
+                         std::type_identity_t<std::function<R(Args...)>> fn) {
     auto* where = &slot;
     undo_.push_back([where, kept = slot] { *where = kept; });
     if (!fn) {

@@ -36,7 +36,6 @@ class Push {
     // A listener whose owner is removed or freed is never called again. Keep the connection, or
     // release() it to listen for the run.
     Connection addListener(Listener fn, Owner owner = {});
-    size_t listenerCount() const { return listeners_.size(); }
     // Delivered to the listeners on the loop at the next frame.
     void inject(const PushEvent& e);
     // A notification the app was started with.

@@ -47,7 +47,7 @@ class Popup : public Screen {
                 },
                 this)
             .release();
-        installHook(G().closeCB, std::function<void()>([this] { close(); }));
+        installHook(G().closeCB, [this] { close(); });
         holdFlag(G().doNotRefreshMission);
     }
 };
@@ -172,9 +172,9 @@ TEST_F(ScreenTest, CloseRunsOnceAndUndoesNewestFirst) {
     G().closeCB = [&] { steps.push_back("original closeCB"); };
     struct Plain : Screen {};
     auto a = Screen::make<Plain>(nullptr);
-    a->installHook(G().closeCB, std::function<void()>([&] { steps.push_back("a"); }));
+    a->installHook(G().closeCB, [&] { steps.push_back("a"); });
     a->onClose([&] { steps.push_back("undo 1"); });
-    a->installHook(G().closeCB, std::function<void()>([&] { steps.push_back("a again"); }));
+    a->installHook(G().closeCB, [&] { steps.push_back("a again"); });
     a->onClose([&] { steps.push_back("undo 2"); });
     a->Close = [&, raw = a.get()] {
         steps.push_back("Close");
@@ -182,7 +182,7 @@ TEST_F(ScreenTest, CloseRunsOnceAndUndoesNewestFirst) {
         Utils::removeObject(raw->shared_from_this());
     };
     auto b = Screen::make<Plain>(nullptr);
-    b->installHook(G().closeCB, std::function<void()>([&] { steps.push_back("b"); }));
+    b->installHook(G().closeCB, [&] { steps.push_back("b"); });
 
     b->close();
     G().closeCB();
