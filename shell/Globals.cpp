@@ -76,17 +76,45 @@ void clearAllRefreshFlags() {
     g.doNotRefreshCatsPage = false;
 }
 
+void ChatNotifyListeners::insert(const ChatNotifyListenerPtr& listener) {
+    records_.push_back(listener);
+    connections_.push_back(signal_.connect([listener] {
+        // Read when told: the record may have been given another function meanwhile.
+        if (!listener || !listener->cbFunc) return;
+        auto fn = listener->cbFunc;
+        fn(listener->param);
+    }));
+}
+
+void ChatNotifyListeners::removeFirst(const ChatNotifyListenerPtr& listener) {
+    auto it = std::find(records_.begin(), records_.end(), listener);
+    if (it == records_.end()) return;
+    auto i = it - records_.begin();
+    auto gone = std::move(connections_[static_cast<size_t>(i)]);
+    connections_.erase(connections_.begin() + i);
+    records_.erase(it);
+}
+
+void ChatNotifyListeners::clear() {
+    while (!records_.empty()) {
+        auto gone = std::move(connections_.back());
+        connections_.pop_back();
+        records_.pop_back();
+    }
+}
+
+void ChatNotifyListeners::notify() const {
+    signal_.emit();
+}
+
 void insertContainerToChatNotifyListeners(const ChatNotifyListenerPtr& listener) {
-    G().chatNotifyListeners.push_back(listener);
+    G().chatNotifyListeners.insert(listener);
 }
 
 void removeContainerFromChatNotifyListeners(const ChatNotifyListenerPtr& listener) {
-    auto& l = G().chatNotifyListeners;
-    auto it = std::find(l.begin(), l.end(), listener);
-    if (it != l.end()) l.erase(it);
+    G().chatNotifyListeners.removeFirst(listener);
 }
 
 void EmptyChatNotifyListeners() {
-    auto& l = G().chatNotifyListeners;
-    while (!l.empty()) l.pop_back();
+    G().chatNotifyListeners.clear();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Display.h"
+#include "platform/core/Signal.h"
 #include "platform/store/Box.h"
 #include "shell/Enums.h"
 #include "shell/Record.h"
@@ -38,6 +39,30 @@ struct ChatNotifyListener {
     std::any param;
 };
 using ChatNotifyListenerPtr = std::shared_ptr<ChatNotifyListener>;
+
+// The chat notify listeners, oldest first: a record stands once per insert, each with its own
+// connection, so a record removed while they are told is not called.
+class ChatNotifyListeners {
+  public:
+    void insert(const ChatNotifyListenerPtr& listener);
+    // The first occurrence of that very record.
+    void removeFirst(const ChatNotifyListenerPtr& listener);
+    // Last first.
+    void clear();
+    // Calls cbFunc(param) of each record in list order.
+    void notify() const;
+
+    size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    const ChatNotifyListenerPtr& operator[](size_t i) const { return records_[i]; }
+    std::vector<ChatNotifyListenerPtr>::const_iterator begin() const { return records_.begin(); }
+    std::vector<ChatNotifyListenerPtr>::const_iterator end() const { return records_.end(); }
+
+  private:
+    platform::Signal<> signal_{"chat notify listener"};
+    std::vector<ChatNotifyListenerPtr> records_;
+    std::vector<platform::Connection> connections_;  // beside records_, one each
+};
 
 // Built-in hosts and links; a deployment sets them when it builds (-DPICTOWITS_DOMAIN=...).
 #ifndef PICTOWITS_DOMAIN
@@ -135,7 +160,7 @@ struct GlobalState {
     std::function<void()> closeCB;
     std::function<void()> backCB;
 
-    std::vector<ChatNotifyListenerPtr> chatNotifyListeners;
+    ChatNotifyListeners chatNotifyListeners;
 };
 
 GlobalState& G();

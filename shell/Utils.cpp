@@ -11,6 +11,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/draw/Text.h"
 #include "shell/Globals.h"
+#include "shell/Screen.h"
 
 namespace Utils {
 
@@ -557,7 +558,10 @@ std::optional<std::string> getTimeAgoFromSeconds(std::optional<int64_t> time) {
 platform::ObjPtr removeObjectImpl(const platform::ObjPtr& obj) {
     try {
         if (obj) {
-            if (obj->Close) {
+            if (auto* screen = dynamic_cast<Screen*>(obj.get())) {
+                // A screen's one close: what it installed is undone and its Close runs once.
+                screen->close();
+            } else if (obj->Close) {
                 // A Close that replaces itself must not free the function while it runs.
                 auto close = obj->Close;
                 close();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Picture.h"
@@ -24,6 +25,18 @@ const char* phaseName(Phase p) {
 }
 
 // ---------------------------------------------------------------- DisplayObject
+
+DisplayObject::~DisplayObject() {
+    if (lifeline_) lifeline_->end();
+}
+
+const std::shared_ptr<Lifeline>& DisplayObject::lifeline() const {
+    if (!lifeline_) {
+        lifeline_ = std::make_shared<Lifeline>();
+        lifeline_->ended = removed_;
+    }
+    return lifeline_;
+}
 
 void DisplayObject::setSize(double w, double h) {
     if (removed_) return;
@@ -89,6 +102,7 @@ GroupPtr DisplayObject::parentPtr() const {
 void DisplayObject::markRemoved() {
     // Listeners stay: one of them may be running this very removal.
     removed_ = true;
+    if (lifeline_) lifeline_->end();
     if (kind_ == Kind::Group || kind_ == Kind::Container) {
         for (auto& c : static_cast<Group*>(this)->children_) c->markRemoved();
     }

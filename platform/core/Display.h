@@ -19,6 +19,7 @@ namespace platform {
 
 class Group;
 class DisplayObject;
+struct Lifeline;  // platform/core/Lifetime.h
 using ObjPtr = std::shared_ptr<DisplayObject>;
 using GroupPtr = std::shared_ptr<Group>;
 
@@ -32,7 +33,7 @@ enum class Kind { Group, Rect, RoundedRect, Circle, Line, Image, Text, Container
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
     explicit DisplayObject(Kind kind) : kind_(kind) {}
-    virtual ~DisplayObject() = default;
+    virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
 
@@ -106,6 +107,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
     std::unique_ptr<RenderCache> renderCache;
 
+    // Ends the work this object owns when it is removed (or an ancestor is) or freed.
+    const std::shared_ptr<Lifeline>& lifeline() const;
+
   protected:
     double width_ = 0, height_ = 0;
     uint64_t revision_ = 1;
@@ -118,6 +122,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     bool removed_ = false;
     std::string maskFile_;
     Folder maskFolder_ = Folder::Resource;
+    mutable std::shared_ptr<Lifeline> lifeline_;
 };
 
 class Group : public DisplayObject {

@@ -35,10 +35,7 @@ void LoopQueue::push(std::function<void()> fn) {
 }
 
 void LoopQueue::attach() {
-    if (!poller_.expired() || !Runtime::exists()) return;
-    auto p = std::make_shared<Poller>(weak_from_this());
-    rt().addService(p);
-    poller_ = p;
+    poller_.get([this] { return std::make_shared<Poller>(weak_from_this()); });
 }
 
 void LoopQueue::drain() {

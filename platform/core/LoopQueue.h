@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/FrameService.h"
+
 namespace platform {
 
 class LoopQueue : public std::enable_shared_from_this<LoopQueue> {
@@ -34,7 +36,7 @@ class LoopQueue : public std::enable_shared_from_this<LoopQueue> {
     std::deque<std::function<void()>> items_;
     std::function<bool()> busy_;
     std::function<void()> tick_;
-    std::weak_ptr<void> poller_;
+    FrameServiceSlot<FrameService> poller_;
 };
 
 }  // namespace platform

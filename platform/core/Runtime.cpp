@@ -16,28 +16,17 @@ namespace platform {
 
 namespace {
 Runtime* g_current = nullptr;
-
-// Takes a listener out of its list. Its function is destroyed only once the list is whole again:
-// what it owned may remove other listeners as it goes.
-template <class List>
-void unlisten(List& list, int id) {
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->first == id) {
-            auto gone = std::move(it->second);
-            list.erase(it);
-            return;
-        }
-}
-
-// Dispatch walks a copy, so listeners may add and remove listeners; one removed meanwhile is
-// no longer called.
-template <class List>
-bool stillListed(const List& list, int id) {
-    for (auto& entry : list)
-        if (entry.first == id) return true;
-    return false;
-}
+uint64_t g_serials = 0;
 }  // namespace
+
+namespace detail {
+uint64_t runtimeSerial() {
+    return g_current ? g_current->serial() : 0;
+}
+void addServiceToRuntime(std::shared_ptr<FrameService> s) {
+    rt().addService(std::move(s));
+}
+}  // namespace detail
 
 RealClock::RealClock()
     : start_(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -62,6 +51,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
     if (options_.fps <= 0) options_.fps = 30;
     contentW_ = 320;
     contentH_ = contentHeightFor(options_.device);
+    serial_ = ++g_serials;
     g_current = this;
     stage_ = std::make_shared<Group>();
     stage_->name = "stage";
@@ -168,71 +158,38 @@ void Runtime::removeService(const FrameService* s) {
     std::erase_if(services_, [s](const std::shared_ptr<FrameService>& p) { return p.get() == s; });
 }
 
-int Runtime::addEnterFrame(std::function<void()> fn) {
-    int id = nextListenerId_++;
-    enterFrame_.push_back({id, std::move(fn)});
-    return id;
+Connection Runtime::addEnterFrame(std::function<void()> fn, Owner owner) {
+    return enterFrame_.connect(std::move(fn), std::move(owner));
 }
 
-void Runtime::removeEnterFrame(int id) {
-    for (auto& l : enterFrame_)
-        if (l.id == id && l.fn) {
-            auto gone = std::exchange(l.fn, nullptr);
-            return;
-        }
+Connection Runtime::addSystemListener(std::function<void(const SystemEvent&)> fn, Owner owner) {
+    return systemListeners_.connect(std::move(fn), std::move(owner));
 }
 
-int Runtime::addSystemListener(std::function<void(const SystemEvent&)> fn) {
-    int id = nextListenerId_++;
-    systemListeners_.emplace_back(id, std::move(fn));
-    return id;
+Connection Runtime::addKeyListener(std::function<bool(const KeyEvent&)> fn, Owner owner) {
+    if (!fn) return {};
+    return keyListeners_.connect(
+        [fn = std::move(fn)](const KeyEvent& e, bool& handled) { handled = fn(e); },
+        std::move(owner));
 }
 
-int Runtime::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
-    int id = nextListenerId_++;
-    keyListeners_.emplace_back(id, std::move(fn));
-    return id;
-}
-
-void Runtime::removeSystemListener(int id) {
-    unlisten(systemListeners_, id);
-}
-
-void Runtime::removeKeyListener(int id) {
-    unlisten(keyListeners_, id);
+Connection Runtime::addAccelerometerListener(std::function<void(const AccelerometerEvent&)> fn,
+                                             Owner owner) {
+    return accelListeners_.connect(std::move(fn), std::move(owner));
 }
 
 void Runtime::dispatchSystem(const SystemEvent& e) {
-    auto listeners = systemListeners_;
-    for (auto& [id, fn] : listeners)
-        if (stillListed(systemListeners_, id))
-            guard("system event listener", [&fn = fn, &e] { fn(e); });
+    systemListeners_.emit(e);
 }
 
 bool Runtime::dispatchKey(const KeyEvent& e) {
-    auto listeners = keyListeners_;
     bool handled = false;
-    for (auto it = listeners.rbegin(); it != listeners.rend() && !handled; ++it)
-        if (stillListed(keyListeners_, it->first))
-            guard("key listener", [&] { handled = it->second(e); });
+    keyListeners_.emitNewestFirst([&] { return handled; }, e, handled);
     return handled;
 }
 
-int Runtime::addAccelerometerListener(std::function<void(const AccelerometerEvent&)> fn) {
-    int id = nextListenerId_++;
-    accelListeners_.emplace_back(id, std::move(fn));
-    return id;
-}
-
-void Runtime::removeAccelerometerListener(int id) {
-    unlisten(accelListeners_, id);
-}
-
 void Runtime::dispatchAccelerometer(const AccelerometerEvent& e) {
-    auto listeners = accelListeners_;
-    for (auto& [id, fn] : listeners)
-        if (stillListed(accelListeners_, id))
-            guard("accelerometer listener", [&fn = fn, &e] { fn(e); });
+    accelListeners_.emit(e);
 }
 
 void Runtime::bury(ObjPtr obj) {
@@ -258,12 +215,7 @@ void Runtime::runFrame() {
 
     // Listeners added during this frame start at the next one, so a listener that hands on to a
     // new one cannot keep the frame from ending.
-    const size_t listening = enterFrame_.size();
-    for (size_t i = 0; i < listening; ++i) {
-        auto fn = enterFrame_[i].fn;
-        if (fn) guard("enterFrame listener", fn);
-    }
-    std::erase_if(enterFrame_, [](const Listener& l) { return !l.fn; });
+    enterFrame_.emit();
 
     // The frame boundary: scene switches and freeing of removed objects.
     guard("scene change", [&] { scenes_->applyPending(); });

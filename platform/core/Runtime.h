@@ -12,6 +12,8 @@
 
 #include "platform/core/Display.h"
 #include "platform/core/Events.h"
+#include "platform/core/FrameService.h"
+#include "platform/core/Signal.h"
 #include "platform/device/Device.h"
 
 namespace platform {
@@ -60,16 +62,6 @@ class VirtualClock : public Clock {
     int64_t wall_ = 1767225600;  // 2026-01-01
 };
 
-// Work polled once a frame (network completions, reachability probes, worker results).
-class FrameService {
-  public:
-    virtual ~FrameService() = default;
-    virtual void poll() = 0;
-    // Transfers in flight: the virtual loop waits briefly for them each frame.
-    virtual bool busy() const { return false; }
-    virtual void waitBriefly(int /*ms*/) {}
-};
-
 struct RuntimeOptions {
     int fps = 30;
     uint64_t seed = 12345;
@@ -86,6 +78,8 @@ class Runtime {
 
     // Whether a runtime is running; rt() reaches it.
     static bool exists();
+    // Tells runtimes apart, even one made where another stood.
+    uint64_t serial() const { return serial_; }
 
     // ---- clocks and frames ----
     double now() const;  // monotonic ms; stops while suspended
@@ -126,19 +120,19 @@ class Runtime {
     void addService(std::shared_ptr<FrameService> s);
     void removeService(const FrameService* s);
 
-    // ---- enterFrame ----
-    int addEnterFrame(std::function<void()> fn);
-    void removeEnterFrame(int id);
-
-    // ---- system events and keys ----
-    int addSystemListener(std::function<void(const SystemEvent&)> fn);
-    int addKeyListener(std::function<bool(const KeyEvent&)> fn);
-    void removeSystemListener(int id);
-    void removeKeyListener(int id);
+    // ---- listeners ----
+    // Each takes an optional owner: a listener whose owner is removed or freed is never called
+    // again. Keep the connection, or release() it to listen for the run.
+    // enterFrame: one added during a frame starts at the next.
+    Connection addEnterFrame(std::function<void()> fn, Owner owner = {});
+    size_t enterFrameCount() const { return enterFrame_.size(); }
+    Connection addSystemListener(std::function<void(const SystemEvent&)> fn, Owner owner = {});
+    // Keys go to the newest listener first, until one says it handled the key.
+    Connection addKeyListener(std::function<bool(const KeyEvent&)> fn, Owner owner = {});
+    Connection addAccelerometerListener(std::function<void(const AccelerometerEvent&)> fn,
+                                        Owner owner = {});
     void dispatchSystem(const SystemEvent& e);
     bool dispatchKey(const KeyEvent& e);
-    int addAccelerometerListener(std::function<void(const AccelerometerEvent&)> fn);
-    void removeAccelerometerListener(int id);
     void dispatchAccelerometer(const AccelerometerEvent& e);
 
     // ---- random ----
@@ -186,15 +180,11 @@ class Runtime {
     std::vector<std::function<void()>> posted_;
     std::vector<std::shared_ptr<FrameService>> services_;
 
-    struct Listener {
-        int id;
-        std::function<void()> fn;
-    };
-    std::vector<Listener> enterFrame_;
-    std::vector<std::pair<int, std::function<void(const SystemEvent&)>>> systemListeners_;
-    std::vector<std::pair<int, std::function<bool(const KeyEvent&)>>> keyListeners_;
-    std::vector<std::pair<int, std::function<void(const AccelerometerEvent&)>>> accelListeners_;
-    int nextListenerId_ = 1;
+    Signal<> enterFrame_{"enterFrame listener"};
+    Signal<const SystemEvent&> systemListeners_{"system event listener"};
+    Signal<const KeyEvent&, bool&> keyListeners_{"key listener"};
+    Signal<const AccelerometerEvent&> accelListeners_{"accelerometer listener"};
+    uint64_t serial_ = 0;
 
     GroupPtr stage_, sceneLayer_, topLevel_;
     std::vector<ObjPtr> graveyard_;

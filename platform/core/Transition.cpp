@@ -121,8 +121,8 @@ struct Transitions::Track {
     double start = 0, end = 0;
 };
 
-struct Transitions::Entry {
-    TransitionHandle handle;
+struct Transitions::Entry : OwnedWork {
+    TransitionHandle handle = 0;
     ObjPtr obj;
     double startAt;
     double time;
@@ -132,6 +132,9 @@ struct Transitions::Entry {
     bool started = false;
     bool cancelled = false;
     bool from = false;
+    std::shared_ptr<Lifeline> life;
+    bool running() const { return !cancelled && !(life && life->ended); }
+    void ownerGone() override { cancelled = true; }
 };
 
 static std::vector<std::pair<Prop, double>> targets(const TransitionParams& p) {
@@ -152,7 +155,8 @@ static std::vector<std::pair<Prop, double>> targets(const TransitionParams& p) {
     return t;
 }
 
-TransitionHandle Transitions::to(const ObjPtr& obj, TransitionParams p) {
+TransitionHandle Transitions::to(const ObjPtr& obj, TransitionParams p, Owner owner) {
+    if (owner.gone()) return 0;
     auto e = std::make_shared<Entry>();
     e->handle = next_++;
     e->obj = obj;
@@ -161,6 +165,7 @@ TransitionHandle Transitions::to(const ObjPtr& obj, TransitionParams p) {
     e->easing = p.transition;
     e->onComplete = std::move(p.onComplete);
     e->from = p.from;
+    e->life = owner.lifeline();
     for (auto& [prop, v] : targets(p)) e->tracks.push_back({prop, 0, v});
     if (e->from && obj) {
         // The given values are where it starts; the present ones are where it ends.
@@ -171,18 +176,19 @@ TransitionHandle Transitions::to(const ObjPtr& obj, TransitionParams p) {
             t.end = present;
         }
     }
+    owner.adopt(e);
     entries_.push_back(e);
     return e->handle;
 }
 
-TransitionHandle Transitions::from(const ObjPtr& obj, TransitionParams p) {
+TransitionHandle Transitions::from(const ObjPtr& obj, TransitionParams p, Owner owner) {
     p.from = true;
-    return to(obj, std::move(p));
+    return to(obj, std::move(p), std::move(owner));
 }
 
 bool Transitions::cancel(TransitionHandle h) {
     for (auto& e : entries_)
-        if (e->handle == h && !e->cancelled) {
+        if (e->handle == h && e->running()) {
             e->cancelled = true;
             return true;
         }
@@ -191,20 +197,24 @@ bool Transitions::cancel(TransitionHandle h) {
 
 bool Transitions::isRunning(TransitionHandle h) const {
     for (auto& e : entries_)
-        if (e->handle == h) return !e->cancelled;
+        if (e->handle == h) return e->running();
     return false;
 }
 
 size_t Transitions::runningCount() const {
     size_t n = 0;
-    for (auto& e : entries_) n += e->cancelled ? 0 : 1;
+    for (auto& e : entries_) n += e->running() ? 1 : 0;
     return n;
 }
 
 void Transitions::step(double now) {
     auto snapshot = entries_;
     for (auto& e : snapshot) {
-        if (e->cancelled || now + kTimeSlackMs < e->startAt) continue;
+        if (!e->running()) {
+            e->cancelled = true;
+            continue;
+        }
+        if (now + kTimeSlackMs < e->startAt) continue;
         bool live = e->obj && !e->obj->isRemoved();
         if (!e->started) {
             e->started = true;
@@ -233,18 +243,18 @@ void Transitions::step(double now) {
     // Finished entries die after the list is whole again: a closure's destructor may start or
     // cancel another.
     auto finished = std::stable_partition(entries_.begin(), entries_.end(),
-                                          [](const auto& e) { return !e->cancelled; });
+                                          [](const auto& e) { return e->running(); });
     decltype(entries_) gone(std::make_move_iterator(finished),
                             std::make_move_iterator(entries_.end()));
     entries_.erase(finished, entries_.end());
 }
 
 namespace transition {
-TransitionHandle to(const ObjPtr& obj, TransitionParams p) {
-    return rt().transitions().to(obj, std::move(p));
+TransitionHandle to(const ObjPtr& obj, TransitionParams p, Owner owner) {
+    return rt().transitions().to(obj, std::move(p), std::move(owner));
 }
-TransitionHandle from(const ObjPtr& obj, TransitionParams p) {
-    return rt().transitions().from(obj, std::move(p));
+TransitionHandle from(const ObjPtr& obj, TransitionParams p, Owner owner) {
+    return rt().transitions().from(obj, std::move(p), std::move(owner));
 }
 bool cancel(TransitionHandle h) {
     return Runtime::exists() && rt().transitions().cancel(h);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Display.h"
+#include "platform/core/Lifetime.h"
 
 namespace platform {
 
@@ -28,10 +29,14 @@ struct TransitionParams {
 
 using TransitionHandle = uint64_t;
 
+// The runtime's transitions; the game uses the transition:: functions. Unowned, a transition whose
+// object is removed changes nothing more and still runs onComplete once at its end time. Owned,
+// it ends when its owner is removed or freed, without onComplete; one made for an owner already
+// gone never starts (handle 0).
 class Transitions {
   public:
-    TransitionHandle to(const ObjPtr& obj, TransitionParams p);
-    TransitionHandle from(const ObjPtr& obj, TransitionParams p);
+    TransitionHandle to(const ObjPtr& obj, TransitionParams p, Owner owner = {});
+    TransitionHandle from(const ObjPtr& obj, TransitionParams p, Owner owner = {});
     // Leaves values where they stand; no onComplete. Harmless for finished or unknown handles.
     bool cancel(TransitionHandle h);
     bool isRunning(TransitionHandle h) const;
@@ -46,8 +51,8 @@ class Transitions {
 };
 
 namespace transition {
-TransitionHandle to(const ObjPtr& obj, TransitionParams p);
-TransitionHandle from(const ObjPtr& obj, TransitionParams p);
+TransitionHandle to(const ObjPtr& obj, TransitionParams p, Owner owner = {});
+TransitionHandle from(const ObjPtr& obj, TransitionParams p, Owner owner = {});
 bool cancel(TransitionHandle h);
 }  // namespace transition
 

@@ -202,6 +202,34 @@ std::string mailtoLink(const std::string& to, const std::string& subject, const 
 
 // ---------------------------------------------------------------- NativeUI
 
+namespace {
+// Dismisses an owned alert once its owner has gone.
+struct OwnedAlert : OwnedWork {
+    std::weak_ptr<NativeUI> ui;
+    NativeUI::AlertId id = 0;
+    void ownerGone() override {
+        if (auto u = ui.lock(); u && id != 0) u->cancelAlert(id);
+    }
+};
+}  // namespace
+
+NativeUI::AlertId NativeUI::showAlert(const std::string& title, const std::string& message,
+                                      const std::vector<std::string>& buttons,
+                                      std::function<void(int)> onComplete, Owner owner) {
+    if (owner.empty()) return presentAlert(title, message, buttons, std::move(onComplete));
+    if (owner.gone()) return 0;
+    auto held = std::make_shared<OwnedAlert>();
+    held->ui = weak_from_this();
+    // The listener holds the record, so it lives as long as the alert keeps its listener; a
+    // press before the dismissal comes round calls nothing.
+    auto listener = [held, life = owner.lifeline(), fn = std::move(onComplete)](int pressed) {
+        if (!life->ended && fn) fn(pressed);
+    };
+    held->id = presentAlert(title, message, buttons, std::move(listener));
+    owner.adopt(held);
+    return held->id;
+}
+
 TextFieldPtr NativeUI::newTextField(double left, double top, double width, double height) {
     return makeField(left, top, width, height);
 }

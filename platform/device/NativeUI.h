@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/core/Display.h"
+#include "platform/core/Lifetime.h"
+#include "platform/core/Signal.h"
 
 union SDL_Event;
 
@@ -111,10 +113,12 @@ class NativeUI : public std::enable_shared_from_this<NativeUI> {
     virtual ~NativeUI() = default;
 
     // Alerts: onComplete gets the pressed button's 1-based index. A cancelled alert calls nothing.
+    // An owned alert is dismissed when its owner is removed or freed, without calling onComplete;
+    // for an owner already gone nothing is shown (id 0).
     using AlertId = int;
-    virtual AlertId showAlert(const std::string& title, const std::string& message,
-                              const std::vector<std::string>& buttons,
-                              std::function<void(int)> onComplete) = 0;
+    AlertId showAlert(const std::string& title, const std::string& message,
+                      const std::vector<std::string>& buttons, std::function<void(int)> onComplete,
+                      Owner owner = {});
     virtual void cancelAlert(AlertId id) = 0;
 
     // Text fields and the keyboard.
@@ -151,6 +155,10 @@ class NativeUI : public std::enable_shared_from_this<NativeUI> {
 
   protected:
     friend class TextField;
+    // Shows the alert; pressing a button closes it and calls onComplete.
+    virtual AlertId presentAlert(const std::string& title, const std::string& message,
+                                 const std::vector<std::string>& buttons,
+                                 std::function<void(int)> onComplete) = 0;
     virtual TextFieldPtr makeField(double left, double top, double width, double height);
     // Starts the opener with an argument list; never a shell.
     virtual void launch(const std::vector<std::string>& argv) = 0;
@@ -190,9 +198,6 @@ class WindowNativeUI : public NativeUI {
     WindowNativeUI();
     ~WindowNativeUI() override;
 
-    AlertId showAlert(const std::string& title, const std::string& message,
-                      const std::vector<std::string>& buttons,
-                      std::function<void(int)> onComplete) override;
     void cancelAlert(AlertId id) override;
     // No camera on the desktop: reports not completed on the next frame.
     void takePhoto(const std::string& file, Folder folder, PhotoDone done) override;
@@ -207,6 +212,9 @@ class WindowNativeUI : public NativeUI {
     bool onSdlEvent(const SDL_Event& e);
 
   protected:
+    AlertId presentAlert(const std::string& title, const std::string& message,
+                         const std::vector<std::string>& buttons,
+                         std::function<void(int)> onComplete) override;
     TextFieldPtr makeField(double left, double top, double width, double height) override;
     void launch(const std::vector<std::string>& argv) override;
     void keyboardChanged(bool shown) override;
@@ -234,8 +242,8 @@ class WindowNativeUI : public NativeUI {
     void closeChooser(bool completed);
     std::shared_ptr<WindowNativeUI> self();
 
-    const void* builtFor_ = nullptr;
-    int enterFrameId_ = 0;
+    uint64_t builtFor_ = 0;  // the runtime's serial
+    Connection layerOnTop_;
     GroupPtr layer_, fields_, alerts_, choosers_;
     std::shared_ptr<RectObject> catcher_;
     std::vector<Alert> open_;

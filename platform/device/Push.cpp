@@ -8,27 +8,18 @@
 
 namespace platform {
 
-int Push::addListener(Listener fn) {
-    int id = nextId_++;
-    listeners_.emplace_back(id, std::move(fn));
-    return id;
-}
-
-void Push::removeListener(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+Connection Push::addListener(Listener fn, Owner owner) {
+    return listeners_.connect(std::move(fn), std::move(owner));
 }
 
 void Push::inject(const PushEvent& e) {
     if (!Runtime::exists()) return;
     // The listeners are looked up when it arrives, not when it was sent.
-    rt().post([this, alive = std::weak_ptr<int>(alive_), e] {
-        if (!alive.expired()) deliver(e);
-    });
+    rt().post(alive_.wrap([this, e] { deliver(e); }));
 }
 
 void Push::deliver(const PushEvent& e) {
-    auto listeners = listeners_;
-    for (auto& [id, fn] : listeners) rt().guard("push listener", [&fn = fn, &e] { fn(e); });
+    listeners_.emit(e);
 }
 
 void DesktopPush::registerFor(const std::vector<PushKind>&) {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Lifetime.h"
+#include "platform/core/Signal.h"
+
 namespace platform {
 
 enum class PushKind { Badge, Sound, Alert };
@@ -30,8 +33,9 @@ class Push {
     virtual void registerFor(const std::vector<PushKind>& kinds) = 0;
     virtual void cancelShownNotifications() = 0;
 
-    int addListener(Listener fn);
-    void removeListener(int id);
+    // A listener whose owner is removed or freed is never called again. Keep the connection, or
+    // release() it to listen for the run.
+    Connection addListener(Listener fn, Owner owner = {});
     // Delivered to the listeners on the loop at the next frame.
     void inject(const PushEvent& e);
     // A notification the app was started with.
@@ -42,10 +46,9 @@ class Push {
     void deliver(const PushEvent& e);
 
   private:
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextId_ = 1;
+    Signal<const PushEvent&> listeners_{"push listener"};
     std::optional<PushEvent> launch_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Alive alive_;
 };
 
 // The desktop has no push service: registration gives no token (one log line).

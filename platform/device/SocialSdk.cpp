@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/Encoding.h"
@@ -129,23 +130,20 @@ class DesktopSocialSdk : public SocialSdk {
             headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
             body = formEncode(params);
         }
-        std::weak_ptr<int> alive = alive_;
-        transport_(url, method, headers, body, [alive, done](const HttpEvent& h) {
-            if (!alive.expired()) done(h);
-        });
+        transport_(url, method, headers, body,
+                   alive_.wrap([done](const HttpEvent& h) { done(h); }));
     }
 
     void send(SocialListener to, SocialEvent e) {
-        std::weak_ptr<int> alive = alive_;
-        later([alive, to, e] {
-            if (!alive.expired() && to) to(e);
-        });
+        later(alive_.wrap([to, e] {
+            if (to) to(e);
+        }));
     }
 
     HttpTransport transport_;
     SocialListener loginListener_;
     bool loggedIn_ = false;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Alive alive_;
 };
 
 }  // namespace

@@ -142,8 +142,8 @@ WindowNativeUI::WindowNativeUI() {
 }
 
 WindowNativeUI::~WindowNativeUI() {
-    if (!layer_ || !Runtime::exists() || builtFor_ != &rt()) return;
-    rt().removeEnterFrame(enterFrameId_);
+    layerOnTop_.disconnect();
+    if (!layer_ || !Runtime::exists() || builtFor_ != rt().serial()) return;
     layer_->removeSelf();
 }
 
@@ -153,9 +153,9 @@ std::shared_ptr<WindowNativeUI> WindowNativeUI::self() {
 
 void WindowNativeUI::ensureLayer() {
     auto& rt = platform::rt();
-    if (!layer_ || builtFor_ != &rt || !layer_->isOnStage()) {
-        if (layer_ && builtFor_ == &rt) rt.removeEnterFrame(enterFrameId_);
-        builtFor_ = &rt;
+    if (!layer_ || builtFor_ != rt.serial() || !layer_->isOnStage()) {
+        layerOnTop_.disconnect();
+        builtFor_ = rt.serial();
         open_.clear();
         chooser_.reset();
         layer_ = newGroup(&rt.topLevel());
@@ -183,7 +183,7 @@ void WindowNativeUI::ensureLayer() {
         };
         // Whatever the game puts on the top level later, native things stay above it.
         std::weak_ptr<Group> weakLayer = layer_;
-        enterFrameId_ = rt.addEnterFrame([weakLayer] {
+        layerOnTop_ = rt.addEnterFrame([weakLayer] {
             if (auto l = weakLayer.lock()) l->toFront();
         });
     }
@@ -242,9 +242,9 @@ void WindowNativeUI::idleTimerChanged(bool on) {
 
 // ---------------------------------------------------------------- alerts
 
-NativeUI::AlertId WindowNativeUI::showAlert(const std::string& title, const std::string& message,
-                                            const std::vector<std::string>& buttons,
-                                            std::function<void(int)> onComplete) {
+NativeUI::AlertId WindowNativeUI::presentAlert(const std::string& title, const std::string& message,
+                                               const std::vector<std::string>& buttons,
+                                               std::function<void(int)> onComplete) {
     ensureLayer();
     auto& rt = platform::rt();
     AlertId id = nextAlert_++;

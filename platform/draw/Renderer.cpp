@@ -27,8 +27,8 @@ struct NodeCache;
 // Lets caches on display objects know whether the renderer that made their textures still
 // exists (destroying a renderer frees its textures with it), and lets the renderer find the
 // textures of nodes it no longer draws.
-struct Alive {
-    explicit Alive(uint64_t i) : id(i) {}
+struct RendererLife {
+    explicit RendererLife(uint64_t i) : id(i) {}
     uint64_t id;  // never reused, unlike an address
     std::unordered_set<NodeCache*> textured;
 };
@@ -52,7 +52,7 @@ struct NodeCache : RenderCache {
     uint64_t boundVersion = 0;
     uint64_t boundCheckedAt = UINT64_MAX;  // frame
 
-    std::weak_ptr<Alive> owner;
+    std::weak_ptr<RendererLife> owner;
     uint64_t lastDrawn = 0;  // frame
     // Text
     SDL_Texture* text = nullptr;
@@ -932,7 +932,7 @@ class SdlRenderer final : public Renderer {
     uint64_t frames_ = 0;
     uint64_t textsDrawn_ = 0;
     static constexpr uint64_t kKeepFrames = 30;
-    std::shared_ptr<Alive> alive_ = std::make_shared<Alive>(nextRendererId());
+    std::shared_ptr<RendererLife> alive_ = std::make_shared<RendererLife>(nextRendererId());
     std::unordered_map<uint64_t, PictureTexture> pictures_;
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;

@@ -155,23 +155,13 @@ class Loop : public FrameService {
     List ready_;
 };
 
-std::weak_ptr<Loop>& currentLoopRef() {
-    static std::weak_ptr<Loop> loop;
-    return loop;
-}
-
 // The loop of the running Runtime; a new Runtime (each test has one) gets a fresh loop.
+FrameServiceSlot<Loop> g_loop;
+
 std::shared_ptr<Loop> loopForCurrentRuntime() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    Runtime& rt = platform::rt();
-    auto loop = currentLoopRef().lock();
-    if (!loop || loop->runtime() != &rt) {
-        loop = std::make_shared<Loop>(&rt);
-        rt.addService(loop);
-        currentLoopRef() = loop;
-    }
-    return loop;
+    return g_loop.get([] { return std::make_shared<Loop>(&platform::rt()); });
 }
 }  // namespace
 
@@ -186,10 +176,8 @@ void start(Job job) {
 }
 
 size_t pendingCounted() {
-    if (!Runtime::exists()) return 0;
-    auto loop = currentLoopRef().lock();
-    if (!loop || loop->runtime() != &rt()) return 0;
-    return loop->counted();
+    auto loop = g_loop.find();
+    return loop ? loop->counted() : 0;
 }
 
 long backstopMs(double timeoutMs) {

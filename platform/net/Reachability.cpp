@@ -129,21 +129,7 @@ class Watcher : public FrameService {
     std::vector<std::shared_ptr<Watch>> watches_;
 };
 
-std::weak_ptr<Watcher>& currentWatcherRef() {
-    static std::weak_ptr<Watcher> w;
-    return w;
-}
-
-std::shared_ptr<Watcher> watcherForCurrentRuntime() {
-    Runtime& rt = platform::rt();
-    auto w = currentWatcherRef().lock();
-    if (!w || w->runtime() != &rt) {
-        w = std::make_shared<Watcher>(&rt);
-        rt.addService(w);
-        currentWatcherRef() = w;
-    }
-    return w;
-}
+FrameServiceSlot<Watcher> g_watcher;
 
 }  // namespace
 
@@ -161,13 +147,13 @@ int watch(const std::string& host, std::function<void(const ReachabilityEvent&)>
         log("reachability: watching is not available");
         return 0;
     }
-    return watcherForCurrentRuntime()->add(host, std::move(listener));
+    if (!Runtime::exists()) return 0;
+    return g_watcher.get([] { return std::make_shared<Watcher>(&platform::rt()); })
+        ->add(host, std::move(listener));
 }
 
 void stop(int id) {
-    if (!Runtime::exists()) return;
-    auto w = currentWatcherRef().lock();
-    if (w && w->runtime() == &rt()) w->remove(id);
+    if (auto w = g_watcher.find()) w->remove(id);
 }
 
 }  // namespace reachability

@@ -1,5 +1,6 @@
 #include "platform/testing/RecordingNativeUI.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -33,9 +34,10 @@ std::vector<std::string> characters(const std::string& s) {
 
 }  // namespace
 
-NativeUI::AlertId RecordingNativeUI::showAlert(const std::string& title, const std::string& message,
-                                               const std::vector<std::string>& buttons,
-                                               std::function<void(int)> onComplete) {
+NativeUI::AlertId RecordingNativeUI::presentAlert(const std::string& title,
+                                                  const std::string& message,
+                                                  const std::vector<std::string>& buttons,
+                                                  std::function<void(int)> onComplete) {
     RecordedAlert a;
     a.id = nextAlert_++;
     a.title = title;
@@ -47,8 +49,15 @@ NativeUI::AlertId RecordingNativeUI::showAlert(const std::string& title, const s
 }
 
 void RecordingNativeUI::cancelAlert(AlertId id) {
+    // A closed alert never calls its listener: what the listener holds goes now, once the
+    // records are left alone.
+    std::function<void(int)> gone;
     for (auto& a : alerts_)
-        if (a.id == id) a.open = false;
+        if (a.id == id && a.open) {
+            a.open = false;
+            gone = std::move(a.onComplete);
+            a.onComplete = nullptr;
+        }
 }
 
 const RecordingNativeUI::RecordedAlert* RecordingNativeUI::openAlert() const {
@@ -57,12 +66,18 @@ const RecordingNativeUI::RecordedAlert* RecordingNativeUI::openAlert() const {
     return nullptr;
 }
 
+size_t RecordingNativeUI::openAlertCount() const {
+    return static_cast<size_t>(
+        std::count_if(alerts_.begin(), alerts_.end(), [](const auto& a) { return a.open; }));
+}
+
 bool RecordingNativeUI::press(RecordedAlert& a, int index) {
     if (!a.open || index < 1 || index > static_cast<int>(a.buttons.size())) return false;
     a.open = false;
     a.pressed = index;
     // The listener may show another alert, which may move the records.
-    auto fn = a.onComplete;
+    auto fn = std::move(a.onComplete);
+    a.onComplete = nullptr;
     if (fn) guardedCall("alert listener", [&] { fn(index); });
     return true;
 }

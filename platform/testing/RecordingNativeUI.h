@@ -24,13 +24,11 @@ class RecordingNativeUI : public NativeUI {
         std::optional<int> pressed;
         std::function<void(int)> onComplete;
     };
-    AlertId showAlert(const std::string& title, const std::string& message,
-                      const std::vector<std::string>& buttons,
-                      std::function<void(int)> onComplete) override;
     void cancelAlert(AlertId id) override;
     const std::vector<RecordedAlert>& alerts() const { return alerts_; }
     // The newest alert still open, or null.
     const RecordedAlert* openAlert() const;
+    size_t openAlertCount() const;
     // Presses a button of the newest open alert, by 1-based index or by label.
     bool pressAlertButton(int index);
     bool pressAlertButton(const std::string& label);
@@ -72,6 +70,9 @@ class RecordingNativeUI : public NativeUI {
     bool cancelPhoto();
 
   protected:
+    AlertId presentAlert(const std::string& title, const std::string& message,
+                         const std::vector<std::string>& buttons,
+                         std::function<void(int)> onComplete) override;
     void launch(const std::vector<std::string>& argv) override { launches_.push_back(argv); }
 
   private:

@@ -14,10 +14,9 @@ void later(std::function<void()> fn) {
 }  // namespace
 
 void RecordingSocialSdk::send(SocialListener to, SocialEvent e) {
-    std::weak_ptr<int> alive = alive_;
-    later([alive, to, e] {
-        if (!alive.expired() && to) to(e);
-    });
+    later(alive_.wrap([to, e] {
+        if (to) to(e);
+    }));
 }
 
 void RecordingSocialSdk::login(const std::string& appId,

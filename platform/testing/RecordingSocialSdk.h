@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Lifetime.h"
 #include "platform/device/SocialSdk.h"
 
 namespace platform {
@@ -47,7 +48,7 @@ class RecordingSocialSdk : public SocialSdk {
   private:
     void send(SocialListener to, SocialEvent e);
     SocialListener loginListener_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Alive alive_;
 };
 
 }  // namespace platform

@@ -14,24 +14,15 @@ void place(Group* parent, const ObjPtr& obj) {
 
 void FrameTicker::start(const std::weak_ptr<DisplayObject>& owner, std::function<bool()> step) {
     if (running() || !Runtime::exists()) return;
-    // A fresh token per start: a step that stops and restarts its ticker leaves the old
-    // callback inert.
-    id_ = std::make_shared<int>(0);
-    auto id = id_;
-    *id = rt().addEnterFrame([owner, id, step = std::move(step)] {
-        auto o = owner.lock();
-        bool more = false;
-        if (o && !o->isRemoved()) rt().guard("widget frame", [&] { more = step(); });
-        if (!more && *id != 0) {
-            rt().removeEnterFrame(*id);
-            *id = 0;
-        }
-    });
-}
-
-void FrameTicker::stop() {
-    if (*id_ != 0 && Runtime::exists()) rt().removeEnterFrame(*id_);
-    *id_ = 0;
+    // The connection is this ticker's, so the raw pointer lives as long as the callback can run.
+    uint64_t start = ++starts_;
+    frame_ = rt().addEnterFrame(
+        [this, start, step = std::move(step)] {
+            bool more = false;
+            rt().guard("widget frame", [&] { more = step(); });
+            if (!more && start == starts_) frame_.disconnect();
+        },
+        owner);
 }
 
 void guarded(const char* where, const std::function<void()>& fn) {

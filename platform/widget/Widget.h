@@ -2,11 +2,13 @@
 // guarded callbacks and the look (theme) the defaults are drawn with.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/Display.h"
+#include "platform/core/Signal.h"
 
 namespace platform::widget {
 
@@ -23,12 +25,12 @@ class FrameTicker {
     FrameTicker& operator=(const FrameTicker&) = delete;
     ~FrameTicker() { stop(); }
     void start(const std::weak_ptr<DisplayObject>& owner, std::function<bool()> step);
-    void stop();
-    bool running() const { return *id_ != 0; }
+    void stop() { frame_.disconnect(); }
+    bool running() const { return frame_.connected(); }
 
   private:
-    // Shared with the frame callback, which clears it when it stops itself.
-    std::shared_ptr<int> id_ = std::make_shared<int>(0);
+    Connection frame_;     // owned by the widget: it ends with it
+    uint64_t starts_ = 0;  // a step that restarts its ticker leaves the old callback inert
 };
 
 // Calls a game callback on the loop's guard, so what escapes it never unwinds a widget.

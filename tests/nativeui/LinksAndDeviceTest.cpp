@@ -135,13 +135,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ExitAppTest,
 TEST(InjectedEvents, KeysShakeSuspendResumeAndOpenUrlReachTheirListeners) {
     TestRuntime t;
     Strings seen;
-    t.rt().addKeyListener([&](const KeyEvent& e) {
+    auto keys = t.rt().addKeyListener([&](const KeyEvent& e) {
         seen.push_back("key:" + e.keyName + ":" + e.phase);
         return e.keyName == "back" && e.phase == "up";
     });
-    t.rt().addAccelerometerListener(
+    auto shakes = t.rt().addAccelerometerListener(
         [&](const AccelerometerEvent& e) { seen.push_back(e.isShake ? "shake" : "still"); });
-    t.rt().addSystemListener([&](const SystemEvent& e) {
+    auto system = t.rt().addSystemListener([&](const SystemEvent& e) {
         switch (e.type) {
             case SystemEventType::ApplicationSuspend:
                 seen.push_back("suspend");

@@ -85,6 +85,20 @@ TEST_F(WindowUITest, ACancelledAlertGoesAwayWithoutACallback) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(WindowUITest, AnOwnedAlertGoesWithItsOwner) {
+    int calls = 0;
+    auto screen = newGroup(nullptr);
+    native().showAlert(
+        "A", "B", {"OK"}, [&](int) { ++calls; }, screen);
+    t.frame();
+    ASSERT_TRUE(t.findByName("nativeAlert"));
+    screen->removeSelf();
+    t.frame();
+    EXPECT_FALSE(t.findByName("nativeAlert"));
+    EXPECT_FALSE(t.tapName("alertButton1"));
+    EXPECT_EQ(calls, 0);
+}
+
 // ---------------------------------------------------------------- fields
 
 TEST_F(WindowUITest, SdlTextInputEditsTheFocusedField) {

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "platform/device/Push.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;
@@ -75,7 +76,7 @@ TEST(Timer, NothingRunsWhileSuspended) {
     TestRuntime t;
     int fired = 0, frames = 0;
     timer::performWithDelay(100, [&] { ++fired; });
-    t.rt().addEnterFrame([&] { ++frames; });
+    auto counting = t.rt().addEnterFrame([&] { ++frames; });
     t.rt().suspend();
     double before = t.rt().now();
     t.advance(10000);
@@ -92,7 +93,8 @@ TEST(Timer, NothingRunsWhileSuspended) {
 TEST(Timer, SystemEventsStillArriveWhileSuspended) {
     TestRuntime t;
     std::vector<SystemEventType> seen;
-    t.rt().addSystemListener([&](const SystemEvent& e) { seen.push_back(e.type); });
+    auto listening =
+        t.rt().addSystemListener([&](const SystemEvent& e) { seen.push_back(e.type); });
     t.rt().suspend();
     t.rt().dispatchSystem({SystemEventType::ApplicationOpen, "pictowits://x"});
     t.rt().resume();
@@ -137,8 +139,7 @@ TEST(Runtime, ListenerRemovedDuringADispatchIsNotCalled) {
     // its other listeners with it); the removed one must not be called with that event.
     struct Case {
         const char* name;
-        std::function<int(Runtime&, std::function<void()>)> add;  // a listener that runs fn
-        std::function<void(Runtime&, int)> remove;
+        std::function<Connection(Runtime&, std::function<void()>)> add;  // runs fn when told
         std::function<void(Runtime&)> dispatch;
     };
     const Case cases[] = {
@@ -146,7 +147,6 @@ TEST(Runtime, ListenerRemovedDuringADispatchIsNotCalled) {
          [](Runtime& r, std::function<void()> fn) {
              return r.addSystemListener([fn](const SystemEvent&) { fn(); });
          },
-         [](Runtime& r, int id) { r.removeSystemListener(id); },
          [](Runtime& r) {
              r.dispatchSystem({SystemEventType::ApplicationOpen, "x://y"});
          }},
@@ -158,7 +158,6 @@ TEST(Runtime, ListenerRemovedDuringADispatchIsNotCalled) {
                  return false;
              });
          },
-         [](Runtime& r, int id) { r.removeKeyListener(id); },
          [](Runtime& r) {
              r.dispatchKey({"back", "up"});
          }},
@@ -166,8 +165,17 @@ TEST(Runtime, ListenerRemovedDuringADispatchIsNotCalled) {
          [](Runtime& r, std::function<void()> fn) {
              return r.addAccelerometerListener([fn](const AccelerometerEvent&) { fn(); });
          },
-         [](Runtime& r, int id) { r.removeAccelerometerListener(id); },
          [](Runtime& r) { r.dispatchAccelerometer({true}); }},
+        {"enterFrame", [](Runtime& r, std::function<void()> fn) { return r.addEnterFrame(fn); },
+         [](Runtime& r) { r.advance(r.frameInterval()); }},
+        {"push",
+         [](Runtime&, std::function<void()> fn) {
+             return push().addListener([fn](const PushEvent&) { fn(); });
+         },
+         [](Runtime& r) {
+             push().inject(PushEvent{});
+             r.advance(r.frameInterval());
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,17 +183,17 @@ TEST(Runtime, ListenerRemovedDuringADispatchIsNotCalled) {
         Runtime& r = t.rt();
         int calledFirst = 0, calledSecond = 0;
         bool newestFirst = std::string(c.name) == "key";
-        int second = 0;
+        Connection first, second;
         auto remover = [&] {
             ++calledFirst;
-            c.remove(r, second);
+            second.disconnect();
         };
         auto removed = [&] { ++calledSecond; };
         if (newestFirst) {
             second = c.add(r, removed);
-            c.add(r, remover);
+            first = c.add(r, remover);
         } else {
-            c.add(r, remover);
+            first = c.add(r, remover);
             second = c.add(r, removed);
         }
         c.dispatch(r);
@@ -202,15 +210,12 @@ TEST(Runtime, EnterFrameListenerAddedDuringAFrameStartsAtTheNext) {
     Runtime& r = t.rt();
     // A listener that hands on to a fresh one every frame (a chain of one-frame steps).
     int runs = 0;
+    Connection current;
     std::function<void()> step;
     step = [&] {
         ++runs;
         if (runs > 1000) return;  // guards the test itself against a frame that never ends
-        auto id = std::make_shared<int>(0);
-        *id = r.addEnterFrame([&, id] {
-            r.removeEnterFrame(*id);
-            step();
-        });
+        current = r.addEnterFrame([&] { step(); });
     };
     step();
     runs = 0;
@@ -223,25 +228,20 @@ TEST(Runtime, EnterFrameListenerAddedDuringAFrameStartsAtTheNext) {
 TEST(Runtime, ListenerWhoseEndRemovesAnotherListener) {
     // A screen held by one listener removes its other listener when it goes.
     struct Screen {
-        Runtime* r;
-        int other = 0;
-        ~Screen() { r->removeSystemListener(other); }
+        Connection other;
     };
     TestRuntime t;
     Runtime& r = t.rt();
     int heard = 0;
     auto screen = std::make_shared<Screen>();
-    screen->r = &r;
-    int before = r.addSystemListener([&](const SystemEvent&) { ++heard; });
-    int holder = r.addSystemListener([screen](const SystemEvent&) {});
+    auto before = r.addSystemListener([&](const SystemEvent&) { ++heard; });
+    auto holder = r.addSystemListener([screen](const SystemEvent&) {});
     screen->other = r.addSystemListener([&](const SystemEvent&) { heard += 100; });
-    int after = r.addSystemListener([&](const SystemEvent&) { ++heard; });
+    auto after = r.addSystemListener([&](const SystemEvent&) { ++heard; });
     screen.reset();
-    r.removeSystemListener(holder);
+    holder.disconnect();
     r.dispatchSystem({SystemEventType::ApplicationOpen, "x://y"});
     EXPECT_EQ(heard, 2);
-    r.removeSystemListener(before);
-    r.removeSystemListener(after);
 }
 
 TEST(Timer, DueOnAFrameFiresOnThatFrame) {
@@ -293,4 +293,88 @@ TEST(Timer, AClosureWhoseEndStartsAndCancelsTimersIsSafe) {
     });
     t.advance(2000);
     EXPECT_EQ(otherFired, 0);
+}
+
+TEST(Timer, TimersDueInOneFrameFireByDueTime) {
+    struct Case {
+        const char* name;
+        std::vector<double> delays;  // in the order of making, all due by the first frame
+        std::vector<int> fired;      // indexes, in firing order
+    };
+    const Case cases[] = {
+        {"later made, earlier due", {30, 10}, {1, 0}},
+        {"equal dues keep the order of making", {10, 10, 10}, {0, 1, 2}},
+        {"mixed", {20, 5, 20, 0}, {3, 1, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        std::vector<int> fired;
+        for (size_t i = 0; i < c.delays.size(); ++i)
+            timer::performWithDelay(c.delays[i], [&fired, i] { fired.push_back(int(i)); });
+        t.frame();
+        EXPECT_EQ(fired, c.fired);
+    }
+}
+
+TEST(Timer, RepeatingTimerTakesItsTurnByItsNextDueTime) {
+    TestRuntime t;  // frames at 33.3, 66.7, ...
+    std::vector<std::string> fired;
+    timer::performWithDelay(
+        20, [&] { fired.push_back("every 20"); }, 0);
+    t.frame();  // 33.3: the repeat, due at 20, goes on to 40
+    timer::performWithDelay(5, [&] { fired.push_back("once at 38.3"); });
+    t.frame();  // 66.7: the one made later is due first
+    EXPECT_EQ(fired, (std::vector<std::string>{"every 20", "once at 38.3", "every 20"}));
+}
+
+TEST(Timer, ATimerMadeDuringAFrameFiresOnALaterOne) {
+    // Zero-delay timers made by whatever runs in a frame, network completions included.
+    struct ServiceThatStartsATimer : FrameService {
+        std::function<void()> once;
+        void poll() override {
+            if (auto fn = std::exchange(once, nullptr)) fn();
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TestRuntime&, std::function<void()> makeTimer)> arrange;
+    };
+    const Case cases[] = {
+        {"posted work", [](TestRuntime& t, auto make) { t.rt().post(make); }},
+        {"a network completion",
+         [](TestRuntime& t, auto make) {
+             auto s = std::make_shared<ServiceThatStartsATimer>();
+             s->once = make;
+             t.rt().addService(s);
+         }},
+        {"a timer", [](TestRuntime&, auto make) { timer::performWithDelay(0, make); }},
+        {"an enterFrame listener",
+         [](TestRuntime& t, auto make) {
+             t.rt()
+                 .addEnterFrame([make, done = false]() mutable {
+                     if (!std::exchange(done, true)) make();
+                 })
+                 .release();
+         }},
+        {"a system event listener",
+         [](TestRuntime& t, auto make) {
+             t.rt().addSystemListener([make](const SystemEvent&) { make(); }).release();
+             t.rt().post([] { rt().dispatchSystem({SystemEventType::ApplicationOpen, "x://"}); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        uint64_t madeOn = 0, firedOn = 0;
+        c.arrange(t, [&] {
+            madeOn = t.rt().frameCount();
+            timer::performWithDelay(0, [&] { firedOn = t.rt().frameCount(); });
+        });
+        t.frame();
+        t.frame();
+        t.frame();
+        ASSERT_NE(madeOn, 0u);
+        EXPECT_EQ(firedOn, madeOn + 1);
+    }
 }

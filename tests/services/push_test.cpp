@@ -12,7 +12,7 @@ using testing_support::TestRuntime;
 TEST(Push, InjectedNotificationsReachTheListenersOnTheNextFrame) {
     TestRuntime t;
     std::vector<PushEvent> got;
-    int id = push().addListener([&](const PushEvent& e) { got.push_back(e); });
+    auto listening = push().addListener([&](const PushEvent& e) { got.push_back(e); });
     PushEvent e;
     e.type = PushEvent::Type::Remote;
     e.alert = "Your move";
@@ -24,7 +24,7 @@ TEST(Push, InjectedNotificationsReachTheListenersOnTheNextFrame) {
     EXPECT_EQ(got[0].alert, "Your move");
     EXPECT_EQ(got[0].custom["NType"], 3);
 
-    push().removeListener(id);
+    listening.disconnect();
     push().inject(e);
     t.frame();
     EXPECT_EQ(got.size(), 1u);
@@ -35,7 +35,7 @@ TEST(Push, TestRegistrationRecordsKindsAndGivesTheScriptedToken) {
     auto& p = *testing_support::testServices().push;
     p.tokenToGive = "abc123";
     std::string token;
-    push().addListener([&](const PushEvent& e) {
+    auto listening = push().addListener([&](const PushEvent& e) {
         if (e.type == PushEvent::Type::Registration) token = e.token;
     });
     push().registerFor({PushKind::Badge, PushKind::Sound, PushKind::Alert});
@@ -51,7 +51,7 @@ TEST(Push, DesktopRegistrationGivesNoToken) {
     TestRuntime t;
     DesktopPush desktop;
     int events = 0;
-    desktop.addListener([&](const PushEvent&) { ++events; });
+    auto listening = desktop.addListener([&](const PushEvent&) { ++events; });
     std::vector<std::string> lines;
     setLogSink([&](const std::string& l) { lines.push_back(l); });
     desktop.registerFor({PushKind::Alert});

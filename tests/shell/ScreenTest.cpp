@@ -1,0 +1,225 @@
+// Every way a screen goes: by its one close, or by a plain removal.
+#include <gtest/gtest.h>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Timer.h"
+#include "platform/core/Transition.h"
+#include "shell/Globals.h"
+#include "shell/Screen.h"
+#include "shell/Utils.h"
+#include "tests/support/Leftovers.h"
+#include "tests/support/TestRuntime.h"
+
+using namespace platform;
+using testing_support::leftovers;
+using testing_support::TestRuntime;
+
+namespace {
+
+// A small pop-up: a ticking timer and a fade it owns, `closeCB` and a do-not-refresh flag it
+// holds, a close button and the back key, both reaching close().
+class Popup : public Screen {
+  public:
+    int ticks = 0;
+
+  protected:
+    Popup() {
+        name = "popup";
+        auto bg = newRect(this, 0, 0, 200, 200);
+        bg->alpha = 0;
+        TransitionParams fade;
+        fade.time = 5000;
+        fade.alpha = 1;
+        transition::to(bg, fade, this);
+        timer::performWithDelay(
+            100, [this] { ++ticks; }, 0, this);
+        auto button = newRect(this, 150, 0, 50, 50);
+        button->name = "popupClose";
+        button->tap = [this](TapEvent&) {
+            close();
+            return true;
+        };
+        rt().addKeyListener(
+                [this](const KeyEvent& e) {
+                    if (e.keyName != "back" || e.phase != "up") return false;
+                    close();
+                    return true;
+                },
+                this)
+            .release();
+        installHook(G().closeCB, [this] { close(); });
+        holdFlag(G().doNotRefreshMission);
+    }
+};
+
+// The screens of the table: later screens join it here.
+struct ScreenKind {
+    const char* name;
+    std::function<std::shared_ptr<Screen>(Group* parent)> make;
+    std::function<int(const Screen&)> work;  // what its owned work has done so far
+};
+const ScreenKind kScreens[] = {
+    {"pop-up", [](Group* parent) { return Screen::make<Popup>(parent); },
+     [](const Screen& s) { return static_cast<const Popup&>(s).ticks; }},
+};
+
+// Where a screen stands: in a scene's view, inside a holder group.
+struct Stage {
+    TestRuntime& t;
+    ScenePtr scene;
+    GroupPtr holder;
+    std::weak_ptr<Screen> screen;
+};
+
+struct Way {
+    const char* name;
+    bool closes;  // else a plain removal
+    std::function<void(Stage&)> go;
+};
+
+const Way kWays[] = {
+    {"its close button", true, [](Stage& s) { EXPECT_TRUE(s.t.tapName("popupClose")); }},
+    {"the back key", true, [](Stage& s) { EXPECT_TRUE(s.t.pressKey("back")); }},
+    {"removeObject", true, [](Stage& s) { Utils::removeObject(s.screen.lock()); }},
+    {"the sweep's closeCB", true,
+     [](Stage&) {
+         auto cb = G().closeCB;
+         cb();
+     }},
+    {"a scene change", false,
+     [](Stage& s) {
+         s.t.rt().scenes().setPurgeOnSceneChange(true);
+         s.t.rt().scenes().gotoScene("other");
+     }},
+    {"a sweep of its parent's children", false,
+     [](Stage& s) {
+         auto children = s.holder->children();
+         for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->removeSelf();
+     }},
+    {"a removed ancestor", false, [](Stage& s) { s.holder->removeSelf(); }},
+};
+
+class ScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override { resetGlobals(); }
+    void TearDown() override { resetGlobals(); }
+};
+
+}  // namespace
+
+TEST_F(ScreenTest, EveryWayAScreenGoes) {
+    for (const auto& kind : kScreens)
+        for (const auto& way : kWays) {
+            SCOPED_TRACE(std::string(kind.name) + " by " + way.name);
+            resetGlobals();
+            TestRuntime t;
+            auto& scenes = t.rt().scenes();
+            scenes.registerScene("board", [] { return std::make_shared<Scene>(); });
+            scenes.registerScene("other", [] { return std::make_shared<Scene>(); });
+            scenes.gotoScene("board");
+            t.frame();
+            int kept = 0;
+            G().closeCB = [&] { ++kept; };
+            auto base = leftovers();
+
+            Stage stage{t, scenes.currentScene(), nullptr, {}};
+            stage.holder = newGroup(stage.scene->view.get());
+            int closes = 0;
+            {
+                auto screen = kind.make(stage.holder.get());
+                screen->Close = [&] { ++closes; };
+                stage.screen = screen;
+            }
+            t.advance(250);
+            auto screen = stage.screen.lock();
+            ASSERT_TRUE(screen);
+            int workBefore = kind.work(*screen);
+            EXPECT_GT(workBefore, 0);
+            EXPECT_TRUE(G().doNotRefreshMission);
+            screen.reset();
+
+            way.go(stage);
+            stage.holder.reset();
+            stage.scene.reset();
+            t.frame();
+            t.advance(1000);
+            auto now = leftovers();
+            EXPECT_EQ(now.timers, base.timers);
+            EXPECT_EQ(now.transitions, base.transitions);
+            EXPECT_EQ(now.enterFrame, base.enterFrame);
+            EXPECT_EQ(now.connections, base.connections);
+            EXPECT_EQ(now.alerts, base.alerts);
+            EXPECT_TRUE(stage.screen.expired()) << "the tree held it, and nothing else";
+            if (way.closes) {
+                EXPECT_EQ(now, base) << "nothing is left";
+                EXPECT_EQ(closes, 1);
+                EXPECT_FALSE(G().doNotRefreshMission);
+                G().closeCB();
+                EXPECT_EQ(kept, 1) << "closeCB is back to what it was";
+            } else {
+                EXPECT_EQ(closes, 0);
+                EXPECT_TRUE(G().doNotRefreshMission) << "the flag stays as it was";
+                ASSERT_TRUE(G().closeCB) << "the hook stays as it was";
+                G().closeCB();
+                EXPECT_EQ(kept, 0) << "and does nothing now that its screen is gone";
+            }
+        }
+}
+
+TEST_F(ScreenTest, CloseRunsOnceAndUndoesNewestFirst) {
+    TestRuntime t;
+    std::vector<std::string> steps;
+    G().closeCB = [&] { steps.push_back("original closeCB"); };
+    struct Plain : Screen {};
+    auto a = Screen::make<Plain>(nullptr);
+    a->installHook(G().closeCB, [&] { steps.push_back("a"); });
+    a->onClose([&] { steps.push_back("undo 1"); });
+    a->installHook(G().closeCB, [&] { steps.push_back("a again"); });
+    a->onClose([&] { steps.push_back("undo 2"); });
+    a->Close = [&, raw = a.get()] {
+        steps.push_back("Close");
+        raw->close();  // closing again from its own Close does nothing
+        Utils::removeObject(raw->shared_from_this());
+    };
+    auto b = Screen::make<Plain>(nullptr);
+    b->installHook(G().closeCB, [&] { steps.push_back("b"); });
+
+    b->close();
+    G().closeCB();
+    a->close();
+    a->close();
+    G().closeCB();
+    EXPECT_EQ(steps, (std::vector<std::string>{"a again", "undo 2", "undo 1", "Close",
+                                               "original closeCB"}));
+    EXPECT_TRUE(a->isRemoved());
+    EXPECT_TRUE(b->isRemoved());
+}
+
+TEST_F(ScreenTest, ARemovedScreenClosesNoMore) {
+    TestRuntime t;
+    struct Plain : Screen {};
+    auto s = Screen::make<Plain>(nullptr);
+    int closes = 0;
+    s->holdFlag(G().doNotRefreshTab);
+    s->Close = [&] { ++closes; };
+    s->removeSelf();
+    s->close();
+    Utils::removeObject(s);
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(G().doNotRefreshTab);
+}
+
+TEST_F(ScreenTest, AScreenOpenedIntoARemovedGroupGoesAtOnce) {
+    TestRuntime t;
+    auto parent = newGroup(nullptr);
+    parent->removeSelf();
+    int ticks = 0;
+    struct Plain : Screen {};
+    auto s = Screen::make<Plain>(parent.get());
+    EXPECT_TRUE(s->isRemoved());
+    EXPECT_EQ(timer::performWithDelay(
+                  10, [&] { ++ticks; }, 0, s),
+              0u);
+    t.advance(100);
+    EXPECT_EQ(ticks, 0);
+}
