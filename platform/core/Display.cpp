@@ -144,12 +144,34 @@ void DisplayObject::setMask(const std::string& file, Folder folder) {
     if (removed_) return;
     maskFile_ = file;
     maskFolder_ = folder;
+    maskSize_.reset();
     touchRevision();
 }
 
 void DisplayObject::clearMask() {
     maskFile_.clear();
+    maskSize_.reset();
     touchRevision();
+}
+
+std::optional<Rect2> DisplayObject::maskBounds() const {
+    if (maskFile_.empty()) return std::nullopt;
+    if (!maskSize_) {
+        PicturePtr pic = loadPicture(maskFile_, maskFolder_);
+        bool usable = pic && !pic->placeholder && pic->width > 0 && pic->height > 0;
+        maskSize_ = usable ? std::pair{pic->width, pic->height} : std::pair{0, 0};
+    }
+    auto [w, h] = *maskSize_;
+    if (w <= 0 || h <= 0) return std::nullopt;
+    // Placed as the renderer places it: centred on a group's origin or on a shape's middle.
+    Point origin{0, 0};
+    if (kind_ != Kind::Group && kind_ != Kind::Container) {
+        Rect2 lb = localBounds();
+        origin = {lb.x + lb.w / 2, lb.y + lb.h / 2};
+    }
+    Affine place = Affine::translate(origin.x + maskX, origin.y + maskY) *
+                   Affine::scale(maskScaleX, maskScaleY) * Affine::translate(-w / 2.0, -h / 2.0);
+    return place.mapRect({0, 0, double(w), double(h)});
 }
 
 // ---------------------------------------------------------------- Group

@@ -46,6 +46,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     bool isVisible = true;
     // An invisible or fully transparent object is hit only when this is set.
     bool isHitTestable = false;
+    // Touches and taps that reach this object stop here, listened to or not (veils, the loader,
+    // alerts): nothing beneath it reacts.
+    bool blocksInput = false;
     // Reference point as a fraction of the object's own size (0,0 top-left).
     double anchorX = 0, anchorY = 0;
     std::string name;
@@ -61,6 +64,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     const std::string& maskFile() const { return maskFile_; }
     Folder maskFolder() const { return maskFolder_; }
     double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
+    // What the mask shows, in the object's own coordinates (nothing shows outside its picture);
+    // empty without a mask or when its picture cannot be read, which draws the object unmasked.
+    std::optional<Rect2> maskBounds() const;
 
     // The game's own hooks and data.
     std::function<void()> Close;
@@ -118,6 +124,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     bool removed_ = false;
     std::string maskFile_;
     Folder maskFolder_ = Folder::Resource;
+    // The mask picture's size, read once per mask file; 0 when it cannot be read.
+    mutable std::optional<std::pair<int, int>> maskSize_;
 };
 
 class Group : public DisplayObject {
