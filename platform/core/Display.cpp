@@ -82,8 +82,9 @@ Point DisplayObject::contentToLocal(double cx, double cy) const {
 }
 
 GroupPtr DisplayObject::parentPtr() const {
-    if (!parent_) return nullptr;
-    return std::static_pointer_cast<Group>(const_cast<Group*>(parent_)->shared_from_this());
+    Group* p = parent();
+    if (!p) return nullptr;
+    return std::static_pointer_cast<Group>(p->shared_from_this());
 }
 
 void DisplayObject::markRemoved() {

@@ -97,7 +97,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     Point localToContent(double lx, double ly) const;
     Point contentToLocal(double cx, double cy) const;
 
-    Group* parent() const { return parent_; }
+    // Empty once this object or any of its ancestors is removed, as isOnStage() says.
+    Group* parent() const { return removed_ ? nullptr : parent_; }
     GroupPtr parentPtr() const;
     void removeSelf();
     bool isRemoved() const { return removed_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 
@@ -32,8 +33,9 @@ bool insideMask(const DisplayObject& o, double x, double y) {
 
 // Collects, top first, every object under the point: a group counts as hit when one of its
 // children is, and comes right after that child's hits. What a clip or a mask hides is not hit.
-bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out) {
-    if (hiddenFromTouch(*obj) || !insideMask(*obj, x, y)) return false;
+bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out,
+             const DisplayObject* shut) {
+    if (obj.get() == shut || hiddenFromTouch(*obj) || !insideMask(*obj, x, y)) return false;
     if (obj->kind() == Kind::Group || obj->kind() == Kind::Container) {
         auto* g = static_cast<Group*>(obj.get());
         if (g->clips) {
@@ -44,7 +46,7 @@ bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out) {
         bool any = false;
         auto children = g->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            any = collect(*it, x, y, out) || any;
+            any = collect(*it, x, y, out, shut) || any;
         if (any) out.push_back(obj);
         return any;
     }
@@ -58,12 +60,25 @@ double dist(double x0, double y0, double x1, double y1) {
     return std::hypot(x1 - x0, y1 - y0);
 }
 
+// While scenes switch, the going scene has exited and the arriving one has not entered: the
+// scene layer takes no touch (the top level, with alerts and the loader, stays live).
+const DisplayObject* shutLayer() {
+    auto& r = rt();
+    return r.scenes().switching() ? &r.sceneLayer() : nullptr;
+}
+
+bool within(const DisplayObject& o, const DisplayObject* layer) {
+    for (const DisplayObject* p = &o; p; p = p->parent())
+        if (p == layer) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<ObjPtr> Input::hitStack(double x, double y) {
     std::vector<ObjPtr> out;
     if (!Runtime::exists()) return out;
-    collect(rt().stagePtr(), x, y, out);
+    collect(rt().stagePtr(), x, y, out, shutLayer());
     return out;
 }
 
@@ -172,7 +187,16 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
     a.maxDist = std::max(a.maxDist, dist(a.xStart, a.yStart, x, y));
 
     if (auto f = focus(id)) {
-        dispatchTouch(f, e);
+        if (const DisplayObject* shut = shutLayer(); shut && within(*f, shut)) {
+            // A scene on its way out lets go of what it held; the rest of this touch is nobody's.
+            a.focus.reset();
+            a.noTap = true;
+            TouchEvent lost = e;
+            lost.phase = Phase::Cancelled;
+            dispatchTouch(f, lost);
+        } else {
+            dispatchTouch(f, e);
+        }
     } else {
         deliver(hitStack(x, y), e);
     }
