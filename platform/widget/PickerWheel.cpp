@@ -134,12 +134,13 @@ bool PickerWheel::onTouch(size_t ci, TouchEvent& e) {
             rt.input().setFocus(c.clip, e.id);
             c.touchId = e.id;
             c.held = true;
-            c.yStart = e.y;
+            // In the column's own units, so that a scaled wheel turns with the finger.
+            c.yStart = c.clip->contentToLocal(e.x, e.y).y;
             c.k.grab(rt.now());
             return true;
         case Phase::Moved:
             if (!c.held || e.id != c.touchId) return true;
-            c.k.follow(e.y - c.yStart, rt.now());
+            c.k.follow(c.clip->contentToLocal(e.x, e.y).y - c.yStart, rt.now());
             apply(c);
             return true;
         case Phase::Ended:

@@ -82,6 +82,8 @@ class ScrollView : public Group {
 
   protected:
     void init(Group* parent);
+    // The content's extent in its own units; tables know it from their rows.
+    virtual Rect2 contentExtent() const { return content_->localBounds(); }
     // For views that act on where a touch went down (table rows).
     virtual void touchPressed(const TouchEvent&) {}
     virtual void touchReleased(const TouchEvent&, bool scrolled) { (void)scrolled; }
@@ -91,6 +93,11 @@ class ScrollView : public Group {
   private:
     void readRange();
     bool onTouch(TouchEvent& e);
+    bool catchTouch(TouchEvent& e);
+    // While the content moves on its own, a touch anywhere on the view only stops it.
+    void setCatching(bool on);
+    // The finger's travel since the drag began, in the view's own units.
+    Point travel(const TouchEvent& e) const;
     void beginDrag(const TouchEvent& e);
     void dragTo(const TouchEvent& e);
     void endDrag(const TouchEvent& e);
@@ -103,6 +110,8 @@ class ScrollView : public Group {
     ScrollViewOptions options_;
     std::shared_ptr<RectObject> background_;
     std::shared_ptr<ScrollContent> content_;
+    // Above the content; hit only while the content moves.
+    std::shared_ptr<RectObject> catcher_;
     Kinetic kx_, ky_;
     struct Drag {
         bool active = false;

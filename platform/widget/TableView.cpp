@@ -42,6 +42,8 @@ void TableView::insertRow(TableRowOptions opt, int at) {
         auto fn = tableOptions_.onRowRender;
         guarded("table row render", [&] { fn(ev); });
     }
+    // At once, so that a throw under way runs on into the new rows.
+    updateScrollRange();
 }
 
 void TableView::deleteRow(int index) {

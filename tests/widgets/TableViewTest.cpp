@@ -143,6 +143,39 @@ TEST_F(TableViewTest, RowsDeletedDuringATimedScrollLeaveItWithinTheRange) {
     EXPECT_DOUBLE_EQ(table->getContentPosition().y, -200);
 }
 
+TEST_F(TableViewTest, ATouchThatStopsAThrowPressesNoRow) {
+    rt.drag(160, 250, 160, 50, 100, 5);
+    ASSERT_TRUE(table->isMoving());
+    touches.clear();
+    rt.touchDown(160, 150);
+    EXPECT_FALSE(table->isMoving());
+    double caught = table->getContentPosition().y;
+    rt.touchUp(160, 150);
+    rt.advance(1000);
+    EXPECT_TRUE(touches.empty());
+    EXPECT_DOUBLE_EQ(table->getContentPosition().y, caught);
+    int row = table->rowAt(160, 150);
+    rt.tapAt(160, 150);
+    EXPECT_EQ(touches, (std::vector<std::string>{"press:row" + std::to_string(row),
+                                                 "release:row" + std::to_string(row)}));
+}
+
+TEST_F(TableViewTest, RowsAddedDuringAThrowExtendItsRange) {
+    // 20 rows are 1000 high in a view of 300: this throw would stop at the end, -700.
+    table->scrollToPosition(-300, 0);
+    rt.drag(160, 250, 160, 50, 100, 5);
+    ASSERT_TRUE(table->isMoving());
+    for (int i = 21; i <= 40; ++i) {
+        TableRowOptions r;
+        r.rowHeight = 50;
+        r.params = std::string("row") + std::to_string(i);
+        table->insertRow(r);
+    }
+    ASSERT_TRUE(rt.runUntil([&] { return !table->isMoving(); }, 5000));
+    EXPECT_LT(table->getContentPosition().y, -900) << "it ran on into the new rows";
+    EXPECT_GE(table->getContentPosition().y, -1700);
+}
+
 TEST_F(TableViewTest, RowPressedInAListThatHandsItsDragOnIsCancelled) {
     // A list that scrolls only sideways, hosted in a view that scrolls up and down: a vertical
     // drag goes on in the outer view, and the row that showed pressed hears that it lost.
