@@ -37,7 +37,6 @@ class Button : public Group {
 
   public:
     Button(Key, ButtonOptions options);
-    static std::shared_ptr<Button> create(Group* parent, ButtonOptions options);
 
     const std::string& id() const { return options_.id; }
     // Switched off, the button lets touches and taps through and calls nothing.
@@ -52,6 +51,7 @@ class Button : public Group {
     void setOnEvent(ButtonHandler fn) { options_.onEvent = std::move(fn); }
 
   private:
+    friend std::shared_ptr<Button> newButton(Group* parent, ButtonOptions options);
     void init(Group* parent);
     bool onTouch(TouchEvent& e);
     bool inside(double cx, double cy) const;

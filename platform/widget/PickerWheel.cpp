@@ -24,12 +24,6 @@ PickerWheel::PickerWheel(Key, PickerWheelOptions options) : options_(std::move(o
     bandTop_ = (height_ - options_.rowHeight) / 2;
 }
 
-std::shared_ptr<PickerWheel> PickerWheel::create(Group* parent, PickerWheelOptions options) {
-    auto w = std::make_shared<PickerWheel>(Key{}, std::move(options));
-    w->init(parent);
-    return w;
-}
-
 void PickerWheel::init(Group* parent) {
     const Theme& t = theme();
     newImageRect(this, t.pickerBackground, width_, height_);
@@ -189,7 +183,9 @@ void PickerWheel::reportChanges() {
 }
 
 PickerWheelPtr newPickerWheel(Group* parent, PickerWheelOptions options) {
-    return PickerWheel::create(parent, std::move(options));
+    auto w = std::make_shared<PickerWheel>(PickerWheel::Key{}, std::move(options));
+    w->init(parent);
+    return w;
 }
 
 }  // namespace platform::widget

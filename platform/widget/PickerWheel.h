@@ -44,7 +44,6 @@ class PickerWheel : public Group {
 
   public:
     PickerWheel(Key, PickerWheelOptions options);
-    static std::shared_ptr<PickerWheel> create(Group* parent, PickerWheelOptions options);
 
     // One per column, in column order: the row under the band now.
     std::vector<PickerValue> getValues() const;
@@ -61,6 +60,7 @@ class PickerWheel : public Group {
         bool held = false;
         double yStart = 0;
     };
+    friend std::shared_ptr<PickerWheel> newPickerWheel(Group* parent, PickerWheelOptions options);
     void init(Group* parent);
     bool onTouch(size_t column, TouchEvent& e);
     int indexOf(const Column& c) const;

@@ -32,12 +32,6 @@ ScrollView::ScrollView(Key, ScrollViewOptions options) : options_(std::move(opti
     clips = clipW > 0 && clipH > 0;
 }
 
-std::shared_ptr<ScrollView> ScrollView::create(Group* parent, ScrollViewOptions options) {
-    auto v = std::make_shared<ScrollView>(Key{}, std::move(options));
-    v->init(parent);
-    return v;
-}
-
 void ScrollView::init(Group* parent) {
     background_ = std::make_shared<RectObject>(clipW, clipH);
     background_->fill = options_.backgroundColor.value_or(theme().background);
@@ -295,7 +289,9 @@ void ScrollView::notify(ScrollPhase phase, const TouchEvent* e) {
 }
 
 ScrollViewPtr newScrollView(Group* parent, ScrollViewOptions options) {
-    return ScrollView::create(parent, std::move(options));
+    auto v = std::make_shared<ScrollView>(ScrollView::Key{}, std::move(options));
+    v->init(parent);
+    return v;
 }
 
 bool isScrollView(const DisplayObject* obj) {

@@ -21,6 +21,15 @@ class ScrollContent : public Group {
   public:
     bool horizontalScrollDisabled = false;
     bool verticalScrollDisabled = false;
+    // Children that their view places (a table's rows) are placed by this before anything
+    // reads them, once placeLater() was called.
+    std::function<void()> placer;
+    void placeLater() { needsArrange(); }
+
+  protected:
+    void arrange() override {
+        if (placer) placer();
+    }
 };
 
 enum class ScrollPhase { Began, Moved, Ended, ScrollEnded };
@@ -50,7 +59,6 @@ class ScrollView : public Group {
 
   public:
     ScrollView(Key, ScrollViewOptions options);
-    static std::shared_ptr<ScrollView> create(Group* parent, ScrollViewOptions options);
 
     bool isScrollView() const { return true; }
     ScrollContent& content() { return *content_; }
@@ -91,6 +99,7 @@ class ScrollView : public Group {
     virtual bool followsTouchesWhenFixed() const { return false; }
 
   private:
+    friend std::shared_ptr<ScrollView> newScrollView(Group* parent, ScrollViewOptions options);
     void readRange();
     bool onTouch(TouchEvent& e);
     bool catchTouch(TouchEvent& e);

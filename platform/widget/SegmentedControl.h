@@ -41,7 +41,6 @@ class SegmentedControl : public Group {
 
   public:
     SegmentedControl(Key, SegmentedControlOptions options);
-    static std::shared_ptr<SegmentedControl> create(Group* parent, SegmentedControlOptions options);
 
     int segmentNumber() const { return selected_; }
     std::string segmentLabel() const;
@@ -52,6 +51,8 @@ class SegmentedControl : public Group {
     int segmentCount() const { return static_cast<int>(options_.segments.size()); }
 
   private:
+    friend std::shared_ptr<SegmentedControl> newSegmentedControl(Group* parent,
+                                                                 SegmentedControlOptions options);
     void init(Group* parent);
     bool onTouch(TouchEvent& e);
     int segmentAt(double cx, double cy) const;

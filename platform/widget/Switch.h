@@ -30,7 +30,6 @@ class Switch : public Group {
 
   public:
     Switch(Key, SwitchOptions options);
-    static std::shared_ptr<Switch> create(Group* parent, SwitchOptions options);
 
     const std::string& id() const { return options_.id; }
     SwitchStyle style() const { return options_.style; }
@@ -39,6 +38,7 @@ class Switch : public Group {
     void setState(bool isOn);
 
   private:
+    friend std::shared_ptr<Switch> newSwitch(Group* parent, SwitchOptions options);
     void init(Group* parent);
     bool onTouch(TouchEvent& e);
     void show();

@@ -43,7 +43,6 @@ class TabBar : public Group {
 
   public:
     TabBar(Key, TabBarOptions options);
-    static std::shared_ptr<TabBar> create(Group* parent, TabBarOptions options);
 
     // 1-based; 0 while none is selected.
     int selectedIndex() const { return selected_; }
@@ -55,6 +54,7 @@ class TabBar : public Group {
     GroupPtr tab(int index) const;
 
   private:
+    friend std::shared_ptr<TabBar> newTabBar(Group* parent, TabBarOptions options);
     void init(Group* parent);
     bool onTouch(TouchEvent& e);
     int tabAt(double cx, double cy) const;
