@@ -17,18 +17,18 @@ using ButtonHandler = std::function<void(const TouchEvent&)>;
 
 struct ButtonOptions {
     double left = 0, top = 0;
-    std::string id;
+    std::string id{};
     // The theme's pictures when absent; no pressed picture: the default one, darkened.
-    std::string defaultFile, overFile;
+    std::string defaultFile{}, overFile{};
     Folder folder = Folder::Resource;
     // 0: the picture's natural size.
     double width = 0, height = 0;
-    std::string label;
-    std::string font;  // the theme's when empty
+    std::string label{};
+    std::string font{};  // the theme's when empty
     double fontSize = 14;
-    std::optional<Color> labelColorDefault, labelColorOver;
+    std::optional<Color> labelColorDefault{}, labelColorOver{};
     double labelXOffset = 0, labelYOffset = 0;
-    ButtonHandler onPress, onRelease, onEvent;
+    ButtonHandler onPress{}, onRelease{}, onEvent{};
     bool isEnabled = true;
 };
 

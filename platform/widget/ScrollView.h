@@ -39,18 +39,18 @@ struct ScrollEvent {
     ScrollPhase phase = ScrollPhase::Began;
     double x = 0, y = 0, xStart = 0, yStart = 0;
     int64_t id = 0;
-    std::weak_ptr<ScrollView> target;
+    std::weak_ptr<ScrollView> target{};
 };
 
 struct ScrollViewOptions {
     double left = 0, top = 0, width = 0, height = 0;
     bool hideBackground = false;
-    std::optional<Color> backgroundColor;  // the theme's when absent
+    std::optional<Color> backgroundColor{};  // the theme's when absent
     // The game gives a mask picture; its shape is the view's rectangle, drawn as a clip.
-    std::string maskFile;
+    std::string maskFile{};
     bool horizontalScrollDisabled = false;
     bool verticalScrollDisabled = false;
-    std::function<void(const ScrollEvent&)> listener;
+    std::function<void(const ScrollEvent&)> listener{};
 };
 
 class ScrollView : public Group {

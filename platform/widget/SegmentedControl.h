@@ -25,15 +25,15 @@ struct SegmentedControlOptions {
     double left = 0, top = 0;
     double segmentWidth = 80;
     double segmentHeight = 0;  // 0: the sheet's frame height, or 29 without a sheet
-    std::vector<std::string> segments;
+    std::vector<std::string> segments{};
     int defaultSegment = 1;
     // Without a sheet the theme draws the segments.
-    SheetPtr sheet;
-    SegmentFrames frames;
-    std::string labelFont;
+    SheetPtr sheet{};
+    SegmentFrames frames{};
+    std::string labelFont{};
     double labelSize = 13;
-    std::optional<Color> labelColor;  // the theme's when absent
-    std::function<void(const std::string& label, int number)> onPress;
+    std::optional<Color> labelColor{};  // the theme's when absent
+    std::function<void(const std::string& label, int number)> onPress{};
 };
 
 class SegmentedControl : public Group {
