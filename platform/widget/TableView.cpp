@@ -104,7 +104,7 @@ void TableView::sendTouch(RowTouchPhase phase, int index) {
     TableRowTouchEvent ev{phase, index, r.group};
     auto own = r.onTouch;  // the table's callback may delete the row
     if (auto fn = tableOptions_.onRowTouch) guarded("table row touch", [&] { fn(ev); });
-    if (own) guarded("table row touch", [&] { own(ev); });
+    if (own && !ev.row->isRemoved()) guarded("table row touch", [&] { own(ev); });
 }
 
 void TableView::touchPressed(const TouchEvent& e) {

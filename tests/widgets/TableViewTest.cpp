@@ -167,6 +167,23 @@ TEST_F(TableViewTest, RowsAddedDuringAThrowExtendItsRange) {
     EXPECT_GE(table->getContentPosition().y, -1700);
 }
 
+TEST_F(TableViewTest, ARowThatTheTableDeletesOnItsReleaseHearsNoMore) {
+    table->removeSelf();
+    TableViewOptions o;
+    o.view.width = 320;
+    o.view.height = 300;
+    std::weak_ptr<TableView> weak;
+    o.onRowTouch = [&weak](const TableRowTouchEvent& e) {
+        if (e.phase == RowTouchPhase::Release) weak.lock()->deleteRow(e.index);
+    };
+    auto list = newTableView(nullptr, o);
+    weak = list;
+    list->insertRow(namedRow("only", 60));
+    rt.tapAt(160, 30);
+    EXPECT_EQ(touches, (std::vector<std::string>{"press:only"}));
+    EXPECT_EQ(list->getNumRows(), 0);
+}
+
 TEST_F(TableViewTest, RowPressedInAListThatHandsItsDragOnIsCancelled) {
     // A list that scrolls only sideways, hosted in a view that scrolls up and down: a vertical
     // drag goes on in the outer view, and the row that showed pressed hears that it lost.
