@@ -52,7 +52,8 @@ class TableView : public ScrollView {
     void insertRow(TableRowOptions row, int at = 0);
     // Removes a row; the rows under it move up. Out of range does nothing. Deleting many rows one
     // by one costs each row alike: the rows below are placed again once, before anything reads
-    // them (drawing, touches, rowGroup(), a row's bounds).
+    // them (drawing, touches, rowGroup(), rowAt(), the bounds of a row or of what it holds). Only
+    // the y of a row group held from before, read straight away, can still be the old one.
     void deleteRow(int index);
     void deleteAllRows();
     int getNumRows() const { return static_cast<int>(rows_.size()); }
