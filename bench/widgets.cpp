@@ -12,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
 #include "platform/widget/ScrollView.h"
+#include "platform/widget/TableView.h"
 
 using namespace platform;
 using namespace platform::widget;
@@ -128,6 +129,35 @@ void BM_MemoryAfterOneScroll(benchmark::State& state) {
     }
 }
 
+// Deleting every row of a table one by one, from the top: the work grows with the rows (the
+// time per row rises a little while the rows outgrow the caches, then stays).
+void BM_DeletingTableRowsOneByOne(benchmark::State& state) {
+    int rows = static_cast<int>(state.range(0));
+    Runtime rt(std::make_unique<VirtualClock>(), RuntimeOptions{});
+    TableViewOptions o;
+    o.view.width = 320;
+    o.view.height = 568 - 52;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto table = newTableView(&rt.stage(), o);
+        for (int i = 0; i < rows; ++i) {
+            TableRowOptions r;
+            r.rowHeight = kRowH;
+            table->insertRow(r);
+            newRect(table->rowGroup(i + 1).get(), 8, 0, 304, kRowH - 1);
+        }
+        table->scrollToPosition(-kRowH * rows / 2, 0);
+        state.ResumeTiming();
+        while (table->getNumRows() > 0) table->deleteRow(1);
+        state.PauseTiming();
+        table->removeSelf();
+        table.reset();
+        rt.frame();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(rows);
+}
+
 }  // namespace
 
 // First, so the resident growth of the long list is measured in a fresh process.
@@ -136,6 +166,16 @@ BENCHMARK(BM_MemoryAfterOneScroll)
     ->Arg(2000)
     ->Arg(300)
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeletingTableRowsOneByOne)
+    ->ArgName("rows")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollingListFrame)
     ->ArgName("rows")

@@ -77,6 +77,7 @@ Affine DisplayObject::localTransform() const {
 }
 
 Affine DisplayObject::contentTransform() const {
+    for (const Group* p = parent_; p; p = p->parent_) p->settle();
     Affine m = localTransform();
     for (const Group* p = parent_; p; p = p->parent_) m = p->localTransform() * m;
     return m;
@@ -95,8 +96,9 @@ Point DisplayObject::contentToLocal(double cx, double cy) const {
 }
 
 GroupPtr DisplayObject::parentPtr() const {
-    if (!parent_) return nullptr;
-    return std::static_pointer_cast<Group>(const_cast<Group*>(parent_)->shared_from_this());
+    Group* p = parent();
+    if (!p) return nullptr;
+    return std::static_pointer_cast<Group>(p->shared_from_this());
 }
 
 void DisplayObject::markRemoved() {
@@ -104,7 +106,8 @@ void DisplayObject::markRemoved() {
     removed_ = true;
     if (lifeline_) lifeline_->end();
     if (kind_ == Kind::Group || kind_ == Kind::Container) {
-        for (auto& c : static_cast<Group*>(this)->children_) c->markRemoved();
+        for (auto& c : static_cast<Group*>(this)->children_)
+            if (c) c->markRemoved();
     }
 }
 
@@ -117,11 +120,8 @@ void DisplayObject::removeSelf() {
     }
     markRemoved();
     if (parent_) {
-        auto& v = parent_->children_;
-        auto it =
-            std::find_if(v.begin(), v.end(), [this](const ObjPtr& c) { return c.get() == this; });
+        parent_->drop(*this);
         parent_ = nullptr;
-        if (it != v.end()) v.erase(it);
     }
     // Freed at the frame boundary, never under the feet of the callback that removed it.
     if (self && Runtime::exists()) rt().bury(std::move(self));
@@ -136,34 +136,58 @@ bool DisplayObject::isOnStage() const {
 
 void DisplayObject::toFront() {
     if (removed_ || !parent_) return;
+    parent_->settle();
     auto& v = parent_->children_;
-    auto it = std::find_if(v.begin(), v.end(), [this](const ObjPtr& c) { return c.get() == this; });
-    if (it == v.end()) return;
-    ObjPtr keep = *it;
-    v.erase(it);
+    size_t from = slot_;
+    ObjPtr keep = std::move(v[from]);
+    v.erase(v.begin() + long(from));
     v.push_back(std::move(keep));
+    parent_->renumber(from);
 }
 
 void DisplayObject::toBack() {
     if (removed_ || !parent_) return;
+    parent_->settle();
     auto& v = parent_->children_;
-    auto it = std::find_if(v.begin(), v.end(), [this](const ObjPtr& c) { return c.get() == this; });
-    if (it == v.end()) return;
-    ObjPtr keep = *it;
-    v.erase(it);
+    size_t from = slot_;
+    ObjPtr keep = std::move(v[from]);
+    v.erase(v.begin() + long(from));
     v.insert(v.begin(), std::move(keep));
+    parent_->renumber(0);
 }
 
 void DisplayObject::setMask(const std::string& file, Folder folder) {
     if (removed_) return;
     maskFile_ = file;
     maskFolder_ = folder;
+    maskSize_.reset();
     touchRevision();
 }
 
 void DisplayObject::clearMask() {
     maskFile_.clear();
+    maskSize_.reset();
     touchRevision();
+}
+
+std::optional<Rect2> DisplayObject::maskBounds() const {
+    if (maskFile_.empty()) return std::nullopt;
+    if (!maskSize_) {
+        PicturePtr pic = loadPicture(maskFile_, maskFolder_);
+        bool usable = pic && !pic->placeholder && pic->width > 0 && pic->height > 0;
+        maskSize_ = usable ? std::pair{pic->width, pic->height} : std::pair{0, 0};
+    }
+    auto [w, h] = *maskSize_;
+    if (w <= 0 || h <= 0) return std::nullopt;
+    // Placed as the renderer places it: centred on a group's origin or on a shape's middle.
+    Point origin{0, 0};
+    if (kind_ != Kind::Group && kind_ != Kind::Container) {
+        Rect2 lb = localBounds();
+        origin = {lb.x + lb.w / 2, lb.y + lb.h / 2};
+    }
+    Affine place = Affine::translate(origin.x + maskX, origin.y + maskY) *
+                   Affine::scale(maskScaleX, maskScaleY) * Affine::translate(-w / 2.0, -h / 2.0);
+    return place.mapRect({0, 0, double(w), double(h)});
 }
 
 // ---------------------------------------------------------------- Group
@@ -178,14 +202,43 @@ void Group::insert(int index, const ObjPtr& child) {
     for (const Group* p = this; p; p = p->parent_)
         if (p == child.get()) return;
     ObjPtr keep = child;
-    if (child->parent_) {
-        auto& v = child->parent_->children_;
-        v.erase(std::remove(v.begin(), v.end(), child), v.end());
+    if (Group* old = child->parent_) {
+        old->drop(*child);
         child->parent_ = nullptr;
     }
-    int pos = std::clamp(index, 1, numChildren() + 1) - 1;
-    children_.insert(children_.begin() + pos, keep);
+    settle();
+    size_t pos = size_t(std::clamp(index, 1, numChildren() + 1) - 1);
+    children_.insert(children_.begin() + long(pos), keep);
     child->parent_ = this;
+    renumber(pos);
+}
+
+void Group::drop(const DisplayObject& child) {
+    size_t i = child.slot_;
+    if (i >= children_.size() || children_[i].get() != &child) {
+        auto it = std::find_if(children_.begin(), children_.end(),
+                               [&child](const ObjPtr& c) { return c.get() == &child; });
+        if (it == children_.end()) return;
+        i = size_t(it - children_.begin());
+    }
+    children_[i].reset();
+    ++holes_;
+}
+
+void Group::settle() const {
+    if (holes_ > 0) {
+        std::erase(children_, nullptr);
+        holes_ = 0;
+        renumber(0);
+    }
+    if (arrangeAsked_) {
+        arrangeAsked_ = false;
+        const_cast<Group*>(this)->arrange();
+    }
+}
+
+void Group::renumber(size_t from) const {
+    for (size_t i = from; i < children_.size(); ++i) children_[i]->slot_ = i;
 }
 
 void Group::remove(const ObjPtr& child) {
@@ -198,20 +251,21 @@ void Group::remove(int index) {
 
 ObjPtr Group::child(int index) const {
     if (index < 1 || index > numChildren()) return nullptr;
+    settle();
     return children_[static_cast<size_t>(index - 1)];
 }
 
 int Group::indexOf(const DisplayObject* c) const {
-    for (size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].get() == c) return static_cast<int>(i) + 1;
-    return 0;
+    if (!c || c->parent_ != this) return 0;
+    settle();
+    return static_cast<int>(c->slot_) + 1;
 }
 
 Rect2 Group::localBounds() const {
     if (clips) return {0, 0, clipW, clipH};
     Rect2 b{0, 0, 0, 0};
     bool any = false;
-    for (auto& c : children_) {
+    for (auto& c : children()) {
         Rect2 cb = c->localTransform().mapRect(c->localBounds());
         if (!any) {
             b = cb;

@@ -47,6 +47,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     bool isVisible = true;
     // An invisible or fully transparent object is hit only when this is set.
     bool isHitTestable = false;
+    // Touches and taps that reach this object stop here, listened to or not (veils, the loader,
+    // alerts): nothing beneath it reacts.
+    bool blocksInput = false;
     // Reference point as a fraction of the object's own size (0,0 top-left).
     double anchorX = 0, anchorY = 0;
     std::string name;
@@ -62,6 +65,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     const std::string& maskFile() const { return maskFile_; }
     Folder maskFolder() const { return maskFolder_; }
     double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
+    // What the mask shows, in the object's own coordinates (nothing shows outside its picture);
+    // empty without a mask or when its picture cannot be read, which draws the object unmasked.
+    std::optional<Rect2> maskBounds() const;
 
     // The game's own hooks and data.
     std::function<void()> Close;
@@ -92,7 +98,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     Point localToContent(double lx, double ly) const;
     Point contentToLocal(double cx, double cy) const;
 
-    Group* parent() const { return parent_; }
+    // Empty once this object or any of its ancestors is removed, as isOnStage() says.
+    Group* parent() const { return removed_ ? nullptr : parent_; }
     GroupPtr parentPtr() const;
     void removeSelf();
     bool isRemoved() const { return removed_; }
@@ -119,10 +126,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void markRemoved();
     Kind kind_;
     Group* parent_ = nullptr;
+    size_t slot_ = 0;  // where this object stands among its parent's children
     bool removed_ = false;
     std::string maskFile_;
     Folder maskFolder_ = Folder::Resource;
     mutable std::shared_ptr<Lifeline> lifeline_;
+    // The mask picture's size, read once per mask file; 0 when it cannot be read.
+    mutable std::optional<std::pair<int, int>> maskSize_;
 };
 
 class Group : public DisplayObject {
@@ -131,7 +141,8 @@ class Group : public DisplayObject {
     explicit Group(Kind k) : DisplayObject(k) {}
     // Children that outlive their group must not point back at it.
     ~Group() override {
-        for (auto& c : children_) c->parent_ = nullptr;
+        for (auto& c : children_)
+            if (c) c->parent_ = nullptr;
     }
 
     // Insert on top, or at a 1-based index (1 is the bottom). Virtual so that a container
@@ -140,10 +151,13 @@ class Group : public DisplayObject {
     virtual void insert(int index, const ObjPtr& child);
     void remove(const ObjPtr& child);
     void remove(int index);  // 1-based
-    int numChildren() const { return static_cast<int>(children_.size()); }
+    int numChildren() const { return static_cast<int>(children_.size() - holes_); }
     // 1-based, as the game counts; null when out of range.
     ObjPtr child(int index) const;
-    const std::vector<ObjPtr>& children() const { return children_; }
+    const std::vector<ObjPtr>& children() const {
+        settle();
+        return children_;
+    }
     int indexOf(const DisplayObject* child) const;  // 1-based, 0 when absent
 
     double width() const override { return localBounds().w; }
@@ -160,9 +174,24 @@ class Group : public DisplayObject {
     bool clips = false;
     double clipW = 0, clipH = 0;
 
+  protected:
+    // A group that places its children lazily (a table after a run of deletions) does it here;
+    // it runs once asked for, before anything reads the children or where they stand.
+    virtual void arrange() {}
+    void needsArrange() { arrangeAsked_ = true; }
+
   private:
     friend class DisplayObject;
-    std::vector<ObjPtr> children_;
+    // Empties the child's slot.
+    void drop(const DisplayObject& child);
+    // Closes the gaps that removals left and runs a pending arrange().
+    void settle() const;
+    void renumber(size_t from) const;
+    // A removed child's slot is emptied at once and closed on the next read, so that removing
+    // many children one by one costs each of them alike.
+    mutable std::vector<ObjPtr> children_;
+    mutable size_t holes_ = 0;
+    mutable bool arrangeAsked_ = false;
 };
 
 class RectObject : public DisplayObject {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 
@@ -22,10 +23,19 @@ bool toLocal(const DisplayObject& o, double x, double y, Point& out) {
     return true;
 }
 
+// False when the point lies outside what the object's mask shows.
+bool insideMask(const DisplayObject& o, double x, double y) {
+    auto shown = o.maskBounds();
+    if (!shown) return true;
+    Point p;
+    return toLocal(o, x, y, p) && shown->contains(p.x, p.y);
+}
+
 // Collects, top first, every object under the point: a group counts as hit when one of its
-// children is, and comes right after that child's hits.
-bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out) {
-    if (hiddenFromTouch(*obj)) return false;
+// children is, and comes right after that child's hits. What a clip or a mask hides is not hit.
+bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out,
+             const DisplayObject* shut) {
+    if (obj.get() == shut || hiddenFromTouch(*obj) || !insideMask(*obj, x, y)) return false;
     if (obj->kind() == Kind::Group || obj->kind() == Kind::Container) {
         auto* g = static_cast<Group*>(obj.get());
         if (g->clips) {
@@ -36,7 +46,7 @@ bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out) {
         bool any = false;
         auto children = g->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            any = collect(*it, x, y, out) || any;
+            any = collect(*it, x, y, out, shut) || any;
         if (any) out.push_back(obj);
         return any;
     }
@@ -50,19 +60,34 @@ double dist(double x0, double y0, double x1, double y1) {
     return std::hypot(x1 - x0, y1 - y0);
 }
 
+// While scenes switch, the going scene has exited and the arriving one has not entered: the
+// scene layer takes no touch (the top level, with alerts and the loader, stays live).
+const DisplayObject* shutLayer() {
+    auto& r = rt();
+    return r.scenes().switching() ? &r.sceneLayer() : nullptr;
+}
+
+bool within(const DisplayObject& o, const DisplayObject* layer) {
+    for (const DisplayObject* p = &o; p; p = p->parent())
+        if (p == layer) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<ObjPtr> Input::hitStack(double x, double y) {
     std::vector<ObjPtr> out;
     if (!Runtime::exists()) return out;
-    collect(rt().stagePtr(), x, y, out);
+    collect(rt().stagePtr(), x, y, out, shutLayer());
     return out;
 }
 
 bool Input::dispatchTouch(const ObjPtr& obj, TouchEvent e) {
     if (!obj || obj->isRemoved() || !obj->touch) return false;
     e.target = obj;
-    bool handled = false;
+    // A listener that throws has claimed the event: nothing beneath it acts on a touch that a
+    // broken pop-up was meant to take.
+    bool handled = true;
     auto fn = obj->touch;  // the listener may replace itself
     rt().guard("touch listener", [&] { handled = fn(e); });
     return handled;
@@ -71,7 +96,7 @@ bool Input::dispatchTouch(const ObjPtr& obj, TouchEvent e) {
 bool Input::dispatchTap(const ObjPtr& obj, TapEvent e) {
     if (!obj || obj->isRemoved() || !obj->tap) return false;
     e.target = obj;
-    bool handled = false;
+    bool handled = true;
     auto fn = obj->tap;
     rt().guard("tap listener", [&] { handled = fn(e); });
     return handled;
@@ -81,8 +106,9 @@ void Input::setFocus(const ObjPtr& obj, int64_t touchId) {
     auto it = active_.find(touchId);
     if (it == active_.end()) {
         if (!obj) return;
-        // Focus may be taken before the touch is known here (a synthetic began).
-        it = active_.emplace(touchId, Active{0, 0, {}, {}, false, 0}).first;
+        // Focus may be taken before the touch is known here (a synthetic began); such an entry
+        // never counts as a finger on the screen.
+        it = active_.emplace(touchId, Active{}).first;
     }
     it->second.focus = obj;
 }
@@ -99,13 +125,29 @@ void Input::cancelTap(int64_t touchId) {
     if (it != active_.end()) it->second.noTap = true;
 }
 
+void Input::forgetTaps() {
+    tapCount_ = 0;
+    lastTapObj_.reset();
+}
+
 void Input::reset() {
     // Whatever holds a touch hears that it is over, so nothing stays pressed or pulled.
     std::vector<std::pair<int64_t, Point>> open;
     for (auto& [id, a] : active_) open.push_back({id, {a.x, a.y}});
     for (auto& [id, at] : open) touch(Phase::Cancelled, at.x, at.y, id);
     active_.clear();
-    tapCount_ = 0;
+    forgetTaps();
+}
+
+void Input::deliver(const std::vector<ObjPtr>& stack, const TouchEvent& e) {
+    for (auto& o : stack) {
+        if (o->touch) {
+            if (dispatchTouch(o, e)) return;
+            // A listener may have taken the focus without claiming the event.
+            if (focus(e.id)) return;
+        }
+        if (o->blocksInput) return;
+    }
 }
 
 void Input::touch(Phase phase, double x, double y, int64_t id) {
@@ -117,21 +159,23 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
     e.time = rt.now();
 
     if (phase == Phase::Began) {
+        if (auto old = active_.find(id); old != active_.end()) {
+            // The same touch beginning again (its end was lost): what holds it lets go first.
+            double ox = old->second.x, oy = old->second.y;
+            touch(Phase::Cancelled, ox, oy, id);
+        }
         if (!multitouch_) {
             for (auto& [otherId, a] : active_)
-                if (otherId != id) return;  // one finger at a time
+                if (otherId != id && a.seen) return;  // one finger at a time
         }
-        Active a{x, y, {}, {}, false, 0};
+        Active a;
+        a.xStart = a.x = x, a.yStart = a.y = y;
+        a.seen = true;
         auto stack = hitStack(x, y);
         for (auto& o : stack) a.began.push_back(o);
-        active_[id] = a;
+        active_[id] = std::move(a);
         e.xStart = x, e.yStart = y;
-        for (auto& o : stack) {
-            if (!o->touch) continue;
-            if (dispatchTouch(o, e)) break;
-            // A listener may have taken the focus without claiming the event.
-            if (focus(id)) break;
-        }
+        deliver(stack, e);
         return;
     }
 
@@ -143,39 +187,53 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
     a.maxDist = std::max(a.maxDist, dist(a.xStart, a.yStart, x, y));
 
     if (auto f = focus(id)) {
-        dispatchTouch(f, e);
-    } else {
-        for (auto& o : hitStack(x, y)) {
-            if (!o->touch) continue;
-            if (dispatchTouch(o, e)) break;
-            if (focus(id)) break;
+        if (const DisplayObject* shut = shutLayer(); shut && within(*f, shut)) {
+            // A scene on its way out lets go of what it held; the rest of this touch is nobody's.
+            a.focus.reset();
+            a.noTap = true;
+            TouchEvent lost = e;
+            lost.phase = Phase::Cancelled;
+            dispatchTouch(f, lost);
+        } else {
+            dispatchTouch(f, e);
         }
+    } else {
+        deliver(hitStack(x, y), e);
     }
 
     if (phase == Phase::Ended || phase == Phase::Cancelled) {
         auto entry = active_.find(id);
         if (entry == active_.end()) return;
-        Active done = entry->second;
+        Active done = std::move(entry->second);
         active_.erase(entry);
-        if (phase == Phase::Cancelled || done.noTap || done.maxDist > input::kTapSlop) return;
+        endTouch(done, x, y, phase == Phase::Ended);
+    }
+}
+
+void Input::endTouch(const Active& done, double x, double y, bool tapAllowed) {
+    bool tapped = false;
+    if (tapAllowed && !done.noTap && done.maxDist <= input::kTapSlop) {
         // A tap: began and ended on the same object.
-        auto endStack = hitStack(x, y);
-        for (auto& o : endStack) {
-            if (!o->tap) continue;
+        double now = rt().now();
+        for (auto& o : hitStack(x, y)) {
             bool begunHere = false;
             for (auto& w : done.began)
                 if (w.lock() == o) begunHere = true;
-            if (!begunHere) continue;
-            double now = rt.now();
-            bool again = lastTapObj_.lock() == o && now - lastTapTime_ <= input::kDoubleTapMs &&
-                         dist(lastTapX_, lastTapY_, x, y) <= input::kDoubleTapSlop;
-            tapCount_ = again ? tapCount_ + 1 : 1;
-            lastTapTime_ = now, lastTapX_ = x, lastTapY_ = y;
-            lastTapObj_ = o;
-            TapEvent t{x, y, tapCount_, o};
-            if (dispatchTap(o, t)) break;
+            if (o->tap && begunHere) {
+                bool again = lastTapObj_.lock() == o && now - lastTapTime_ <= input::kDoubleTapMs &&
+                             dist(lastTapX_, lastTapY_, x, y) <= input::kDoubleTapSlop;
+                tapCount_ = again ? tapCount_ + 1 : 1;
+                lastTapTime_ = now, lastTapX_ = x, lastTapY_ = y;
+                lastTapObj_ = o;
+                tapped = true;
+                TapEvent t{x, y, tapCount_, o};
+                if (dispatchTap(o, t)) break;
+            }
+            if (o->blocksInput) break;
         }
     }
+    // A drag or a cancelled touch between two taps makes the second a first one again.
+    if (!tapped) forgetTaps();
 }
 
 }  // namespace platform

@@ -34,19 +34,25 @@ class Input {
     static bool dispatchTap(const ObjPtr& obj, TapEvent e);
     // Topmost object under a content point whose listener the predicate accepts; for tests.
     static std::vector<ObjPtr> hitStack(double x, double y);
-    // Ends every touch in progress as cancelled (the window lost them), then forgets taps.
+    // Ends every touch in progress as cancelled (the window lost them: it lost the focus or was
+    // minimised), then forgets taps.
     void reset();
 
   private:
     struct Active {
-        double xStart, yStart;
+        double xStart = 0, yStart = 0;
         std::weak_ptr<DisplayObject> focus;               // set by setFocus
         std::vector<std::weak_ptr<DisplayObject>> began;  // objects under the start, top first
-        bool moved = false;
         double maxDist = 0;
         bool noTap = false;
+        // Began here; focus taken on a touch this input never saw (a synthetic one) is not.
+        bool seen = false;
         double x = xStart, y = yStart;  // where the touch was last seen
     };
+    // Sends a touch to the objects under it, top first, until one handles it.
+    void deliver(const std::vector<ObjPtr>& stack, const TouchEvent& e);
+    void endTouch(const Active& done, double x, double y, bool tapAllowed);
+    void forgetTaps();
     std::map<int64_t, Active> active_;
     bool multitouch_ = false;
     double lastTapTime_ = -1e9;

@@ -35,14 +35,14 @@ void Scenes::destroyScene(const std::string& name) {
 }
 
 void Scenes::removeScene(const std::string& name) {
-    if (name == current_ || name == arriving_) return;
+    if (name == current_ || name == going_) return;
     destroyScene(name);
 }
 
 void Scenes::removeAll() {
     std::vector<std::string> names;
     for (auto& [n, s] : live_)
-        if (n != current_ && n != arriving_) names.push_back(n);
+        if (n != current_ && n != going_) names.push_back(n);
     for (auto& n : names) destroyScene(n);
 }
 
@@ -69,17 +69,20 @@ void Scenes::applyPending() {
     ScenePtr old = (name == current_) ? nullptr : find(current_);
     if (name == current_ && next->created_) return;  // already showing
 
-    // The scene on its way in is not yet current: sweeps of "every other scene" made while it
-    // is built or while the old one exits must spare it.
-    arriving_ = name;
+    // While the arriving scene is built it is the current one and the going scene the previous
+    // one (a scene's create branches on where the player came from). Sweeps of "every other
+    // scene" made meanwhile spare both until the going one has exited.
+    if (name != current_) {
+        previous_ = current_;
+        current_ = name;
+    }
+    going_ = old ? previous_ : std::string();
     if (!next->created_) {
         next->created_ = true;
         rt.guard("scene create", [&] { next->create(); });
     }
     if (old) rt.guard("scene exit", [&] { old->exit(); });
-    arriving_.clear();
-    previous_ = current_;
-    current_ = name;
+    going_.clear();
 
     auto finish = [this, old, next, oldName = previous_]() {
         auto& r = platform::rt();

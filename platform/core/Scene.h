@@ -54,6 +54,8 @@ class Scenes {
     void setPurgeOnSceneChange(bool on) { purgeOnChange_ = on; }
     bool pending() const { return pending_.has_value(); }
     bool transitioning() const { return fading_; }
+    // A switch is asked for or under way: the scene layer takes no touches meanwhile.
+    bool switching() const { return pending() || transitioning(); }
     // Called by the runtime between frames.
     void applyPending();
 
@@ -61,7 +63,9 @@ class Scenes {
     void destroyScene(const std::string& name);
     std::map<std::string, std::function<ScenePtr()>> factories_;
     std::map<std::string, ScenePtr> live_;
-    std::string current_, previous_, arriving_;
+    std::string current_, previous_;
+    // The scene on its way out, spared by removals until it has exited.
+    std::string going_;
     std::optional<std::pair<std::string, SceneOptions>> pending_;
     bool purgeOnChange_ = false;
     bool fading_ = false;

@@ -34,6 +34,13 @@ struct Window::Impl {
                 wy * rt->contentHeight() / std::max(h, 1)};
     }
 
+    // A touch in progress ends as cancelled, so nothing stays pressed for good.
+    void dropTouch() {
+        if (!mouseDown) return;
+        mouseDown = false;
+        rt->input().reset();
+    }
+
     void key(const char* name, bool down) { rt->dispatchKey({name, down ? "down" : "up"}); }
 
     void handle(const SDL_Event& e) {
@@ -85,11 +92,11 @@ struct Window::Impl {
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (mouseDown) {
-                        mouseDown = false;
-                        rt->input().reset();
-                    }
+                    dropTouch();
                     rt->suspend();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // The button's release goes to another window: the touch ends here.
+                    dropTouch();
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_SHOWN) {
                     rt->resume();

@@ -11,12 +11,6 @@ Button::Button(Key, ButtonOptions options) : options_(std::move(options)) {
     name = options_.id;
 }
 
-std::shared_ptr<Button> Button::create(Group* parent, ButtonOptions options) {
-    auto b = std::make_shared<Button>(Key{}, std::move(options));
-    b->init(parent);
-    return b;
-}
-
 void Button::init(Group* parent) {
     const Theme& t = theme();
     std::string defFile = options_.defaultFile.empty() ? t.buttonDefault : options_.defaultFile;
@@ -135,7 +129,9 @@ std::string Button::getLabel() const {
 }
 
 ButtonPtr newButton(Group* parent, ButtonOptions options) {
-    return Button::create(parent, std::move(options));
+    auto b = std::make_shared<Button>(Button::Key{}, std::move(options));
+    b->init(parent);
+    return b;
 }
 
 }  // namespace platform::widget

@@ -17,18 +17,18 @@ using ButtonHandler = std::function<void(const TouchEvent&)>;
 
 struct ButtonOptions {
     double left = 0, top = 0;
-    std::string id;
+    std::string id{};
     // The theme's pictures when absent; no pressed picture: the default one, darkened.
-    std::string defaultFile, overFile;
+    std::string defaultFile{}, overFile{};
     Folder folder = Folder::Resource;
     // 0: the picture's natural size.
     double width = 0, height = 0;
-    std::string label;
-    std::string font;  // the theme's when empty
+    std::string label{};
+    std::string font{};  // the theme's when empty
     double fontSize = 14;
-    std::optional<Color> labelColorDefault, labelColorOver;
+    std::optional<Color> labelColorDefault{}, labelColorOver{};
     double labelXOffset = 0, labelYOffset = 0;
-    ButtonHandler onPress, onRelease, onEvent;
+    ButtonHandler onPress{}, onRelease{}, onEvent{};
     bool isEnabled = true;
 };
 
@@ -37,7 +37,6 @@ class Button : public Group {
 
   public:
     Button(Key, ButtonOptions options);
-    static std::shared_ptr<Button> create(Group* parent, ButtonOptions options);
 
     const std::string& id() const { return options_.id; }
     // Switched off, the button lets touches and taps through and calls nothing.
@@ -52,6 +51,7 @@ class Button : public Group {
     void setOnEvent(ButtonHandler fn) { options_.onEvent = std::move(fn); }
 
   private:
+    friend std::shared_ptr<Button> newButton(Group* parent, ButtonOptions options);
     void init(Group* parent);
     bool onTouch(TouchEvent& e);
     bool inside(double cx, double cy) const;

@@ -24,12 +24,6 @@ PickerWheel::PickerWheel(Key, PickerWheelOptions options) : options_(std::move(o
     bandTop_ = (height_ - options_.rowHeight) / 2;
 }
 
-std::shared_ptr<PickerWheel> PickerWheel::create(Group* parent, PickerWheelOptions options) {
-    auto w = std::make_shared<PickerWheel>(Key{}, std::move(options));
-    w->init(parent);
-    return w;
-}
-
 void PickerWheel::init(Group* parent) {
     const Theme& t = theme();
     newImageRect(this, t.pickerBackground, width_, height_);
@@ -134,12 +128,13 @@ bool PickerWheel::onTouch(size_t ci, TouchEvent& e) {
             rt.input().setFocus(c.clip, e.id);
             c.touchId = e.id;
             c.held = true;
-            c.yStart = e.y;
+            // In the column's own units, so that a scaled wheel turns with the finger.
+            c.yStart = c.clip->contentToLocal(e.x, e.y).y;
             c.k.grab(rt.now());
             return true;
         case Phase::Moved:
             if (!c.held || e.id != c.touchId) return true;
-            c.k.follow(e.y - c.yStart, rt.now());
+            c.k.follow(c.clip->contentToLocal(e.x, e.y).y - c.yStart, rt.now());
             apply(c);
             return true;
         case Phase::Ended:
@@ -188,7 +183,9 @@ void PickerWheel::reportChanges() {
 }
 
 PickerWheelPtr newPickerWheel(Group* parent, PickerWheelOptions options) {
-    return PickerWheel::create(parent, std::move(options));
+    auto w = std::make_shared<PickerWheel>(PickerWheel::Key{}, std::move(options));
+    w->init(parent);
+    return w;
 }
 
 }  // namespace platform::widget

@@ -15,14 +15,14 @@
 namespace platform::widget {
 
 struct PickerColumn {
-    std::vector<std::string> labels;
+    std::vector<std::string> labels{};
     TextAlign align = TextAlign::Center;
     double width = 0;    // 0: an equal share of what the sized columns leave
     int startIndex = 1;  // 1-based
 };
 
 struct PickerValue {
-    std::string value;
+    std::string value{};
     int index = 0;  // 1-based; 0 for an empty column
 };
 
@@ -31,12 +31,12 @@ struct PickerWheelOptions {
     double width = 0;  // 0: the content width
     double rowHeight = 40;
     int visibleRows = 5;  // odd, so one row sits in the middle
-    std::vector<PickerColumn> columns;
-    std::string font;  // the theme's when empty
+    std::vector<PickerColumn> columns{};
+    std::string font{};  // the theme's when empty
     double fontSize = 20;
-    std::optional<Color> fontColor;
+    std::optional<Color> fontColor{};
     // A column came to rest on another row (column 1-based).
-    std::function<void(int column, const PickerValue& value)> onValueSelected;
+    std::function<void(int column, const PickerValue& value)> onValueSelected{};
 };
 
 class PickerWheel : public Group {
@@ -44,7 +44,6 @@ class PickerWheel : public Group {
 
   public:
     PickerWheel(Key, PickerWheelOptions options);
-    static std::shared_ptr<PickerWheel> create(Group* parent, PickerWheelOptions options);
 
     // One per column, in column order: the row under the band now.
     std::vector<PickerValue> getValues() const;
@@ -61,6 +60,7 @@ class PickerWheel : public Group {
         bool held = false;
         double yStart = 0;
     };
+    friend std::shared_ptr<PickerWheel> newPickerWheel(Group* parent, PickerWheelOptions options);
     void init(Group* parent);
     bool onTouch(size_t column, TouchEvent& e);
     int indexOf(const Column& c) const;

@@ -32,12 +32,6 @@ ScrollView::ScrollView(Key, ScrollViewOptions options) : options_(std::move(opti
     clips = clipW > 0 && clipH > 0;
 }
 
-std::shared_ptr<ScrollView> ScrollView::create(Group* parent, ScrollViewOptions options) {
-    auto v = std::make_shared<ScrollView>(Key{}, std::move(options));
-    v->init(parent);
-    return v;
-}
-
 void ScrollView::init(Group* parent) {
     background_ = std::make_shared<RectObject>(clipW, clipH);
     background_->fill = options_.backgroundColor.value_or(theme().background);
@@ -49,10 +43,17 @@ void ScrollView::init(Group* parent) {
     content_->horizontalScrollDisabled = options_.horizontalScrollDisabled;
     content_->verticalScrollDisabled = options_.verticalScrollDisabled;
     Group::insert(content_);
+    catcher_ = std::make_shared<RectObject>(0, 0);
+    catcher_->isVisible = false;
+    Group::insert(catcher_);
     std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
     touch = [weak](TouchEvent& e) {
         auto self = weak.lock();
         return self && self->onTouch(e);
+    };
+    catcher_->touch = [weak](TouchEvent& e) {
+        auto self = weak.lock();
+        return self && self->catchTouch(e);
     };
     place(parent, shared_from_this());
 }
@@ -69,7 +70,7 @@ void ScrollView::updateScrollRange() {
 }
 
 void ScrollView::readRange() {
-    Rect2 b = content_->localBounds();
+    Rect2 b = contentExtent();
     double contentW = std::max(0.0, b.x + b.w), contentH = std::max(0.0, b.y + b.h);
     // A side without a size follows the content: nothing to scroll there.
     kx_.setRange(clipW > 0 ? std::min(0.0, clipW - contentW) : 0, 0);
@@ -101,8 +102,37 @@ bool ScrollView::onTouch(TouchEvent& e) {
     return false;
 }
 
+bool ScrollView::catchTouch(TouchEvent& e) {
+    if (isRemoved() || e.phase != Phase::Began) return false;
+    // A finger that stops the moving content only stops it: what lies under it is neither
+    // pressed nor tapped (a caught list opens no game).
+    auto& input = rt().input();
+    input.setFocus(shared_from_this(), e.id);
+    input.cancelTap(e.id);
+    beginDrag(e);
+    notify(ScrollPhase::Began, &e);
+    return true;
+}
+
+void ScrollView::setCatching(bool on) {
+    if (on) {
+        Rect2 b = contentExtent();
+        catcher_->setSize(clipW > 0 ? clipW : b.x + b.w, clipH > 0 ? clipH : b.y + b.h);
+    }
+    catcher_->isHitTestable = on;
+}
+
+Point ScrollView::travel(const TouchEvent& e) const {
+    // Through this view's transform, so that in a scaled or turned group the content stays
+    // under the finger.
+    Affine toLocal = contentTransform().inverse();
+    Point from = toLocal.apply(drag_.xStart, drag_.yStart), to = toLocal.apply(e.x, e.y);
+    return {to.x - from.x, to.y - from.y};
+}
+
 void ScrollView::beginDrag(const TouchEvent& e) {
     ticker_.stop();
+    setCatching(false);
     onScrollComplete_ = nullptr;
     // The game may have moved the content itself.
     kx_.setPos(content_->x);
@@ -115,7 +145,7 @@ void ScrollView::beginDrag(const TouchEvent& e) {
 }
 
 void ScrollView::dragTo(const TouchEvent& e) {
-    double dx = e.x - drag_.xStart, dy = e.y - drag_.yStart;
+    auto [dx, dy] = travel(e);
     if (!drag_.decided && std::max(std::abs(dx), std::abs(dy)) > scrolling::kDirectionSlop) {
         drag_.decided = true;
         drag_.scrolled = true;
@@ -129,7 +159,8 @@ void ScrollView::dragTo(const TouchEvent& e) {
 }
 
 bool ScrollView::handOver(const TouchEvent& e) {
-    bool vertical = std::abs(e.y - drag_.yStart) >= std::abs(e.x - drag_.xStart);
+    Point moved = travel(e);
+    bool vertical = std::abs(moved.y) >= std::abs(moved.x);
     bool mine = vertical ? !content_->verticalScrollDisabled : !content_->horizontalScrollDisabled;
     if (mine) return false;
     for (Group* p = parent(); p; p = p->parent()) {
@@ -208,6 +239,7 @@ void ScrollView::scrollToPosition(double y, double time, std::function<void()> o
     }
     onScrollComplete_ = std::move(onComplete);
     ticker_.stop();
+    setCatching(false);
     startMotion();
 }
 
@@ -219,6 +251,7 @@ void ScrollView::startMotion() {
     if (!kx_.moving() && !ky_.moving()) return;
     // The ticker dies with this view: the raw pointer is used only while it is alive.
     ticker_.start(weak_from_this(), [this] { return stepMotion(); });
+    setCatching(ticker_.running());
 }
 
 bool ScrollView::stepMotion() {
@@ -227,12 +260,15 @@ bool ScrollView::stepMotion() {
     ky_.step(now);
     apply();
     if (kx_.moving() || ky_.moving()) return true;
+    setCatching(false);
     auto done = std::move(onScrollComplete_);
     onScrollComplete_ = nullptr;
     notify(ScrollPhase::ScrollEnded, nullptr);
     guarded("scroll completion", done);
     // A listener may have started another scroll.
-    return kx_.moving() || ky_.moving();
+    bool more = kx_.moving() || ky_.moving();
+    if (more) setCatching(true);
+    return more;
 }
 
 void ScrollView::apply() {
@@ -253,7 +289,9 @@ void ScrollView::notify(ScrollPhase phase, const TouchEvent* e) {
 }
 
 ScrollViewPtr newScrollView(Group* parent, ScrollViewOptions options) {
-    return ScrollView::create(parent, std::move(options));
+    auto v = std::make_shared<ScrollView>(ScrollView::Key{}, std::move(options));
+    v->init(parent);
+    return v;
 }
 
 bool isScrollView(const DisplayObject* obj) {

@@ -21,6 +21,15 @@ class ScrollContent : public Group {
   public:
     bool horizontalScrollDisabled = false;
     bool verticalScrollDisabled = false;
+    // Children that their view places (a table's rows) are placed by this before anything
+    // reads them, once placeLater() was called.
+    std::function<void()> placer;
+    void placeLater() { needsArrange(); }
+
+  protected:
+    void arrange() override {
+        if (placer) placer();
+    }
 };
 
 enum class ScrollPhase { Began, Moved, Ended, ScrollEnded };
@@ -30,18 +39,18 @@ struct ScrollEvent {
     ScrollPhase phase = ScrollPhase::Began;
     double x = 0, y = 0, xStart = 0, yStart = 0;
     int64_t id = 0;
-    std::weak_ptr<ScrollView> target;
+    std::weak_ptr<ScrollView> target{};
 };
 
 struct ScrollViewOptions {
     double left = 0, top = 0, width = 0, height = 0;
     bool hideBackground = false;
-    std::optional<Color> backgroundColor;  // the theme's when absent
+    std::optional<Color> backgroundColor{};  // the theme's when absent
     // The game gives a mask picture; its shape is the view's rectangle, drawn as a clip.
-    std::string maskFile;
+    std::string maskFile{};
     bool horizontalScrollDisabled = false;
     bool verticalScrollDisabled = false;
-    std::function<void(const ScrollEvent&)> listener;
+    std::function<void(const ScrollEvent&)> listener{};
 };
 
 class ScrollView : public Group {
@@ -50,7 +59,6 @@ class ScrollView : public Group {
 
   public:
     ScrollView(Key, ScrollViewOptions options);
-    static std::shared_ptr<ScrollView> create(Group* parent, ScrollViewOptions options);
 
     bool isScrollView() const { return true; }
     ScrollContent& content() { return *content_; }
@@ -82,6 +90,8 @@ class ScrollView : public Group {
 
   protected:
     void init(Group* parent);
+    // The content's extent in its own units; tables know it from their rows.
+    virtual Rect2 contentExtent() const { return content_->localBounds(); }
     // For views that act on where a touch went down (table rows).
     virtual void touchPressed(const TouchEvent&) {}
     virtual void touchReleased(const TouchEvent&, bool scrolled) { (void)scrolled; }
@@ -89,8 +99,14 @@ class ScrollView : public Group {
     virtual bool followsTouchesWhenFixed() const { return false; }
 
   private:
+    friend std::shared_ptr<ScrollView> newScrollView(Group* parent, ScrollViewOptions options);
     void readRange();
     bool onTouch(TouchEvent& e);
+    bool catchTouch(TouchEvent& e);
+    // While the content moves on its own, a touch anywhere on the view only stops it.
+    void setCatching(bool on);
+    // The finger's travel since the drag began, in the view's own units.
+    Point travel(const TouchEvent& e) const;
     void beginDrag(const TouchEvent& e);
     void dragTo(const TouchEvent& e);
     void endDrag(const TouchEvent& e);
@@ -103,6 +119,8 @@ class ScrollView : public Group {
     ScrollViewOptions options_;
     std::shared_ptr<RectObject> background_;
     std::shared_ptr<ScrollContent> content_;
+    // Above the content; hit only while the content moves.
+    std::shared_ptr<RectObject> catcher_;
     Kinetic kx_, ky_;
     struct Drag {
         bool active = false;

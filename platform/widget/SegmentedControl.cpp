@@ -13,13 +13,6 @@ SegmentedControl::SegmentedControl(Key, SegmentedControlOptions options)
     selected_ = n == 0 ? 0 : std::clamp(options_.defaultSegment, 1, n);
 }
 
-std::shared_ptr<SegmentedControl> SegmentedControl::create(Group* parent,
-                                                           SegmentedControlOptions options) {
-    auto c = std::make_shared<SegmentedControl>(Key{}, std::move(options));
-    c->init(parent);
-    return c;
-}
-
 namespace {
 bool validFrame(const SheetPtr& sheet, int f) {
     return sheet && f >= 1 && f <= sheet->frameCount();
@@ -125,7 +118,9 @@ bool SegmentedControl::onTouch(TouchEvent& e) {
 }
 
 SegmentedControlPtr newSegmentedControl(Group* parent, SegmentedControlOptions options) {
-    return SegmentedControl::create(parent, std::move(options));
+    auto c = std::make_shared<SegmentedControl>(SegmentedControl::Key{}, std::move(options));
+    c->init(parent);
+    return c;
 }
 
 }  // namespace platform::widget

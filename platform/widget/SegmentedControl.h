@@ -25,15 +25,15 @@ struct SegmentedControlOptions {
     double left = 0, top = 0;
     double segmentWidth = 80;
     double segmentHeight = 0;  // 0: the sheet's frame height, or 29 without a sheet
-    std::vector<std::string> segments;
+    std::vector<std::string> segments{};
     int defaultSegment = 1;
     // Without a sheet the theme draws the segments.
-    SheetPtr sheet;
-    SegmentFrames frames;
-    std::string labelFont;
+    SheetPtr sheet{};
+    SegmentFrames frames{};
+    std::string labelFont{};
     double labelSize = 13;
-    std::optional<Color> labelColor;  // the theme's when absent
-    std::function<void(const std::string& label, int number)> onPress;
+    std::optional<Color> labelColor{};  // the theme's when absent
+    std::function<void(const std::string& label, int number)> onPress{};
 };
 
 class SegmentedControl : public Group {
@@ -41,7 +41,6 @@ class SegmentedControl : public Group {
 
   public:
     SegmentedControl(Key, SegmentedControlOptions options);
-    static std::shared_ptr<SegmentedControl> create(Group* parent, SegmentedControlOptions options);
 
     int segmentNumber() const { return selected_; }
     std::string segmentLabel() const;
@@ -52,6 +51,8 @@ class SegmentedControl : public Group {
     int segmentCount() const { return static_cast<int>(options_.segments.size()); }
 
   private:
+    friend std::shared_ptr<SegmentedControl> newSegmentedControl(Group* parent,
+                                                                 SegmentedControlOptions options);
     void init(Group* parent);
     bool onTouch(TouchEvent& e);
     int segmentAt(double cx, double cy) const;

@@ -15,12 +15,6 @@ Switch::Switch(Key, SwitchOptions options)
     if (options_.height <= 0) options_.height = box ? 20 : 32;
 }
 
-std::shared_ptr<Switch> Switch::create(Group* parent, SwitchOptions options) {
-    auto s = std::make_shared<Switch>(Key{}, std::move(options));
-    s->init(parent);
-    return s;
-}
-
 void Switch::init(Group* parent) {
     const Theme& t = theme();
     double w = options_.width, h = options_.height;
@@ -71,7 +65,9 @@ bool Switch::onTouch(TouchEvent& e) {
 }
 
 SwitchPtr newSwitch(Group* parent, SwitchOptions options) {
-    return Switch::create(parent, std::move(options));
+    auto s = std::make_shared<Switch>(Switch::Key{}, std::move(options));
+    s->init(parent);
+    return s;
 }
 
 }  // namespace platform::widget

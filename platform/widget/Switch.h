@@ -17,12 +17,12 @@ enum class SwitchStyle { OnOff, CheckBox };
 struct SwitchOptions {
     double left = 0, top = 0;
     SwitchStyle style = SwitchStyle::OnOff;
-    std::string id;
+    std::string id{};
     bool initialSwitchState = false;
     // 0: 20 x 20 for a check box, 52 x 32 for an on/off switch.
     double width = 0, height = 0;
     // Called with the new state after a press turns it.
-    std::function<void(const std::string& id, bool isOn)> onPress;
+    std::function<void(const std::string& id, bool isOn)> onPress{};
 };
 
 class Switch : public Group {
@@ -30,7 +30,6 @@ class Switch : public Group {
 
   public:
     Switch(Key, SwitchOptions options);
-    static std::shared_ptr<Switch> create(Group* parent, SwitchOptions options);
 
     const std::string& id() const { return options_.id; }
     SwitchStyle style() const { return options_.style; }
@@ -39,6 +38,7 @@ class Switch : public Group {
     void setState(bool isOn);
 
   private:
+    friend std::shared_ptr<Switch> newSwitch(Group* parent, SwitchOptions options);
     void init(Group* parent);
     bool onTouch(TouchEvent& e);
     void show();

@@ -16,12 +16,6 @@ TabBar::TabBar(Key, TabBarOptions options) : options_(std::move(options)) {
         if (options_.buttons[size_t(i - 1)].selected) selected_ = i;
 }
 
-std::shared_ptr<TabBar> TabBar::create(Group* parent, TabBarOptions options) {
-    auto b = std::make_shared<TabBar>(Key{}, std::move(options));
-    b->init(parent);
-    return b;
-}
-
 void TabBar::init(Group* parent) {
     const Theme& t = theme();
     double barH = options_.height;
@@ -140,7 +134,9 @@ bool TabBar::onTouch(TouchEvent& e) {
 }
 
 TabBarPtr newTabBar(Group* parent, TabBarOptions options) {
-    return TabBar::create(parent, std::move(options));
+    auto b = std::make_shared<TabBar>(TabBar::Key{}, std::move(options));
+    b->init(parent);
+    return b;
 }
 
 }  // namespace platform::widget

@@ -15,27 +15,27 @@
 namespace platform::widget {
 
 struct TabButtonOptions {
-    std::string id;
-    std::string label;
+    std::string id{};
+    std::string label{};
     // The icon when not selected and when selected; the same file for both is fine.
-    std::string defaultFile, overFile;
+    std::string defaultFile{}, overFile{};
     double width = 0, height = 0;  // 0: natural size
-    std::string font;              // the theme's when empty
+    std::string font{};            // the theme's when empty
     double size = 10;
-    std::optional<Color> labelColorDefault, labelColorOver;
+    std::optional<Color> labelColorDefault{}, labelColorOver{};
     bool selected = false;
-    std::function<void()> onPress;
+    std::function<void()> onPress{};
 };
 
 struct TabBarOptions {
     double left = 0, top = 0;
     double width = 0;  // 0: the content width
     double height = 52;
-    std::string backgroundFile;  // the theme's when empty
+    std::string backgroundFile{};  // the theme's when empty
     // The frame of the selected tab: left, stretched middle and right pieces.
-    std::string tabSelectedLeftFile, tabSelectedMiddleFile, tabSelectedRightFile;
+    std::string tabSelectedLeftFile{}, tabSelectedMiddleFile{}, tabSelectedRightFile{};
     double tabSelectedFrameWidth = 0, tabSelectedFrameHeight = 0;
-    std::vector<TabButtonOptions> buttons;
+    std::vector<TabButtonOptions> buttons{};
 };
 
 class TabBar : public Group {
@@ -43,7 +43,6 @@ class TabBar : public Group {
 
   public:
     TabBar(Key, TabBarOptions options);
-    static std::shared_ptr<TabBar> create(Group* parent, TabBarOptions options);
 
     // 1-based; 0 while none is selected.
     int selectedIndex() const { return selected_; }
@@ -55,6 +54,7 @@ class TabBar : public Group {
     GroupPtr tab(int index) const;
 
   private:
+    friend std::shared_ptr<TabBar> newTabBar(Group* parent, TabBarOptions options);
     void init(Group* parent);
     bool onTouch(TouchEvent& e);
     int tabAt(double cx, double cy) const;

@@ -7,18 +7,28 @@ namespace platform::widget {
 TableView::TableView(Key key, TableViewOptions options)
     : ScrollView(key, options.view), tableOptions_(std::move(options)) {}
 
-std::shared_ptr<TableView> TableView::create(Group* parent, TableViewOptions options) {
-    auto t = std::make_shared<TableView>(Key{}, std::move(options));
-    t->init(parent);
-    return t;
+void TableView::movedFrom(size_t index) {
+    unplacedFrom_ = std::min(unplacedFrom_, index);
+    content().placeLater();
 }
 
-void TableView::relayout(size_t from) {
-    double y = 0;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        if (i >= from) rows_[i].group->y = y;
+void TableView::placeRows() {
+    if (unplacedFrom_ >= rows_.size()) return;
+    size_t from = unplacedFrom_;
+    double y = from == 0 ? 0 : rows_[from - 1].y + rows_[from - 1].height;
+    for (size_t i = from; i < rows_.size(); ++i) {
+        rows_[i].y = y;
+        rows_[i].group->y = y;
         y += rows_[i].height;
     }
+    unplacedFrom_ = rows_.size();
+}
+
+Rect2 TableView::contentExtent() const {
+    // A content of rows alone is as high as its rows, known without measuring each of them.
+    auto& c = *contentPtr();
+    if (size_t(c.numChildren()) != rows_.size()) return ScrollView::contentExtent();
+    return {0, 0, viewWidth(), rowsHeight_};
 }
 
 void TableView::insertRow(TableRowOptions opt, int at) {
@@ -34,55 +44,67 @@ void TableView::insertRow(TableRowOptions opt, int at) {
         line->fill = opt.lineColor.value_or(t.rowLine);
     }
     content().insert(group);
-    rows_.insert(rows_.begin() + long(pos), Row{group, h, opt.params});
-    relayout(pos);
+    if (opt.onTouch) ++touchableRows_;
+    rows_.insert(rows_.begin() + long(pos), Row{group, h, 0, std::move(opt.onTouch)});
+    rowsHeight_ += h;
+    movedFrom(pos);
     // Drawn once here; scrolling only moves the content.
-    if (tableOptions_.onRowRender) {
-        TableRowEvent ev{int(pos) + 1, group, w, h, opt.params};
-        auto fn = tableOptions_.onRowRender;
-        guarded("table row render", [&] { fn(ev); });
-    }
+    TableRowEvent ev{int(pos) + 1, group, w, h};
+    if (auto fn = tableOptions_.onRowRender) guarded("table row render", [&] { fn(ev); });
+    if (auto fn = std::move(opt.onRender)) guarded("table row render", [&] { fn(ev); });
+    // At once, so that a throw under way runs on into the new rows.
+    updateScrollRange();
 }
 
 void TableView::deleteRow(int index) {
     if (index < 1 || index > getNumRows()) return;
     size_t pos = size_t(index - 1);
-    GroupPtr g = rows_[pos].group;
+    Row gone = std::move(rows_[pos]);
     rows_.erase(rows_.begin() + long(pos));
-    g->removeSelf();
-    relayout(pos);
+    if (gone.onTouch) --touchableRows_;
+    rowsHeight_ -= gone.height;
+    if (rows_.empty()) rowsHeight_ = 0;  // no sum of removals left over
+    gone.group->removeSelf();
+    movedFrom(pos);
     updateScrollRange();
 }
 
 void TableView::deleteAllRows() {
-    for (auto& r : rows_) r.group->removeSelf();
+    auto rows = std::move(rows_);
     rows_.clear();
+    touchableRows_ = 0;
+    rowsHeight_ = 0;
+    unplacedFrom_ = 0;
+    for (auto& r : rows) r.group->removeSelf();
     updateScrollRange();
 }
 
-GroupPtr TableView::rowGroup(int index) const {
+GroupPtr TableView::rowGroup(int index) {
     if (index < 1 || index > getNumRows()) return nullptr;
+    placeRows();
     return rows_[size_t(index - 1)].group;
 }
 
 int TableView::rowAt(double cx, double cy) {
+    placeRows();
     Point p = content().contentToLocal(cx, cy);
-    if (p.x < 0 || p.x >= viewWidth() || p.y < 0) return 0;
-    // Rows stand in order, so the first one whose bottom lies below the point holds it.
-    double y = 0;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        y += rows_[i].height;
-        if (p.y < y) return int(i) + 1;
-    }
-    return 0;
+    if (p.x < 0 || p.x >= viewWidth() || p.y < 0 || rows_.empty()) return 0;
+    // Rows stand in order: the last one that begins above the point holds it, if it reaches it.
+    auto it = std::upper_bound(rows_.begin(), rows_.end(), p.y,
+                               [](double y, const Row& r) { return y < r.y; });
+    if (it == rows_.begin()) return 0;
+    --it;
+    if (p.y >= it->y + it->height) return 0;
+    return int(it - rows_.begin()) + 1;
 }
 
 void TableView::sendTouch(RowTouchPhase phase, int index) {
-    if (!tableOptions_.onRowTouch || index < 1 || index > getNumRows()) return;
+    if (index < 1 || index > getNumRows()) return;
     const Row& r = rows_[size_t(index - 1)];
-    TableRowTouchEvent ev{phase, index, r.group, r.params};
-    auto fn = tableOptions_.onRowTouch;
-    guarded("table row touch", [&] { fn(ev); });
+    TableRowTouchEvent ev{phase, index, r.group};
+    auto own = r.onTouch;  // the table's callback may delete the row
+    if (auto fn = tableOptions_.onRowTouch) guarded("table row touch", [&] { fn(ev); });
+    if (own && !ev.row->isRemoved()) guarded("table row touch", [&] { own(ev); });
 }
 
 void TableView::touchPressed(const TouchEvent& e) {
@@ -103,8 +125,18 @@ void TableView::touchReleased(const TouchEvent& e, bool scrolled) {
     sendTouch(tapped ? RowTouchPhase::Release : RowTouchPhase::Cancelled, index);
 }
 
+bool TableView::followsTouchesWhenFixed() const {
+    return tableOptions_.onRowTouch || touchableRows_ > 0;
+}
+
 TableViewPtr newTableView(Group* parent, TableViewOptions options) {
-    return TableView::create(parent, std::move(options));
+    auto t = std::make_shared<TableView>(TableView::Key{}, std::move(options));
+    t->init(parent);
+    std::weak_ptr<TableView> weak = t;
+    t->content().placer = [weak] {
+        if (auto self = weak.lock()) self->placeRows();
+    };
+    return t;
 }
 
 }  // namespace platform::widget

@@ -348,3 +348,134 @@ TEST(Display, FreeingARemovedObjectMayRemoveAnother) {
     t.frame();
     EXPECT_TRUE(groupGone.expired());
 }
+
+TEST(Display, DescendantsOfARemovedGroupReportNoParent) {
+    TestRuntime t;
+    auto outer = newGroup();
+    auto inner = newGroup(outer.get());
+    auto leaf = newRect(inner.get(), 0, 0, 5, 5);
+    ASSERT_EQ(leaf->parent(), inner.get());
+    outer->removeSelf();
+    for (const ObjPtr& o : {ObjPtr(inner), ObjPtr(leaf)}) {
+        EXPECT_EQ(o->parent(), nullptr);
+        EXPECT_EQ(o->parentPtr(), nullptr);
+        EXPECT_FALSE(o->isOnStage());
+    }
+    std::weak_ptr<DisplayObject> gone = leaf;
+    outer.reset(), inner.reset(), leaf.reset();
+    t.frame();
+    EXPECT_TRUE(gone.expired()) << "freed with its group all the same";
+}
+
+namespace {
+// Notes the scene names as each scene sees them while it is built and when it shows.
+struct NamingScene : Scene {
+    NamingScene(std::string n, std::vector<std::string>& log) : n_(std::move(n)), log_(log) {}
+    void create() override { note("create"); }
+    void enter() override { note("enter"); }
+    void note(const char* when) {
+        auto& sc = rt().scenes();
+        log_.push_back(n_ + "." + when + ": " + sc.currentName() + " after " + sc.previousName());
+    }
+    std::string n_;
+    std::vector<std::string>& log_;
+};
+}  // namespace
+
+TEST(Scenes, TheArrivingSceneIsCurrentAndTheGoingOnePreviousWhileItIsBuilt) {
+    TestRuntime t;
+    std::vector<std::string> log;
+    auto& sc = t.rt().scenes();
+    for (const char* name : {"StoryBoard.login", "StoryBoard.Game", "StoryBoard.PlayBoard"})
+        sc.registerScene(name, [&log, name] { return std::make_shared<NamingScene>(name, log); });
+    sc.gotoScene("StoryBoard.login");
+    t.frame();
+    sc.gotoScene("StoryBoard.Game");
+    t.frame();
+    sc.gotoScene("StoryBoard.PlayBoard", {SceneEffect::Fade, 400});
+    t.advance(500);
+    const std::vector<std::string> expect = {
+        "StoryBoard.login.create: StoryBoard.login after ",
+        "StoryBoard.login.enter: StoryBoard.login after ",
+        "StoryBoard.Game.create: StoryBoard.Game after StoryBoard.login",
+        "StoryBoard.Game.enter: StoryBoard.Game after StoryBoard.login",
+        "StoryBoard.PlayBoard.create: StoryBoard.PlayBoard after StoryBoard.Game",
+        "StoryBoard.PlayBoard.enter: StoryBoard.PlayBoard after StoryBoard.Game",
+    };
+    EXPECT_EQ(log, expect);
+}
+
+namespace {
+// A scene whose view is one square at the top left that is pressed like a button: it holds the
+// touch it began and logs every phase and tap.
+struct PressableScene : Scene {
+    PressableScene(std::string n, std::vector<std::string>& log) : n_(std::move(n)), log_(log) {}
+    void create() override {
+        auto square = newRect(view.get(), 0, 0, 100, 100);
+        std::weak_ptr<DisplayObject> weak = square;
+        square->touch = [this, weak](TouchEvent& e) {
+            log_.push_back(n_ + ":" + phaseName(e.phase));
+            if (e.phase == Phase::Began) rt().input().setFocus(weak.lock(), e.id);
+            return true;
+        };
+        square->tap = [this](TapEvent&) {
+            log_.push_back(n_ + ":tap");
+            return true;
+        };
+    }
+    std::string n_;
+    std::vector<std::string>& log_;
+};
+}  // namespace
+
+TEST(Scenes, NoTouchReachesTheScenesWhileTheySwitch) {
+    struct Case {
+        const char* what;
+        SceneOptions options;
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {"a fade",
+         {SceneEffect::Fade, 600},
+         {"A:began", "A:cancelled", "loader:tap", "loader:tap", "--", "B:began", "B:ended",
+          "B:tap"}},
+        {"no effect",
+         {},
+         {"A:began", "A:cancelled", "loader:tap", "--", "B:began", "B:ended", "B:tap"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        std::vector<std::string> log;
+        auto& sc = t.rt().scenes();
+        auto& in = t.rt().input();
+        for (const char* name : {"A", "B"})
+            sc.registerScene(name,
+                             [&log, name] { return std::make_shared<PressableScene>(name, log); });
+        sc.gotoScene("A");
+        t.frame();
+        // The top level stays live: the loader and alerts lie there.
+        auto loader = newRect(nullptr, 200, 200, 50, 50);
+        loader->tap = [&log](TapEvent&) { return log.push_back("loader:tap"), true; };
+        auto tapNow = [&in](double x, double y) {
+            in.touch(Phase::Began, x, y);
+            in.touch(Phase::Ended, x, y);
+        };
+        t.touchDown(50, 50);  // pressed before the switch
+        sc.gotoScene("B", c.options);
+        // Asked for, not yet made: the going scene lets go and takes nothing more.
+        in.touch(Phase::Moved, 52, 50);
+        tapNow(50, 50);
+        tapNow(210, 210);
+        t.frame();
+        if (c.options.effect == SceneEffect::Fade) {
+            tapNow(50, 50);  // while it fades
+            t.advance(400);
+            tapNow(210, 210);
+        }
+        t.advance(700);
+        log.push_back("--");
+        t.tapAt(50, 50);
+        EXPECT_EQ(log, c.expect);
+    }
+}

@@ -220,3 +220,220 @@ TEST(Touch, ObjectShrunkToNothingIsNotHit) {
         EXPECT_EQ(rec.log.size(), 6u);
     }
 }
+
+TEST(Touch, ListenerThatThrowsHasHandledTheEvent) {
+    // A faulty pop-up handler must not press what lies behind the pop-up.
+    struct Case {
+        const char* what;
+        bool throwsOnTouch, throwsOnTap;
+        std::vector<std::string> beneath;
+    };
+    const Case cases[] = {
+        {"throwing touch listener", true, false, {}},
+        {"throwing tap listener", false, true, {"below:began", "below:ended"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        int errors = 0;
+        t.rt().setUnhandledErrorHook([&](const std::string&, const std::string&) { ++errors; });
+        Recorder rec;
+        auto below = newRect(nullptr, 0, 0, 100, 100);
+        below->touch = rec.touch("below", true);
+        below->tap = rec.tap("below", true);
+        auto popup = newRect(nullptr, 0, 0, 100, 100);
+        popup->touch = [&c](TouchEvent&) -> bool {
+            if (c.throwsOnTouch) throw std::runtime_error("touch");
+            return false;  // lets touches through; its taps are its own
+        };
+        popup->tap = [&c](TapEvent&) -> bool {
+            if (c.throwsOnTap) throw std::runtime_error("tap");
+            return true;
+        };
+        t.tapAt(10, 10);
+        EXPECT_EQ(rec.log, c.beneath);
+        EXPECT_EQ(errors, c.throwsOnTouch ? 2 : 1) << "every throw reaches the hook";
+    }
+}
+
+TEST(Touch, FocusOnATouchNeverSeenBlocksNoLaterTouch) {
+    // A synthetic touch with a made-up id whose handler takes the focus, multitouch off.
+    TestRuntime t;
+    Recorder rec;
+    auto a = newRect(nullptr, 0, 0, 100, 100);
+    a->touch = [&](TouchEvent& e) {
+        rec.log.push_back(std::string("a:") + phaseName(e.phase));
+        if (e.phase == Phase::Began) t.rt().input().setFocus(a, e.id);
+        return true;
+    };
+    a->tap = rec.tap("a", true);
+    TouchEvent synthetic;
+    synthetic.id = 4242;
+    Input::dispatchTouch(a, synthetic);
+    t.tapAt(10, 10);
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"a:began", "a:began", "a:ended", "a:tap1"}));
+}
+
+TEST(Touch, ATouchInProgressThatIsLostEndsAsCancelled) {
+    // A lost mouse-up (a second began on the same id) or a window that loses the touches (it
+    // resets the input when it loses focus or is minimised): the old holder lets go first.
+    struct Case {
+        const char* what;
+        std::function<void(TestRuntime&)> lose;
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {"began again on the same id",
+         [](TestRuntime& t) { t.rt().input().touch(Phase::Began, 60, 60); },
+         {"a:began", "a:cancelled", "a:began"}},
+        {"the input is reset",
+         [](TestRuntime& t) { t.rt().input().reset(); },
+         {"a:began", "a:cancelled"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        Recorder rec;
+        auto a = newRect(nullptr, 0, 0, 100, 100);
+        a->touch = [&](TouchEvent& e) {
+            rec.log.push_back(std::string("a:") + phaseName(e.phase));
+            if (e.phase == Phase::Began) t.rt().input().setFocus(a, e.id);
+            return true;
+        };
+        a->tap = rec.tap("a", true);
+        t.rt().input().touch(Phase::Began, 10, 10);
+        c.lose(t);
+        EXPECT_EQ(rec.log, c.expect);
+    }
+}
+
+TEST(Tap, ATouchThatEndsWithoutATapStartsTheCountAgain) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Phase, double>> between;  // phases at x, y 50
+        int second;
+    };
+    const Case cases[] = {
+        {"nothing between", {}, 2},
+        {"a drag between",
+         {{Phase::Began, 50}, {Phase::Moved, 90}, {Phase::Moved, 50}, {Phase::Ended, 50}},
+         1},
+        {"a cancelled touch between", {{Phase::Began, 50}, {Phase::Cancelled, 50}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        std::vector<int> counts;
+        auto a = newRect(nullptr, 0, 0, 200, 200);
+        a->tap = [&](TapEvent& e) {
+            counts.push_back(e.numTaps);
+            return true;
+        };
+        auto& in = t.rt().input();
+        in.touch(Phase::Began, 50, 50);
+        in.touch(Phase::Ended, 50, 50);
+        for (auto [phase, x] : c.between) in.touch(phase, x, 50);
+        in.touch(Phase::Began, 50, 50);
+        in.touch(Phase::Ended, 50, 50);
+        ASSERT_EQ(counts.size(), 2u);
+        EXPECT_EQ(counts[1], c.second);
+    }
+}
+
+TEST(Touch, WhatAMaskHidesIsNotHit) {
+    // Each case puts a 100 x 100 square at (0, 0) under a mask or clip that shows only part of
+    // it, and touches a point of the square that is hidden and one that shows.
+    struct Case {
+        const char* what;
+        std::function<ObjPtr()> build;  // returns the object whose listener counts
+        Point hidden, shown;
+    };
+    const Case cases[] = {
+        {"clipping container",
+         [] {
+             auto c = newContainer(nullptr, 50, 50);
+             return ObjPtr(newRect(c.get(), 0, 0, 100, 100));
+         },
+         {75, 75},
+         {25, 25}},
+        {"masked group, mask at its origin",
+         [] {
+             auto g = newGroup();
+             g->setMask("Images/Test/mask-white.png");
+             g->maskScaleX = g->maskScaleY = 0.5;  // shows -25..25 around the origin
+             return ObjPtr(newRect(g.get(), 0, 0, 100, 100));
+         },
+         {60, 60},
+         {10, 10}},
+        {"masked rectangle, mask at its centre",
+         [] {
+             auto r = newRect(nullptr, 0, 0, 100, 100);
+             r->setMask("Images/Test/mask-white.png");
+             r->maskScaleX = 0.2;  // shows 40..60 across
+             return ObjPtr(r);
+         },
+         {10, 50},
+         {50, 50}},
+        {"mask moved off",
+         [] {
+             auto r = newRect(nullptr, 0, 0, 100, 100);
+             r->setMask("Images/Test/mask-white.png");
+             r->maskX = 80;  // shows 80..100 across (and beyond)
+             return ObjPtr(r);
+         },
+         {50, 50},
+         {90, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        Recorder rec;
+        auto below = newRect(nullptr, 0, 0, 320, 568);
+        below->touch = rec.touch("below", true);
+        below->toBack();
+        ObjPtr masked = c.build();
+        masked->touch = rec.touch("masked", true);
+        t.tapAt(c.hidden.x, c.hidden.y);
+        t.tapAt(c.shown.x, c.shown.y);
+        EXPECT_EQ(rec.log, (std::vector<std::string>{"below:began", "below:ended", "masked:began",
+                                                     "masked:ended"}));
+    }
+}
+
+TEST(Touch, AnObjectThatBlocksInputSwallowsTouchesAndTaps) {
+    // A veil over a button: neither the touch nor the tap reaches what lies beneath.
+    struct Case {
+        const char* what;
+        bool veilListens;  // a touch listener that claims every phase
+        bool veilTaps;     // a tap listener of its own
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {"a bare veil", false, false, {}},
+        {"a veil that claims touches", true, false, {"veil:began", "veil:ended"}},
+        {"a veil with its own tap", false, true, {"veil:tap1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        Recorder rec;
+        auto button = newRect(nullptr, 50, 50, 100, 40);
+        button->touch = rec.touch("button", false);  // leaves touches on, as a tap-only button
+        button->tap = rec.tap("button", true);
+        auto veil = newRect(nullptr, 0, 0, 320, 568);
+        veil->alpha = 0.5;
+        veil->blocksInput = true;
+        if (c.veilListens) veil->touch = rec.touch("veil", true);
+        if (c.veilTaps) veil->tap = rec.tap("veil", true);
+        t.tapAt(100, 70);
+        t.rt().input().touch(Phase::Began, 100, 70);
+        t.rt().input().touch(Phase::Moved, 110, 70);
+        t.rt().input().touch(Phase::Cancelled, 110, 70);
+        std::vector<std::string> expect = c.expect;
+        if (c.veilListens) {
+            for (const char* p : {"veil:began", "veil:moved", "veil:cancelled"})
+                expect.push_back(p);
+        }
+        EXPECT_EQ(rec.log, expect);
+    }
+}

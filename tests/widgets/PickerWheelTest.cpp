@@ -119,6 +119,21 @@ TEST_F(PickerWheelTest, ColumnsTurnOnTheirOwn) {
     EXPECT_EQ(reported, (std::vector<std::string>{"2:Food"}));
 }
 
+TEST_F(PickerWheelTest, DragInAScaledGroupTurnsByTheRowsTheFingerCrosses) {
+    // At a scale of 2 a row is 80 units high on the screen: a drag of 160 turns two rows.
+    auto g = newGroup();
+    g->xScale = g->yScale = 2;
+    g->y = -100;
+    auto w = make(1);
+    g->insert(w);
+    double y = 2 * bandY(w) - 100;
+    rt.drag(160, y, 160, y - 160, 300, 10, false);
+    rt.advance(300);
+    rt.touchUp(160, y - 160);
+    ASSERT_TRUE(rt.runUntil([&] { return !w->isSpinning(); }, 3000));
+    EXPECT_EQ(w->getValues()[0].index, 3);
+}
+
 TEST_F(PickerWheelTest, TapReachesTheWheelsTapListener) {
     auto w = make(2);
     int taps = 0;

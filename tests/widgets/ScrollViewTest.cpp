@@ -163,6 +163,55 @@ TEST_F(ScrollViewTest, ScrollToPositionReachesItsOffsetAfterItsTime) {
     }
 }
 
+TEST_F(ScrollViewTest, DragInAScaledGroupMovesTheContentWithTheFinger) {
+    // Finger travel is taken in the view's own units: at a scale of 2 the content moves half as
+    // many of its units as the finger moves on the screen, and so stays under it.
+    struct Case {
+        double scale;
+        double x, y0, y1;  // the drag, on the screen
+    };
+    const Case cases[] = {{2, 100, 500, 380}, {0.5, 80, 180, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        auto g = newGroup();
+        g->xScale = g->yScale = c.scale;
+        auto v = makeView(g.get());
+        v->scrollToPosition(-500, 0);
+        rt.drag(c.x, c.y0, c.x, c.y1, 300, 10, /*release=*/false);
+        EXPECT_DOUBLE_EQ(v->getContentPosition().y, -500 + (c.y1 - c.y0) / c.scale);
+        rt.touchUp(c.x, c.y1);
+        g->removeSelf();
+    }
+}
+
+TEST_F(ScrollViewTest, ATouchThatStopsAThrowReachesNothingInTheContent) {
+    auto v = makeView();
+    // A row that acts on its own touches and taps, as the game's list rows do.
+    auto row = newRect(nullptr, 0, 1000, 320, 50);
+    v->insert(row);
+    std::vector<std::string> rowSaw;
+    row->touch = [&](TouchEvent& e) { return rowSaw.push_back(phaseName(e.phase)), true; };
+    row->tap = [&](TapEvent&) { return rowSaw.push_back("tap"), true; };
+    v->scrollToPosition(-700, 0);
+    rt.drag(160, 350, 160, 150, 100, 5);  // a throw down the list
+    ASSERT_TRUE(v->isMoving());
+    double y = v->getContentPosition().y;
+    // Catch it where the row is now.
+    double rowY = 1000 + y + 25;
+    ASSERT_GT(rowY, 0);
+    ASSERT_LT(rowY, kViewH);
+    rt.touchDown(160, rowY);
+    EXPECT_FALSE(v->isMoving()) << "the touch stops it";
+    double caught = v->getContentPosition().y;
+    rt.touchUp(160, rowY);
+    rt.advance(1000);
+    EXPECT_TRUE(rowSaw.empty());
+    EXPECT_DOUBLE_EQ(v->getContentPosition().y, caught);
+    // At rest, the row takes its touches again.
+    rt.tapAt(160, 1000 + caught + 25);
+    EXPECT_EQ(rowSaw, (std::vector<std::string>{"began", "ended", "tap"}));
+}
+
 TEST_F(ScrollViewTest, TakeFocusTakesOverAChildsTouchFromItsStart) {
     auto v = makeView();
     // A row that hands its touch over on a vertical move of more than 5, as the game's rows do.

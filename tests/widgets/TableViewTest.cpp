@@ -12,6 +12,10 @@ using testing_support::TestRuntime;
 
 namespace {
 
+const char* phaseWord(RowTouchPhase p) {
+    return p == RowTouchPhase::Press ? "press" : p == RowTouchPhase::Release ? "release" : "cancel";
+}
+
 class TableViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -19,25 +23,23 @@ class TableViewTest : public ::testing::Test {
         o.view.width = 320;
         o.view.height = 300;
         o.view.horizontalScrollDisabled = true;
-        o.onRowRender = [this](const TableRowEvent& e) {
-            ++renders;
-            auto label = newText(e.row.get(), std::any_cast<std::string>(e.params), 10, 10,
-                                 fonts::systemFont, 14);
-            label->name = std::any_cast<std::string>(e.params);
-        };
-        o.onRowTouch = [this](const TableRowTouchEvent& e) {
-            const char* p = e.phase == RowTouchPhase::Press     ? "press"
-                            : e.phase == RowTouchPhase::Release ? "release"
-                                                                : "cancel";
-            touches.push_back(std::string(p) + ":" + std::any_cast<std::string>(e.params));
-        };
+        o.onRowRender = [this](const TableRowEvent&) { ++renders; };
         table = newTableView(nullptr, o);
-        for (int i = 1; i <= 20; ++i) {
-            TableRowOptions r;
-            r.rowHeight = i % 2 ? 40 : 60;  // rows alternate 40 and 60: pairs of 100
-            r.params = std::string("row") + std::to_string(i);
-            table->insertRow(r);
-        }
+        for (int i = 1; i <= 20; ++i)
+            // Rows alternate 40 and 60: pairs of 100.
+            table->insertRow(namedRow("row" + std::to_string(i), i % 2 ? 40 : 60));
+    }
+    // A row that shows its name and reports its touches under it.
+    TableRowOptions namedRow(std::string name, double height) {
+        TableRowOptions r;
+        r.rowHeight = height;
+        r.onRender = [name](const TableRowEvent& e) {
+            newText(e.row.get(), name, 10, 10, fonts::systemFont, 14)->name = name;
+        };
+        r.onTouch = [this, name](const TableRowTouchEvent& e) {
+            touches.push_back(std::string(phaseWord(e.phase)) + ":" + name);
+        };
+        return r;
     }
     // Replaces the fixture's table with a list of three 100-unit rows hosted in a 400-unit view
     // that scrolls up and down; row touches are recorded by index.
@@ -51,10 +53,7 @@ class TableViewTest : public ::testing::Test {
         outer->insert(newRect(nullptr, 0, 0, 320, 2000));
         o.view.width = 320;
         o.onRowTouch = [this](const TableRowTouchEvent& e) {
-            touches.push_back(std::string(e.phase == RowTouchPhase::Press     ? "press"
-                                          : e.phase == RowTouchPhase::Release ? "release"
-                                                                              : "cancel") +
-                              ":" + std::to_string(e.index));
+            touches.push_back(std::string(phaseWord(e.phase)) + ":" + std::to_string(e.index));
         };
         auto inner = newTableView(outer.get(), o);
         TableRowOptions r;
@@ -109,10 +108,7 @@ TEST_F(TableViewTest, InsertAndDeleteMoveTheRowsBelow) {
     EXPECT_DOUBLE_EQ(table->rowGroup(2)->y, 40);
     EXPECT_TRUE(rt.findByName("row3"));
     EXPECT_FALSE(rt.findByName("row2"));
-    TableRowOptions r;
-    r.rowHeight = 30;
-    r.params = std::string("new");
-    table->insertRow(r, 1);
+    table->insertRow(namedRow("new", 30), 1);
     EXPECT_DOUBLE_EQ(table->rowGroup(1)->y, 0);
     EXPECT_DOUBLE_EQ(table->rowGroup(2)->y, 30);
     EXPECT_DOUBLE_EQ(table->rowGroup(3)->y, 70);
@@ -141,6 +137,51 @@ TEST_F(TableViewTest, RowsDeletedDuringATimedScrollLeaveItWithinTheRange) {
     for (int i = 0; i < 10; ++i) table->deleteRow(1);
     ASSERT_TRUE(rt.runUntil([&] { return !table->isMoving(); }, 3000));
     EXPECT_DOUBLE_EQ(table->getContentPosition().y, -200);
+}
+
+TEST_F(TableViewTest, ATouchThatStopsAThrowPressesNoRow) {
+    rt.drag(160, 250, 160, 50, 100, 5);
+    ASSERT_TRUE(table->isMoving());
+    touches.clear();
+    rt.touchDown(160, 150);
+    EXPECT_FALSE(table->isMoving());
+    double caught = table->getContentPosition().y;
+    rt.touchUp(160, 150);
+    rt.advance(1000);
+    EXPECT_TRUE(touches.empty());
+    EXPECT_DOUBLE_EQ(table->getContentPosition().y, caught);
+    int row = table->rowAt(160, 150);
+    rt.tapAt(160, 150);
+    EXPECT_EQ(touches, (std::vector<std::string>{"press:row" + std::to_string(row),
+                                                 "release:row" + std::to_string(row)}));
+}
+
+TEST_F(TableViewTest, RowsAddedDuringAThrowExtendItsRange) {
+    // 20 rows are 1000 high in a view of 300: this throw would stop at the end, -700.
+    table->scrollToPosition(-300, 0);
+    rt.drag(160, 250, 160, 50, 100, 5);
+    ASSERT_TRUE(table->isMoving());
+    for (int i = 21; i <= 40; ++i) table->insertRow(namedRow("row" + std::to_string(i), 50));
+    ASSERT_TRUE(rt.runUntil([&] { return !table->isMoving(); }, 5000));
+    EXPECT_LT(table->getContentPosition().y, -900) << "it ran on into the new rows";
+    EXPECT_GE(table->getContentPosition().y, -1700);
+}
+
+TEST_F(TableViewTest, ARowThatTheTableDeletesOnItsReleaseHearsNoMore) {
+    table->removeSelf();
+    TableViewOptions o;
+    o.view.width = 320;
+    o.view.height = 300;
+    std::weak_ptr<TableView> weak;
+    o.onRowTouch = [&weak](const TableRowTouchEvent& e) {
+        if (e.phase == RowTouchPhase::Release) weak.lock()->deleteRow(e.index);
+    };
+    auto list = newTableView(nullptr, o);
+    weak = list;
+    list->insertRow(namedRow("only", 60));
+    rt.tapAt(160, 30);
+    EXPECT_EQ(touches, (std::vector<std::string>{"press:only"}));
+    EXPECT_EQ(list->getNumRows(), 0);
 }
 
 TEST_F(TableViewTest, RowPressedInAListThatHandsItsDragOnIsCancelled) {
