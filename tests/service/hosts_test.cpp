@@ -1,5 +1,12 @@
-// Service hosts: which texts may become a host, the scheme, and a host change on the next call.
+// Service hosts: which texts may become a host, where a launch takes its hosts from, the scheme,
+// and a host change on the next call.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "service/ServerCalls.h"
@@ -263,7 +270,7 @@ TEST_F(LaunchHosts, EachHostComesFromTheCommandLineElseItsSettingElseTheBuild) {
                 EXPECT_EQ(ServerCalls_v2::NewServiceURL,
                           "https://" + expected + "/AppPictowService.svc");
             }
-            // Pictures without a picture of their own come from the static host of the launch.
+            // Players without a picture get the default one from the static host of the launch.
             EXPECT_EQ(G().defaultStatic, G().Static);
         }
     }
