@@ -9,8 +9,11 @@
 #include "platform/device/NativeUI.h"
 #include "platform/device/Push.h"
 #include "platform/sdl/Window.h"
+#include "platform/store/Box.h"
 #include "platform/store/Files.h"
 #include "platform/store/Paths.h"
+#include "service/ServiceURL.h"
+#include "shell/Globals.h"
 
 // SDL's X11 video keeps a D-Bus connection that it only drops with the whole library; a
 // sanitizer build should not call that ours.
@@ -27,7 +30,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: pictowits [options]\n%s"
                  "  --frames N            run N frames, then exit (checks that the window starts)\n"
-                 "  --push JSON           start as if launched by this push notification\n",
+                 "  --push JSON           start as if launched by this push notification\n"
+                 "  --print-data-root     print the data root these options give, then exit\n",
                  kCommonUsage);
 }
 
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
     CommonOptions common;
     long frames = 0;
     std::string launchPush;
+    bool printDataRoot = false;
     for (int i = 1; i < argc; ++i) {
         bool bad = false;
         if (parseCommonOption(argc, argv, i, common, bad)) {
@@ -49,12 +54,18 @@ int main(int argc, char** argv) {
             if (frames <= 0) return usage(), 2;
         } else if (a == "--push" && i + 1 < argc) {
             launchPush = argv[++i];
+        } else if (a == "--print-data-root") {
+            printDataRoot = true;
         } else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return usage(), 2;
         }
     }
     if (!common.dataRoot.empty()) platform::setDataRoot(common.dataRoot);
+    if (printDataRoot) {
+        std::printf("%s\n", platform::dataRoot().c_str());
+        return 0;
+    }
     platform::sweepInterruptedWrites();
 
     platform::RuntimeOptions opts;
@@ -64,6 +75,9 @@ int main(int argc, char** argv) {
     platform::Runtime rt(std::make_unique<platform::RealClock>(), opts);
 
     platform::setNative(std::make_shared<platform::WindowNativeUI>());
+    G().settings = platform::Box::open("settings");
+    service::setLaunchHosts(common.hosts);
+    service::install();
     if (!launchPush.empty() && !platform::pushFromCommandLine(launchPush)) {
         std::fprintf(stderr, "--push takes a notification as JSON\n");
         return 2;

@@ -49,6 +49,13 @@ std::string& Domain1() {
 std::string& Static() {
     return G().Static;
 }
+std::string& defaultStatic() {
+    return G().defaultStatic;
+}
+
+BuiltHosts builtHosts() {
+    return {PICTOWITS_DOMAIN, PICTOWITS_DOMAIN1, PICTOWITS_STATIC, PICTOWITS_ROUTING_HOST};
+}
 
 int version() {
     return VERSION;

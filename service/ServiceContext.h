@@ -27,6 +27,14 @@ std::optional<std::string> curGameOpponentUid();
 std::string& Domain();
 std::string& Domain1();
 std::string& Static();
+// The static-content host that default pictures come from.
+std::string& defaultStatic();
+
+// The hosts as the build names them.
+struct BuiltHosts {
+    std::string domain, domain1, staticHost, routing;
+};
+BuiltHosts builtHosts();
 
 int version();
 std::string deviceToken();

@@ -81,6 +81,36 @@ void rebuildBaseURLs() {
     ServerCalls_v2::NewServiceURL = base + "/AppPictowService.svc";
 }
 
+// What this launch's command line fixed.
+struct Launch {
+    std::optional<std::string> scheme;
+    std::optional<std::string> routing;  // absent: the build's
+    bool domain = false, domain1 = false, staticHost = false;
+};
+
+Launch& launch() {
+    static Launch l;
+    return l;
+}
+
+// The first acceptable host of the command line, the setting and the build.
+std::string pickHost(const std::string& name, const std::optional<std::string>& given,
+                     const char* setting, const std::string& built, bool& fromCommandLine) {
+    fromCommandLine = false;
+    if (given) {
+        if (isAcceptableHost(*given)) {
+            fromCommandLine = true;
+            return *given;
+        }
+        ctx::print("Refused " + name + " host from the command line: \"" + *given + "\"");
+    }
+    if (auto stored = ctx::setting(setting)) {
+        if (isAcceptableHost(*stored)) return *stored;
+        ctx::print("Refused " + name + " host of the setting " + setting + ": \"" + *stored + "\"");
+    }
+    return built;
+}
+
 bool takeHost(const char* name, const std::optional<std::string>& host, std::string& into) {
     if (!host) return true;
     if (!isAcceptableHost(*host)) {
@@ -115,6 +145,7 @@ bool isAcceptableHost(std::string_view host) {
 }
 
 std::string serviceScheme() {
+    if (launch().scheme) return *launch().scheme;
     auto stored = ctx::setting(SchemeSetting);
     if (stored && *stored == "http://") return "http://";
     return "https://";
@@ -130,6 +161,41 @@ bool setServiceHosts(const std::optional<std::string>& domain,
     return ok;
 }
 
+void setLaunchHosts(const LaunchHosts& commandLine) {
+    Launch l;
+    if (commandLine.scheme) {
+        if (*commandLine.scheme == "http://" || *commandLine.scheme == "https://")
+            l.scheme = commandLine.scheme;
+        else
+            ctx::print("Refused service scheme from the command line: \"" + *commandLine.scheme +
+                       "\"");
+    }
+    const ctx::BuiltHosts built = ctx::builtHosts();
+    std::string domain =
+        pickHost("service", commandLine.serviceHost, ServiceHostSetting, built.domain, l.domain);
+    std::string domain1 =
+        pickHost("upload", commandLine.uploadHost, UploadHostSetting, built.domain1, l.domain1);
+    std::string statics = pickHost("static", commandLine.staticHost, StaticHostSetting,
+                                   built.staticHost, l.staticHost);
+    bool routingGiven = false;
+    l.routing = pickHost("routing", commandLine.routingHost, RoutingHostSetting, built.routing,
+                         routingGiven);
+    launch() = l;
+    setServiceHosts(domain, domain1, statics);
+    ctx::defaultStatic() = ctx::Static();
+}
+
+bool setRoutedHosts(const std::optional<std::string>& domain,
+                    const std::optional<std::string>& domain1,
+                    const std::optional<std::string>& staticHost) {
+    auto unlessGiven = [](bool given, const std::optional<std::string>& host) {
+        return given ? std::nullopt : host;
+    };
+    return setServiceHosts(unlessGiven(launch().domain, domain),
+                           unlessGiven(launch().domain1, domain1),
+                           unlessGiven(launch().staticHost, staticHost));
+}
+
 void install() {
     rebuildBaseURLs();
     core::forgetResendCounts();
@@ -143,6 +209,18 @@ const std::string& Domain1() {
 }
 const std::string& Static() {
     return ctx::Static();
+}
+
+std::string routingHost() {
+    return launch().routing.value_or(ctx::builtHosts().routing);
+}
+
+std::string routingURL() {
+    return serviceScheme() + checkedHost(routingHost()) + "/AppPictowService.svc/GetRouting";
+}
+
+std::string staticURL(std::string_view path) {
+    return serviceScheme() + checkedHost(ctx::Static()) + std::string(path);
 }
 
 std::string handlerURL(const std::string& name) {

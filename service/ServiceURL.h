@@ -9,11 +9,22 @@ namespace service {
 
 // The settings key of the scheme every service URL starts with; "https://" when not stored.
 inline constexpr const char* SchemeSetting = "ServiceScheme";
+// Settings keys of hosts a device keeps in place of the built-in ones.
+inline constexpr const char* ServiceHostSetting = "ServiceHost";
+inline constexpr const char* UploadHostSetting = "UploadHost";
+inline constexpr const char* StaticHostSetting = "StaticHost";
+inline constexpr const char* RoutingHostSetting = "RoutingHost";
+
+// What a launch's command line says of hosts and scheme; absent ones come from elsewhere.
+struct LaunchHosts {
+    std::optional<std::string> serviceHost, uploadHost, staticHost, routingHost;
+    std::optional<std::string> scheme;  // "http://" or "https://"
+};
 
 // A host name, an IPv4 address or a bracketed IPv6 address, with an optional numeric port.
 bool isAcceptableHost(std::string_view host);
 
-// "https://" unless the scheme setting holds "http://".
+// The command line's scheme; else "https://" unless the scheme setting holds "http://".
 std::string serviceScheme();
 
 // Takes each given host that passes the check (a refused one is logged and the current host
@@ -22,6 +33,18 @@ std::string serviceScheme();
 bool setServiceHosts(const std::optional<std::string>& domain = std::nullopt,
                      const std::optional<std::string>& domain1 = std::nullopt,
                      const std::optional<std::string>& staticHost = std::nullopt);
+
+// Settles this launch's hosts: each from the command line, else its setting, else the build; a
+// refused one is logged and the next source taken. What the command line gives holds for this
+// launch only: nothing is stored, its scheme goes before the scheme setting and its hosts stay
+// over a routing reply. The static host chosen is also the default static host. Rebuilds the
+// base URLs; a launch with nothing given is the way back to the settings and the build.
+void setLaunchHosts(const LaunchHosts& commandLine);
+
+// A routing reply's hosts: as setServiceHosts, except that a host the command line gave stays.
+bool setRoutedHosts(const std::optional<std::string>& domain,
+                    const std::optional<std::string>& domain1,
+                    const std::optional<std::string>& staticHost);
 
 // The client as at start: ServiceURL and NewServiceURL built from the hosts in force and the
 // scheme setting, no resends counted. The start sequence calls it once the settings are open,
@@ -33,16 +56,23 @@ const std::string& Domain();
 const std::string& Domain1();
 const std::string& Static();
 
+// The host the routing request goes to.
+std::string routingHost();
+
 // Formed at each call from the current hosts.
 std::string handlerURL(const std::string& name);
 std::string uploadURL();
+// Scheme + routing host + "/AppPictowService.svc/GetRouting".
+std::string routingURL();
+// Scheme + Static + path; path starts with "/".
+std::string staticURL(std::string_view path);
 // base + "/" + path, with exactly one slash between them.
 std::string joinURL(const std::string& base, std::string_view path);
 
 }  // namespace service
 
 // The base URLs, kept here and read by both modules: the routing step writes them through
-// service::setServiceHosts.
+// service::setRoutedHosts.
 namespace ServerCalls {
 // Scheme + Domain + "/AppService.svc".
 extern std::string ServiceURL;

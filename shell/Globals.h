@@ -74,12 +74,17 @@ class ChatNotifyListeners {
 #ifndef PICTOWITS_STATIC
 #define PICTOWITS_STATIC "static.pictowits.invalid"
 #endif
+#ifndef PICTOWITS_ROUTING_HOST
+#define PICTOWITS_ROUTING_HOST "routing.pictowits.invalid"
+#endif
 
 struct GlobalState {
     // ---- hosts: built-in at start, replaced by routing ----
     std::string Domain = PICTOWITS_DOMAIN;
     std::string Domain1 = PICTOWITS_DOMAIN1;
     std::string Static = PICTOWITS_STATIC;
+    // The static-content host of this launch, whatever routing put in `Static`.
+    std::string defaultStatic = PICTOWITS_STATIC;
 
     // ---- start-up ----
     std::optional<DebugMode> DEBUG_MODE;
@@ -164,8 +169,6 @@ struct GlobalState {
 };
 
 GlobalState& G();
-// The static-content host as built, whatever routing put in `Static`.
-inline const std::string defaultStatic = PICTOWITS_STATIC;
 // Back to the values at start; tests call it between cases.
 void resetGlobals();
 
