@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -85,6 +86,27 @@ Runtime::~Runtime() {
     topLevel_.reset();
     drain();
     if (g_current == this) g_current = nullptr;
+}
+
+void guarded(const char* where, const std::function<void()>& fn) {
+    if (Runtime::exists()) {
+        rt().guard(where, fn);
+        return;
+    }
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log(std::string("error in ") + where + ": " + e.what());
+    } catch (...) {
+        log(std::string("error in ") + where);
+    }
+}
+
+void later(std::function<void()> fn) {
+    if (Runtime::exists())
+        rt().post(std::move(fn));
+    else
+        fn();
 }
 
 Runtime& rt() {

@@ -19,19 +19,5 @@ size_t& connectionCount() {
     return n;
 }
 
-void guardedSlotCall(const char* where, const std::function<void()>& fn) {
-    if (Runtime::exists()) {
-        rt().guard(where, fn);
-        return;
-    }
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log(std::string("error in ") + where + ": " + e.what());
-    } catch (...) {
-        log(std::string("error in ") + where);
-    }
-}
-
 }  // namespace detail
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Lifetime.h"
 
 namespace platform {
@@ -16,8 +17,6 @@ namespace platform {
 size_t liveConnections();
 
 namespace detail {
-// On the runtime's guard when one runs; logged otherwise.
-void guardedSlotCall(const char* where, const std::function<void()>& fn);
 size_t& connectionCount();
 
 struct SlotBase : OwnedWork {
@@ -172,7 +171,7 @@ class Signal {
 
     static void call(const Core& c, Entry& s, Args&... args) {
         ++s.running;
-        detail::guardedSlotCall(c.where, [&] { s.fn(args...); });
+        guarded(c.where, [&] { s.fn(args...); });
         if (--s.running == 0 && !s.connected) {
             Slot gone = std::move(s.fn);
             s.fn = nullptr;

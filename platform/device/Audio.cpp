@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/LoopQueue.h"
 #include "platform/core/Runtime.h"
@@ -14,22 +15,6 @@
 namespace platform {
 
 namespace {
-
-bool validChannel(int ch) {
-    return ch >= 1 && ch <= Audio::kChannels;
-}
-
-void later(std::function<void()> fn) {
-    if (Runtime::exists())
-        rt().post(std::move(fn));
-    else
-        fn();
-}
-
-std::optional<std::string> soundPath(const std::string& name, Folder folder) {
-    if (folder != Folder::Resource && folder != Folder::Caches) return std::nullopt;
-    return pathFor(name, folder);
-}
 
 // ---- SDL_mixer ----
 
@@ -140,11 +125,10 @@ class MixerAudio : public Audio, public std::enable_shared_from_this<MixerAudio>
         });
     }
     bool isPlaying(int channel) const override {
-        return open_ && validChannel(channel) && Mix_Playing(channel - 1) &&
-               !slots_[channel].paused;
+        return open_ && isChannel(channel) && Mix_Playing(channel - 1) && !slots_[channel].paused;
     }
     bool isPaused(int channel) const override {
-        return open_ && validChannel(channel) && slots_[channel].paused;
+        return open_ && isChannel(channel) && slots_[channel].paused;
     }
 
   private:
@@ -160,7 +144,7 @@ class MixerAudio : public Audio, public std::enable_shared_from_this<MixerAudio>
         if (!open_) return;
         if (channel == 0) {
             for (int ch = 1; ch <= kChannels; ++ch) fn(ch);
-        } else if (validChannel(channel)) {
+        } else if (isChannel(channel)) {
             fn(channel);
         }
     }
@@ -216,6 +200,15 @@ Audio& audio() {
 
 void setAudio(std::shared_ptr<Audio> a) {
     slot() = std::move(a);
+}
+
+bool Audio::isChannel(int ch) {
+    return ch >= 1 && ch <= kChannels;
+}
+
+std::optional<std::string> Audio::soundPath(const std::string& name, Folder folder) {
+    if (folder != Folder::Resource && folder != Folder::Caches) return std::nullopt;
+    return pathFor(name, folder);
 }
 
 }  // namespace platform

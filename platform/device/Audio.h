@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ using SoundPtr = std::shared_ptr<Sound>;
 class Audio {
   public:
     static constexpr int kChannels = 32;
+    static bool isChannel(int ch);
+    // Sounds come from the resources or the caches only; null for any other folder or a bad name.
+    static std::optional<std::string> soundPath(const std::string& name, Folder folder);
     // completed is false when the sound was stopped or its channel taken over.
     using OnComplete = std::function<void(int channel, bool completed)>;
 

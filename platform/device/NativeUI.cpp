@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/Encoding.h"
@@ -13,21 +14,6 @@ namespace platform {
 namespace {
 
 std::shared_ptr<NativeUI> g_native;
-
-// Listener calls run guarded: nothing a game listener throws reaches the main loop.
-void guarded(const char* where, const std::function<void()>& fn) {
-    if (Runtime::exists()) {
-        rt().guard(where, fn);
-        return;
-    }
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log(std::string("error in ") + where + ": " + e.what());
-    } catch (...) {
-        log(std::string("error in ") + where);
-    }
-}
 
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -14,7 +15,7 @@ namespace platform {
 
 namespace {
 
-void later(std::function<void()> fn) {
+void laterIfRunning(std::function<void()> fn) {
     if (Runtime::exists()) rt().post(std::move(fn));
 }
 
@@ -135,7 +136,7 @@ class DesktopSocialSdk : public SocialSdk {
     }
 
     void send(SocialListener to, SocialEvent e) {
-        later(alive_.wrap([to, e] {
+        laterIfRunning(alive_.wrap([to, e] {
             if (to) to(e);
         }));
     }

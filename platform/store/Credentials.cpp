@@ -9,23 +9,12 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/LoopQueue.h"
 #include "platform/core/Runtime.h"
 
 namespace platform {
-
-namespace {
-
-// Later on the loop, never inside the caller's step.
-void later(std::function<void()> fn) {
-    if (Runtime::exists())
-        rt().post(std::move(fn));
-    else
-        fn();
-}
-
-}  // namespace
 
 // ---- in memory ----
 

@@ -2,33 +2,14 @@
 
 #include <filesystem>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/Paths.h"
 
 namespace platform {
 
-namespace {
-
-bool validChannel(int ch) {
-    return ch >= 1 && ch <= Audio::kChannels;
-}
-
-void later(std::function<void()> fn) {
-    if (Runtime::exists())
-        rt().post(std::move(fn));
-    else
-        fn();
-}
-
-std::optional<std::string> soundPath(const std::string& name, Folder folder) {
-    if (folder != Folder::Resource && folder != Folder::Caches) return std::nullopt;
-    return pathFor(name, folder);
-}
-
-}  // namespace
-
 SoundPtr RecordingAudio::loadSound(const std::string& name, Folder folder) {
-    auto path = soundPath(name, folder);
+    auto path = Audio::soundPath(name, folder);
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) return nullptr;
     auto s = std::make_shared<Sound>();
@@ -73,15 +54,15 @@ void RecordingAudio::stop(int channel) {
 }
 
 bool RecordingAudio::isPlaying(int channel) const {
-    return validChannel(channel) && slots_[channel].sound && !slots_[channel].paused;
+    return Audio::isChannel(channel) && slots_[channel].sound && !slots_[channel].paused;
 }
 
 bool RecordingAudio::isPaused(int channel) const {
-    return validChannel(channel) && slots_[channel].paused;
+    return Audio::isChannel(channel) && slots_[channel].paused;
 }
 
 void RecordingAudio::finish(int channel) {
-    if (validChannel(channel) && slots_[channel].sound) end(channel, true);
+    if (Audio::isChannel(channel) && slots_[channel].sound) end(channel, true);
 }
 
 void RecordingAudio::end(int channel, bool completed) {

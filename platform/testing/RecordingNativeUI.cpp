@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/Paths.h"
@@ -12,13 +13,6 @@ namespace fs = std::filesystem;
 namespace platform {
 
 namespace {
-
-void guardedCall(const char* where, const std::function<void()>& fn) {
-    if (Runtime::exists())
-        rt().guard(where, fn);
-    else
-        fn();
-}
 
 // Whole UTF-8 characters, one per piece.
 std::vector<std::string> characters(const std::string& s) {
@@ -78,7 +72,7 @@ bool RecordingNativeUI::press(RecordedAlert& a, int index) {
     // The listener may show another alert, which may move the records.
     auto fn = std::move(a.onComplete);
     a.onComplete = nullptr;
-    if (fn) guardedCall("alert listener", [&] { fn(index); });
+    if (fn) guarded("alert listener", [&] { fn(index); });
     return true;
 }
 
@@ -166,7 +160,7 @@ bool RecordingNativeUI::handOverPhoto(const std::string& picturePath) {
         ok = fs::copy_file(picturePath, *target, fs::copy_options::overwrite_existing, ec) && !ec;
     }
     if (!ok) log("the test picture could not be handed over");
-    if (req.done) guardedCall("photo listener", [&] { req.done(ok); });
+    if (req.done) guarded("photo listener", [&] { req.done(ok); });
     return ok;
 }
 
@@ -174,7 +168,7 @@ bool RecordingNativeUI::cancelPhoto() {
     if (!photo_) return false;
     PhotoRequest req = std::move(*photo_);
     photo_.reset();
-    if (req.done) guardedCall("photo listener", [&] { req.done(false); });
+    if (req.done) guarded("photo listener", [&] { req.done(false); });
     return true;
 }
 

@@ -1,17 +1,9 @@
 #include "platform/testing/RecordingSocialSdk.h"
 
+#include "platform/core/Guard.h"
 #include "platform/core/Runtime.h"
 
 namespace platform {
-
-namespace {
-void later(std::function<void()> fn) {
-    if (Runtime::exists())
-        rt().post(std::move(fn));
-    else
-        fn();
-}
-}  // namespace
 
 void RecordingSocialSdk::send(SocialListener to, SocialEvent e) {
     later(alive_.wrap([to, e] {

@@ -1,37 +1,15 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 
 #include "tests/net/net_fixture.h"
+#include "tests/support/Programs.h"
 
 using namespace platform;
 using namespace testing_support;
 using net_tests::Heard;
 
-extern char** environ;
-
 namespace {
-
-// Runs a program with an argument list (no shell); true when it exits with 0.
-bool run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class HttpsTest : public ::testing::Test {
   protected:
@@ -39,9 +17,10 @@ class HttpsTest : public ::testing::Test {
         http::settings() = {};
         cert = t.dataRoot() + "/cert.pem";
         key = t.dataRoot() + "/key.pem";
-        ASSERT_TRUE(run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
-                         "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                         "subjectAltName=IP:127.0.0.1"}))
+        ASSERT_TRUE(testing_support::runProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048",
+                                                 "-nodes", "-keyout", key, "-out", cert, "-days",
+                                                 "1", "-subj", "/CN=127.0.0.1", "-addext",
+                                                 "subjectAltName=IP:127.0.0.1"}))
             << "the openssl command is needed to make the test certificate";
         ServiceDoubleOptions o;
         o.certFile = cert;

@@ -1,9 +1,5 @@
 #include "tests/service/ServiceWire.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +7,7 @@
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
 #include "shell/Utils.h"
+#include "tests/support/Programs.h"
 
 namespace servicetest {
 
@@ -41,36 +38,16 @@ Json playerRecord() {
          Json::array({{{"uid", "5001"}, {"Ids", "2001"}}, {{"uid", "5002"}, {"Ids", "2002"}}})}};
 }
 
-extern "C" char** environ;
-
 namespace {
-
-// Runs a program with an argument list (no shell), its output discarded; true when it exits 0.
-bool run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A self-signed certificate for 127.0.0.1 in a fresh folder; empty when it cannot be made.
 std::string makeCertificate(const std::string& root) {
     std::string dir = root + "/tls";
     std::filesystem::create_directories(dir);
-    bool made =
-        run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-             "-nodes", "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem", "-days", "1",
-             "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    bool made = testing_support::runProgram(
+        {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+         "-nodes", "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem", "-days", "1", "-subj",
+         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     EXPECT_TRUE(made) << "the openssl command is needed to make the test certificate";
     return made ? dir : "";
 }
