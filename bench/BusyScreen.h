@@ -2,12 +2,24 @@
 // line of detail and a button, in a scroll area masked by a white rectangle.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "platform/core/Display.h"
 #include "platform/core/Runtime.h"
 
 namespace bench {
+
+// Resident memory of this process, from /proc.
+inline double residentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4096.0 / 1e6;
+}
+
 
 inline platform::GroupPtr buildBusyScreen(platform::Runtime& rt) {
     using namespace platform;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BusyScreen.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
@@ -89,16 +90,6 @@ void BM_ScrollingListFrame(benchmark::State& state) {
     rt.setRenderer(nullptr);
 }
 
-// Resident memory of this process, from /proc.
-double residentMB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * 4096.0 / 1e6;
-}
-
 // Scrolls once through every row, half a screen a frame, then rests a second: the counters
 // give what stays held (text pictures of rows long gone should not).
 void BM_MemoryAfterOneScroll(benchmark::State& state) {
@@ -113,9 +104,9 @@ void BM_MemoryAfterOneScroll(benchmark::State& state) {
         }
         rt.setRenderer(renderer.get());
         rt.frame();
-        double before = residentMB();
+        double before = bench::residentMB();
         auto view = buildList(rows);
-        double built = residentMB();
+        double built = bench::residentMB();
         double bottom = view->viewHeight() - rows * kRowH;
         for (double y = 0; y > bottom; y -= view->viewHeight() / 2) {
             view->scrollToPosition(y, 0);
@@ -123,7 +114,7 @@ void BM_MemoryAfterOneScroll(benchmark::State& state) {
         }
         for (int i = 0; i < 30; ++i) rt.frame();
         state.counters["texture_MB"] = renderer->stats().textureBytes / 1e6;
-        state.counters["resident_growth_MB"] = residentMB() - before;
+        state.counters["resident_growth_MB"] = bench::residentMB() - before;
         state.counters["of_it_the_rows_MB"] = built - before;
         rt.setRenderer(nullptr);
     }

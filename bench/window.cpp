@@ -21,15 +21,6 @@ using namespace platform;
 
 namespace {
 
-double residentMB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * 4096.0 / 1e6;
-}
-
 // Mapped libraries of a GL stack (the GL dispatch, EGL, Mesa's drivers, LLVM). The small
 // buffer-manager library SDL itself links to is not one.
 int glLibrariesMapped() {
@@ -74,7 +65,7 @@ void runWindow(benchmark::State& state, bool busy) {
             rt.advance(rt.frameInterval());
             window->present();
         }
-        state.counters["resident_MB"] = residentMB();
+        state.counters["resident_MB"] = bench::residentMB();
         state.counters["gl_libraries"] = glLibrariesMapped();
         window.reset();
         setNative(nullptr);
