@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transition.h"
 #include "shell/Globals.h"
@@ -15,10 +16,10 @@ namespace UIUtils {
 
 namespace {
 
-double contentWidth() {
+double stageWidth() {
     return Runtime::exists() ? rt().contentWidth() : 320;
 }
-double contentHeight() {
+double stageHeight() {
     return Runtime::exists() ? rt().contentHeight() : 568;
 }
 
@@ -101,7 +102,7 @@ BalanceGroupPtr getMyBalanceGroup() {
     coinsText->x = iconX + 18 + 4;
     coinsText->y = iconY + 12.0 / 2 + 2 - coinsText->height() / 2;
 
-    header->x = contentWidth() - 121;
+    header->x = stageWidth() - 121;
     header->y = fontfixH;
 
     auto lock = newImageRect(header.get(), "Images/Dashboard/Animations/Lock.png", 24, 36);
@@ -161,7 +162,7 @@ widget::SegmentedControlPtr getSegmentedControl(
 namespace {
 // The white veil under both dialogs.
 void addVeil(Group* parent) {
-    auto veil = newRect(parent, 0, 0, contentWidth(), contentHeight());
+    auto veil = newRect(parent, 0, 0, stageWidth(), stageHeight());
     veil->setFillColor(255, 255, 255, 214);
 }
 }  // namespace
@@ -175,7 +176,7 @@ GroupPtr getErrorRow(const std::string& message, double leftMargin, double top) 
     wrap.font = GameFont;
     wrap.size = 18;
     wrap.color = {255, 255, 255};
-    wrap.width = contentWidth() - 2 * leftMargin - 24;
+    wrap.width = stageWidth() - 2 * leftMargin - 24;
     wrap.lineSpacing = 1.3;
     if (auto text = Utils::autoWrappedText(message, wrap)) {
         row->insert(text);
@@ -188,7 +189,7 @@ GroupPtr getErrorRow(const std::string& message, double leftMargin, double top) 
 ErrorsDialog::ErrorsDialog(const std::vector<std::string>& messages,
                            std::function<void()> onDismiss) {
     name = "errorsDialog";
-    const double centre = contentWidth() / 2;
+    const double centre = stageWidth() / 2;
     addVeil(this);
     msgImg = newImageRect(this, "Images/Login/big-error-pop-up.png", 268, 56);
 
@@ -205,7 +206,7 @@ ErrorsDialog::ErrorsDialog(const std::vector<std::string>& messages,
     const double body = rowsHeight + 56 + 40;
     const double total = body + 56;
     msgImg->x = centre - 134;
-    msgImg->y = contentHeight() / 2 - navigationBarHeight - total / 2;
+    msgImg->y = stageHeight() / 2 - navigationBarHeight - total / 2;
 
     auto box = newRoundedRect(this, msgImg->x + 2, msgImg->y + 46, 266, body, 5);
     box->name = "errorBox";
@@ -229,7 +230,9 @@ ErrorsDialog::ErrorsDialog(const std::vector<std::string>& messages,
     b.font = GameFont;
     b.fontSize = 17;
     b.labelColorDefault = b.labelColorOver = Color::rgba(255, 255, 255, 255);
-    b.onRelease = [this, onDismiss = std::move(onDismiss)](const TouchEvent&) {
+    b.onRelease = [this, onDismiss = std::move(onDismiss)](const TouchEvent& e) {
+        // The release is the dialog's: its tap must not fall through to what it uncovers.
+        rt().input().cancelTap(e.id);
         auto then = onDismiss;
         close();
         if (then) then();
@@ -254,8 +257,8 @@ WhiteBGMessageScreen::WhiteBGMessageScreen(const std::string& imagePath, bool wi
     if (msgImg) {
         const double w = msgImg->naturalWidth() / 2, h = msgImg->naturalHeight() / 2;
         msgImg->setSize(w, h);
-        msgImg->x = contentWidth() / 2 - w / 2;
-        msgImg->y = contentHeight() / 2 - h / 2 - navigationBarHeight + yOffset.value_or(0);
+        msgImg->x = stageWidth() / 2 - w / 2;
+        msgImg->y = stageHeight() / 2 - h / 2 - navigationBarHeight + yOffset.value_or(0);
     }
     if (withClose && msgImg) {
         auto control = newGroup(this);
