@@ -6,9 +6,9 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
-#include "platform/core/Transition.h"
 #include "shell/Globals.h"
 #include "shell/Utils.h"
+#include "shell/tran.h"
 
 using namespace platform;
 
@@ -36,11 +36,11 @@ std::shared_ptr<TextObject> whiteText(Group* parent, const std::string& text, do
     return t;
 }
 
-void fadeTo(const ObjPtr& obj, double alpha, double ms) {
-    TransitionParams p;
+void fadeTo(const ObjPtr& obj, double alpha, double ms, Owner owner) {
+    tran::Params p;
     p.time = ms;
     p.alpha = alpha;
-    transition::to(obj, p);
+    tran::to(obj, p, std::move(owner));
 }
 
 }  // namespace
@@ -48,12 +48,12 @@ void fadeTo(const ObjPtr& obj, double alpha, double ms) {
 // ---------------------------------------------------------------- the balance header
 
 void BalanceGroup::showLock() {
-    fadeTo(lockImg, 1, 200);
+    fadeTo(lockImg, 1, 200, this);
     if (auto strip = G().lockStripGroup.lock()) strip->isVisible = true;
 }
 
 void BalanceGroup::hideLock() {
-    fadeTo(lockImg, 0, 200);
+    fadeTo(lockImg, 0, 200, this);
     if (auto strip = G().lockStripGroup.lock()) strip->isVisible = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/draw/Picture.h"
 #include "shell/UIUtils.h"
+#include "shell/tran.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace platform;
@@ -133,7 +134,9 @@ TEST_F(UIUtilsTest, TheLockFadesIn200msAndTakesTheStripAlong) {
         if (withStrip) G().lockStripGroup = strip;
         auto h = UIUtils::getMyBalanceGroup();
         runtime.rt().topLevel().insert(h);
+        const size_t recorded = tran::recorded().size();
         h->hideLock();
+        EXPECT_EQ(tran::recorded().size(), recorded + 1) << "through the transition registry";
         EXPECT_FALSE(withStrip && strip->isVisible);
         runtime.advance(100);
         EXPECT_GT(h->lockImg->alpha, 0.2);
