@@ -3,6 +3,12 @@
 #include <memory>
 
 #include "platform/core/Display.h"
+#include "shell/Globals.h"
+#include "shell/NavigationView.h"
+#include "shell/NumberAnimations.h"
+#include "shell/TopToolTip.h"
+#include "shell/UIUtils.h"
+#include "shell/Utils.h"
 
 using namespace platform;
 
@@ -10,8 +16,8 @@ namespace demos {
 
 const std::map<std::string, Build>& all() {
     static const std::map<std::string, Build> d = {
-        {"empty", [](Runtime&) {}},
-        {"kit", buildKit},
+        {"empty", [](Runtime&) {}}, {"kit", buildKit},         {"basescreen", buildBaseScreen},
+        {"errors", buildErrors},    {"tooltip", buildTooltip},
     };
     return d;
 }
@@ -77,6 +83,73 @@ void buildKit(Runtime& rt) {
             return true;
         };
     }
+}
+
+// ---- the base screen and the kit ----
+
+namespace {
+
+// A signed-in, locked player and a base screen with a few rows in its scroller.
+std::shared_ptr<NavigationView> baseScreen() {
+    resetGlobals();
+    initLayoutGlobals();
+    G().CurUser = UserDashboardData(
+        rec::Json::parse(R"({"User": {"TotalLevel": 12, "Coins": 1500, "Status": 2}})"));
+    auto screen = NavigationView::New();
+    screen->GetScreen();
+    auto& list = *screen->scroller;
+    auto title = newText(&list, "Brain cells this week", 12, 14, TextFontBold, 18);
+    title->setTextColor(40, 40, 40);
+    const char* names[] = {"Dana", "Noam", "Yael", "Omer", "Tamar", "Itai", "Shira", "Ariel"};
+    for (int i = 0; i < 8; ++i) {
+        double y = 46 + i * 62.0;
+        auto row = newRoundedRect(&list, 8, y, 304, 56, 6);
+        row->setFillColor(0, 0, 0);
+        auto name = newText(&list, names[i], 20, y + 8, TextFont, 16);
+        name->setTextColor(255, 255, 255);
+        auto bar = Utils::CreateSmallProgressBar(10, i + 2);
+        list.insert(bar);
+        bar->x = 20, bar->y = y + 30;
+        auto cells = newText(&list, std::to_string(120 * (8 - i)), 292, y + 18, TextFont, 16);
+        cells->anchorX = 1;
+        cells->setTextColor(240, 200, 60);
+    }
+    return screen;
+}
+
+}  // namespace
+
+void buildBaseScreen(Runtime&) {
+    baseScreen();
+}
+
+void buildErrors(Runtime&) {
+    baseScreen();
+    UIUtils::getErrorsDialog({"Please enter your e-mail address",
+                              "This password is too short: a password must hold at least six "
+                              "letters or digits",
+                              "Please choose your country"});
+}
+
+void buildTooltip(Runtime&) {
+    auto screen = baseScreen();
+    Utils::CreateTopToolTip(
+        "How to contribute", 60 + G().topCut, 295, 250, screen->navigationBar,
+        [](const GroupPtr& content) {
+            Utils::WrapOptions wrap;
+            wrap.font = TextFont;
+            wrap.size = 14;
+            wrap.color = {40, 40, 40};
+            wrap.width = 270;
+            wrap.lineSpacing = 1.2;
+            auto text = Utils::autoWrappedText(
+                "Take a clear photo of one thing.\nWrite three captions: one true, two that "
+                "sound just as right.\nNo faces of people who did not agree, no logos, no "
+                "text in the picture.\nApproved challenges earn you 50 brain cells.",
+                wrap);
+            if (text) content->insert(text);
+        },
+        [] {});
 }
 
 }  // namespace demos

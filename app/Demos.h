@@ -21,5 +21,11 @@ std::string names();
 
 // ---- the demos, one builder each ----
 void buildKit(platform::Runtime& rt);
+// The base screen: navigation bar, white page, a filled scroller and the balance header.
+void buildBaseScreen(platform::Runtime& rt);
+// The "Error" dialog over a base screen.
+void buildErrors(platform::Runtime& rt);
+// The top tool tip over a base screen.
+void buildTooltip(platform::Runtime& rt);
 
 }  // namespace demos
