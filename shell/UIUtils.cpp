@@ -75,15 +75,16 @@ BalanceGroupPtr getMyBalanceGroup() {
     const int64_t coins = user.Coins().value_or(0);
     const bool locked = user.Status() == UserStatus::Locked;
 
-    auto patch = newImageRect(header.get(), "Images/Dashboard/header-patch.png", 119, 35);
-    patch->tap = [](TapEvent&) {
+    newImageRect(header.get(), "Images/Dashboard/header-patch.png", 119, 35);
+    // On the group, so a tap anywhere on the header, the lock included, shows the tips.
+    header->tap = [](TapEvent&) {
         Utils::Print("on BalanceGroup tap");
         if (auto& walk = G().handleEvents)
             walk(EventPlaceType::OnHeaderTip, 1, G().screenGroup.lock(),
                  [] { Utils::Print("on handleEvents CB"); });
         return true;
     };
-    patch->touch = [](TouchEvent&) { return true; };
+    header->touch = [](TouchEvent&) { return true; };
 
     auto levelText =
         whiteText(nullptr, "Brain Level: " + std::to_string(level), 0, 0, TextFont, 16);

@@ -166,6 +166,7 @@ TEST_F(UIUtilsTest, ATapOnTheHeaderWalksTheHeaderTips) {
         calls.push_back({place, index, parent});
         onDone();
     };
+    logIn(R"({"User": {"Status": 2}})");  // the lock shows
     auto under = beneath();
     auto h = UIUtils::getMyBalanceGroup();
     runtime.rt().topLevel().insert(h);
@@ -179,8 +180,11 @@ TEST_F(UIUtilsTest, ATapOnTheHeaderWalksTheHeaderTips) {
     runtime.touchDown(b.x + 10, b.y + 10);
     runtime.touchMove(b.x + 40, b.y + 10);
     runtime.touchUp(b.x + 40, b.y + 10);
+    Rect2 lock = h->lockImg->contentBounds();
+    ASSERT_GT(lock.y + lock.h, b.y + b.h) << "the lock reaches below the patch";
+    runtime.tapAt(lock.x + lock.w / 2, lock.y + lock.h - 3);
 
-    ASSERT_EQ(calls.size(), 2u) << "the drag is no tap";
+    ASSERT_EQ(calls.size(), 3u) << "the drag is no tap; the lock is part of the header";
     EXPECT_EQ(calls[0].place, EventPlaceType::OnHeaderTip);
     EXPECT_EQ(wire(calls[0].place), 6);
     EXPECT_EQ(calls[0].index, 1);
