@@ -157,10 +157,11 @@ TEST_F(NavigationViewTest, TheBackKeyRunsTheNewestLiveListener) {
         }
         runtime.frame();  // the freed one goes at the frame boundary
         EXPECT_EQ(runAndroidBack(), c.runs >= 0);
-        if (c.runs >= 0)
+        if (c.runs >= 0) {
             EXPECT_EQ(ran, std::vector<int>{c.runs});
-        else
+        } else {
             EXPECT_TRUE(ran.empty());
+        }
         // The entries it pulled are gone: what ran and everything newer.
         int left = G().androidBackListenersStack ? G().androidBackListenersStack->elementsNum : 0;
         EXPECT_EQ(left, c.runs >= 0 ? c.runs : 0);

@@ -321,9 +321,10 @@ TEST_F(UIUtilsTest, TheErrorDialogStacksItsRows) {
                           "Images/Login/red_x.png");
             }
             const double rowsHeight = y;
-            if (c.messages.size() == 3)
+            if (c.messages.size() == 3) {
                 EXPECT_GT(rows->child(2)->height(), rows->child(1)->height() * 1.5)
                     << "the long one wraps";
+            }
 
             const double total = rowsHeight + 56 + 40 + 56;
             EXPECT_EQ(d->msgImg->x, 160 - 134);
