@@ -108,6 +108,19 @@ enum class EventType : int {
     AutoPost = 45,
 };
 
+// ---- Places where server events show ----
+enum class EventPlaceType : int {
+    OnLogin = 1,
+    OnPopupOnWin = 4,
+    OnLoginPopup = 5,
+    OnHeaderTip = 6,
+    OnSuccessAnimations = 8,
+    Mission = 9,
+    EndMission = 11,
+    OnFlag = 12,
+    OnAutoPost = 13,
+};
+
 // ---- Kinds of category pictures: the value is the folder on the static-content host ----
 namespace CategoryImgType {
 inline const std::string Main = "main";

@@ -19,6 +19,8 @@
 
 using rec::Json;
 
+class Stack;  // shell/NavigationView.h
+
 // ---- Fixed values ----
 inline constexpr int VERSION = 8;
 
@@ -166,6 +168,18 @@ struct GlobalState {
     std::function<void()> backCB;
 
     ChatNotifyListeners chatNotifyListeners;
+
+    // ---- base screen and kit (NavigationView, UIUtils) ----
+    // The playboard's registry of open screens; empty until the playboard installs it.
+    std::function<void(const platform::ObjPtr& screen)> insertScreenToCntainersArr;
+    // The walk of one place's server events (the server-events module installs it).
+    std::function<void(EventPlaceType place, int index, const platform::GroupPtr& parent,
+                       std::function<void()> onDone)>
+        handleEvents;
+    // Held by their screens; absent until those show.
+    std::weak_ptr<platform::Group> screenGroup, lockStripGroup;
+    // The back-key listeners; absent until the first registration.
+    std::shared_ptr<Stack> androidBackListenersStack;
 };
 
 GlobalState& G();

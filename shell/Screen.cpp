@@ -32,6 +32,11 @@ void Screen::place(platform::Group* parent, const std::shared_ptr<Screen>& scree
 
 void Screen::close() {
     if (closing_ || isRemoved()) return;
+    finishClose();
+}
+
+void Screen::finishClose() {
+    if (closing_) return;
     closing_ = true;
     auto undo = std::move(undo_);
     undo_.clear();

@@ -40,6 +40,9 @@ class Screen : public platform::Group {
 
   protected:
     Screen() = default;
+    // The rest of a close() that began while the screen showed and waited (a grace step): it runs
+    // once, also when a plain removal came in between.
+    void finishClose();
 
   private:
     static void place(platform::Group* parent, const std::shared_ptr<Screen>& screen);

@@ -121,6 +121,15 @@ Rgba labelColourOn(Rgba c) {
     return lum > 140 ? Rgba{40, 40, 40, 255} : Rgba{255, 255, 255, 255};
 }
 
+bool save(Canvas& cv, const fs::path& out) {
+    std::string ext = out.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
+    int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(cv.surface(), out.c_str(), 90)
+                                               : IMG_SavePNG(cv.surface(), out.c_str());
+    return rc == 0;
+}
+
 bool drawPicture(const std::string& look, int w, int h, Rgba c, const std::string& text,
                  const fs::path& out) {
     Canvas cv(w, h);
@@ -144,6 +153,24 @@ bool drawPicture(const std::string& look, int w, int h, Rgba c, const std::strin
         cv.roundBox(0, 0, w, h, m / 4, c);
         cv.roundBox(m / 8, m / 8, w - m / 4, h - m / 4, m / 6, shade(c, 1.2));
         cv.label(text, labelColourOn(c), w - m / 3, h - m / 3);
+    } else if (look == "segsheet") {
+        // A segmented control's sheet: the selected column from x 0 in the colour, the plain one
+        // from the label's x in grey, a divider in the last column. Each column holds a left end,
+        // a middle and a right end, a third of the height each.
+        int split = std::atoi(text.c_str());
+        if (split <= 0 || split >= w - 2) split = (w - 2) / 2;
+        double band = h / 3.0, r = band / 4;
+        auto column = [&](double x0, double cw, Rgba col) {
+            cv.roundBox(x0, 0, cw, band, r, col);
+            cv.roundBox(x0 + cw / 2, 0, cw / 2, band, 0, col);
+            cv.roundBox(x0, band, cw, band, 0, col);
+            cv.roundBox(x0, 2 * band, cw, band, r, col);
+            cv.roundBox(x0, 2 * band, cw / 2, band, 0, col);
+        };
+        column(0, split, c);
+        column(split, w - 1 - split - 1, {90, 90, 90, 255});
+        cv.roundBox(w - 1, 0, 1, h, 0, {220, 220, 220, 255});
+        return save(cv, out);
     } else if (look == "white") {
         cv.fill({255, 255, 255, 255});
     } else if (look == "mask-circle") {
@@ -152,12 +179,7 @@ bool drawPicture(const std::string& look, int w, int h, Rgba c, const std::strin
     } else {
         return false;
     }
-    std::string ext = out.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char ch) { return std::tolower(ch); });
-    int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(cv.surface(), out.c_str(), 90)
-                                               : IMG_SavePNG(cv.surface(), out.c_str());
-    return rc == 0;
+    return save(cv, out);
 }
 
 // Mono 16-bit PCM WAV: a sine with short fades so it does not click.

@@ -5,6 +5,7 @@
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
 #include "shell/Globals.h"
+#include "shell/NavigationView.h"
 #include "shell/Screen.h"
 #include "shell/Utils.h"
 #include "tests/support/Leftovers.h"
@@ -52,15 +53,44 @@ class Popup : public Screen {
     }
 };
 
+// A base screen with the same work: its arrow is its close button; the back key walks the
+// back-key stack, as the system events do.
+class BaseScreen : public NavigationView {
+  public:
+    int ticks = 0;
+    GroupPtr GetScreen() override {
+        CreateBaseScreen();
+        timer::performWithDelay(
+            100, [this] { ++ticks; }, 0, this);
+        rt().addKeyListener(
+                [](const KeyEvent& e) {
+                    return e.keyName == "back" && e.phase == "up" && runAndroidBack();
+                },
+                this)
+            .release();
+        installHook(G().closeCB, [this] { backFunc(); });
+        holdFlag(G().doNotRefreshMission);
+        return mainGroupPtr();
+    }
+};
+
 // The screens of the table: later screens join it here.
 struct ScreenKind {
     const char* name;
     std::function<std::shared_ptr<Screen>(Group* parent)> make;
     std::function<int(const Screen&)> work;  // what its owned work has done so far
+    const char* closeButton;
 };
 const ScreenKind kScreens[] = {
     {"pop-up", [](Group* parent) { return Screen::make<Popup>(parent); },
-     [](const Screen& s) { return static_cast<const Popup&>(s).ticks; }},
+     [](const Screen& s) { return static_cast<const Popup&>(s).ticks; }, "popupClose"},
+    {"base screen",
+     [](Group* parent) {
+         auto s = Screen::make<BaseScreen>(parent);
+         s->GetScreen();
+         return s;
+     },
+     [](const Screen& s) { return static_cast<const BaseScreen&>(s).ticks; }, "backButton"},
 };
 
 // Where a screen stands: in a scene's view, inside a holder group.
@@ -69,6 +99,7 @@ struct Stage {
     ScenePtr scene;
     GroupPtr holder;
     std::weak_ptr<Screen> screen;
+    const ScreenKind* kind = nullptr;
 };
 
 struct Way {
@@ -78,7 +109,7 @@ struct Way {
 };
 
 const Way kWays[] = {
-    {"its close button", true, [](Stage& s) { EXPECT_TRUE(s.t.tapName("popupClose")); }},
+    {"its close button", true, [](Stage& s) { EXPECT_TRUE(s.t.tapName(s.kind->closeButton)); }},
     {"the back key", true, [](Stage& s) { EXPECT_TRUE(s.t.pressKey("back")); }},
     {"removeObject", true, [](Stage& s) { Utils::removeObject(s.screen.lock()); }},
     {"the sweep's closeCB", true,
@@ -122,7 +153,7 @@ TEST_F(ScreenTest, EveryWayAScreenGoes) {
             G().closeCB = [&] { ++kept; };
             auto base = leftovers();
 
-            Stage stage{t, scenes.currentScene(), nullptr, {}};
+            Stage stage{t, scenes.currentScene(), nullptr, {}, &kind};
             stage.holder = newGroup(stage.scene->view.get());
             int closes = 0;
             {
