@@ -1,5 +1,6 @@
 #include "platform/core/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
@@ -215,11 +216,17 @@ void Input::endTouch(const Active& done, double x, double y, bool tapAllowed) {
     if (tapAllowed && !done.noTap && done.maxDist <= input::kTapSlop) {
         // A tap: began and ended on the same object.
         double now = rt().now();
-        for (auto& o : hitStack(x, y)) {
-            bool begunHere = false;
-            for (auto& w : done.began)
-                if (w.lock() == o) begunHere = true;
-            if (o->tap && begunHere) {
+        auto under = hitStack(x, y);
+        for (auto& w : done.began) {
+            auto o = w.lock();
+            // What the finger went down on has gone (a dialog its release closed): the tap was
+            // its, and what lay beneath it never hears of it.
+            if (!o || o->isRemoved() || !o->isOnStage()) break;
+            auto at = std::find(under.begin(), under.end(), o);
+            // A veil that came up over it since the finger went down takes the tap.
+            if (std::any_of(under.begin(), at, [](const ObjPtr& v) { return v->blocksInput; }))
+                break;
+            if (o->tap && at != under.end()) {
                 bool again = lastTapObj_.lock() == o && now - lastTapTime_ <= input::kDoubleTapMs &&
                              dist(lastTapX_, lastTapY_, x, y) <= input::kDoubleTapSlop;
                 tapCount_ = again ? tapCount_ + 1 : 1;

@@ -437,3 +437,51 @@ TEST(Touch, AnObjectThatBlocksInputSwallowsTouchesAndTaps) {
         EXPECT_EQ(rec.log, expect);
     }
 }
+
+TEST(Touch, ATapWhoseLayerTheReleaseRemovedReachesNothingBeneath) {
+    // A dialog's button closes the dialog on its release: the tap that follows belongs to the
+    // dialog, not to the button of the screen behind it.
+    struct Case {
+        const char* what;
+        bool removeOnRelease;
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {"the release removes the dialog", true, {"dismiss:ended"}},
+        {"the dialog stays", false, {"dismiss:ended"}},
+    };
+    {
+        SCOPED_TRACE("a veil that came up during the press");
+        TestRuntime t;
+        Recorder rec;
+        auto button = newRect(nullptr, 50, 50, 100, 40);
+        button->tap = rec.tap("button", true);
+        t.rt().input().touch(Phase::Began, 100, 70);
+        auto veil = newRect(nullptr, 0, 0, 320, 568);
+        veil->blocksInput = true;
+        t.rt().input().touch(Phase::Ended, 100, 70);
+        EXPECT_TRUE(rec.log.empty());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        Recorder rec;
+        auto behind = newRect(nullptr, 50, 50, 100, 40);
+        behind->tap = rec.tap("behind", true);
+        auto dialog = newGroup(nullptr);
+        auto veil = newRect(dialog.get(), 0, 0, 320, 568);
+        veil->blocksInput = true;
+        auto dismiss = newRect(dialog.get(), 50, 50, 100, 40);
+        std::weak_ptr<Group> d = dialog;
+        bool remove = c.removeOnRelease;
+        dismiss->touch = [&rec, d, remove](TouchEvent& e) {
+            if (e.phase == Phase::Ended) {
+                rec.log.push_back("dismiss:ended");
+                if (auto g = d.lock(); g && remove) g->removeSelf();
+            }
+            return true;
+        };
+        t.tapAt(100, 70);
+        EXPECT_EQ(rec.log, c.expect);
+    }
+}
