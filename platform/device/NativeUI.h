@@ -32,8 +32,8 @@ const char* textInputPhaseName(TextInputPhase p);
 
 struct TextInputEvent {
     TextInputPhase phase = TextInputPhase::Editing;
-    std::string text;  // for Editing: the field's whole new text
-    std::weak_ptr<TextField> target;
+    std::string text{};  // for Editing: the field's whole new text
+    std::weak_ptr<TextField> target{};
 };
 
 // A single-line field floating over the display. It is not a display object; its proxy is, and a
