@@ -181,7 +181,8 @@ class NativeUI : public std::enable_shared_from_this<NativeUI> {
     int exitRequests_ = 0;
 };
 
-// The implementation in use. Without one set, a recording one is made.
+// The implementation in use. Without one set, asking for it throws: the game never runs with
+// alerts nobody can answer, nor makes a recorder of its own.
 NativeUI& native();
 std::shared_ptr<NativeUI> nativePtr();
 void setNative(std::shared_ptr<NativeUI> ui);
