@@ -49,6 +49,13 @@ void Screen::finishClose() {
     removeSelf();
 }
 
+bool Screen::staysAfterMe(const platform::Owner& owner, const Screen* screen) const {
+    if (owner.gone()) return false;
+    for (const platform::DisplayObject* o = screen; o; o = o->parent())
+        if (o == this) return false;
+    return true;
+}
+
 void Screen::holdFlag(bool& flag) {
     flag = true;
     undo_.push_back([&flag] { flag = false; });

@@ -28,8 +28,10 @@ class Screen : public platform::Group {
     void close();
     bool isClosing() const { return closing_; }
 
-    // Keeps what slot holds and puts fn in it; close() puts the kept value back. fn runs only while
-    // the screen exists and is not removed.
+    // Keeps what slot holds and puts fn in it; close() puts the kept value back, or, when a newer
+    // screen that stays shown has put its own hook in since, hands it to that screen to put back
+    // when it closes. fn runs only while the screen exists and is not removed. The slot must
+    // outlive the screen (a global hook).
     template <class R, class... Args>
     void installHook(std::function<R(Args...)>& slot,
                      std::type_identity_t<std::function<R(Args...)>> fn);
@@ -45,6 +47,16 @@ class Screen : public platform::Group {
     void finishClose();
 
   private:
+    template <class R, class... Args>
+    struct InstalledHook;
+    template <class R, class... Args>
+    struct HookCall;
+    template <class R, class... Args>
+    void putBack(std::function<R(Args...)>& slot,
+                 const std::shared_ptr<InstalledHook<R, Args...>>& mine) const;
+    // Shown on after this screen goes: neither gone nor inside it.
+    bool staysAfterMe(const platform::Owner& owner, const Screen* screen) const;
+
     static void place(platform::Group* parent, const std::shared_ptr<Screen>& screen);
     std::vector<std::function<void()>> undo_;
     bool closing_ = false;
@@ -62,21 +74,64 @@ std::shared_ptr<T> Screen::make(platform::Group* parent, A&&... args) {
     return s;
 }
 
+// One hook a screen put into a slot: what it runs, and what the slot held before it.
+template <class R, class... Args>
+struct Screen::InstalledHook {
+    platform::Owner owner;
+    const Screen* screen;  // read only while its owner has not gone
+    std::function<R(Args...)> fn, kept;
+};
+
+// What the slot holds: the screen's function, run only while the screen shows.
+template <class R, class... Args>
+struct Screen::HookCall {
+    std::shared_ptr<InstalledHook<R, Args...>> hook;
+    R operator()(Args... args) const {
+        // The hook usually closes the screen, which puts the kept value back into the very slot
+        // that is running: the call keeps its own hold on what it runs.
+        auto running = hook;
+        if (running->owner.gone()) {
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
+        }
+        return running->fn(std::forward<Args>(args)...);
+    }
+};
+
 template <class R, class... Args>
 void Screen::installHook(std::function<R(Args...)>& slot,
                          std::type_identity_t<std::function<R(Args...)>> fn) {
     auto* where = &slot;
-    undo_.push_back([where, kept = slot] { *where = kept; });
     if (!fn) {
+        undo_.push_back([where, kept = slot] { *where = kept; });
         slot = nullptr;
         return;
     }
-    auto shown = std::make_shared<platform::WhileShown<std::function<R(Args...)>>>(
-        platform::Owner(this), std::move(fn));
-    // The hook usually closes the screen, which puts the kept value back into the very slot that
-    // is running: the call keeps its own hold on what it runs.
-    slot = [shown](Args... args) -> R {
-        auto running = shown;
-        return (*running)(std::forward<Args>(args)...);
-    };
+    using Hook = InstalledHook<R, Args...>;
+    auto hook = std::make_shared<Hook>(Hook{platform::Owner(this), this, std::move(fn), slot});
+    slot = HookCall<R, Args...>{hook};
+    undo_.push_back([this, where, hook] { putBack(*where, hook); });
+}
+
+// Screens need not close in the order they opened. The slot holds the newest hook, which kept
+// the one before it, and so on: this screen's hook leaves that chain, and what it kept goes to
+// the nearest newer hook whose screen is still shown after this one goes, else into the slot.
+template <class R, class... Args>
+void Screen::putBack(std::function<R(Args...)>& slot,
+                     const std::shared_ptr<InstalledHook<R, Args...>>& mine) const {
+    std::function<R(Args...)>* link = &slot;
+    for (std::function<R(Args...)>* at = &slot;;) {
+        auto* call = at->template target<HookCall<R, Args...>>();
+        if (!call) break;
+        if (call->hook == mine) {
+            *link = mine->kept;
+            return;
+        }
+        if (staysAfterMe(call->hook->owner, call->hook->screen)) link = &call->hook->kept;
+        at = &call->hook->kept;
+    }
+    // Something else was put into the slot meanwhile: the slot gets back what it held.
+    slot = mine->kept;
 }

@@ -29,8 +29,8 @@ struct TapEvent {
 
 // Hardware keys: "back", "menu", "search"; phases "down" and "up".
 struct KeyEvent {
-    std::string keyName;
-    std::string phase;
+    std::string keyName{};
+    std::string phase{};
 };
 
 // The accelerometer's report; the game acts only on those marked as a shake.
@@ -48,7 +48,7 @@ enum class SystemEventType {
 
 struct SystemEvent {
     SystemEventType type = SystemEventType::ApplicationStart;
-    std::string url;  // for ApplicationOpen
+    std::string url{};  // for ApplicationOpen
 };
 
 }  // namespace platform

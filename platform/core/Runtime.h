@@ -65,7 +65,7 @@ class VirtualClock : public Clock {
 struct RuntimeOptions {
     int fps = 30;
     uint64_t seed = 12345;
-    DeviceProfile device;
+    DeviceProfile device{};
     bool headless = true;
 };
 

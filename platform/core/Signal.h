@@ -90,7 +90,16 @@ class Signal {
         core_->where = where;
     }
     Signal(Signal&&) noexcept = default;
-    Signal& operator=(Signal&&) noexcept = default;
+    Signal& operator=(Signal&& o) noexcept {
+        if (this != &o) {
+            auto gone = std::move(core_);
+            core_ = std::move(o.core_);
+        }
+        return *this;
+    }
+    // What the listeners hold may emit on this signal or connect to it as it goes: by then the
+    // signal is empty.
+    ~Signal() { auto gone = std::move(core_); }
 
     Connection connect(Slot fn, Owner owner = {}) {
         if (!fn || owner.gone() || !core_) return {};

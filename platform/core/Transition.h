@@ -21,8 +21,9 @@ struct TransitionParams {
     double time = 500;
     double delay = 0;
     Easing transition = Easing::Linear;  // the game calls the easing key "transition"
-    std::function<void(const ObjPtr&)> onComplete;
-    std::optional<double> x, y, alpha, xScale, yScale, rotation, width, height, maskX, maskY;
+    std::function<void(const ObjPtr&)> onComplete{};
+    std::optional<double> x{}, y{}, alpha{}, xScale{}, yScale{}, rotation{}, width{}, height{},
+        maskX{}, maskY{};
     // Treat the values as start values and go to the present ones (transition.from).
     bool from = false;
 };

@@ -13,9 +13,9 @@ namespace platform {
 
 // The five facts every usage report carries, in the bridge's order.
 struct MATReport {
-    std::string userId;
-    std::string socialId;  // "" without a linked social account
-    std::optional<int> loginType;
+    std::string userId{};
+    std::string socialId{};  // "" without a linked social account
+    std::optional<int> loginType{};
     double level = 0;
     double coins = 0;
 };

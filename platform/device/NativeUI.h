@@ -32,8 +32,8 @@ const char* textInputPhaseName(TextInputPhase p);
 
 struct TextInputEvent {
     TextInputPhase phase = TextInputPhase::Editing;
-    std::string text;  // for Editing: the field's whole new text
-    std::weak_ptr<TextField> target;
+    std::string text{};  // for Editing: the field's whole new text
+    std::weak_ptr<TextField> target{};
 };
 
 // A single-line field floating over the display. It is not a display object; its proxy is, and a
@@ -181,7 +181,8 @@ class NativeUI : public std::enable_shared_from_this<NativeUI> {
     int exitRequests_ = 0;
 };
 
-// The implementation in use. Without one set, a recording one is made.
+// The implementation in use. Without one set, asking for it throws: the game never runs with
+// alerts nobody can answer, nor makes a recorder of its own.
 NativeUI& native();
 std::shared_ptr<NativeUI> nativePtr();
 void setNative(std::shared_ptr<NativeUI> ui);

@@ -18,11 +18,11 @@ enum class PushKind { Badge, Sound, Alert };
 struct PushEvent {
     enum class Type { Registration, Remote, Local };
     Type type = Type::Remote;
-    std::string token;  // Registration
-    std::string alert;  // the text shown
-    std::string sound;
-    std::optional<int> badge;
-    nlohmann::ordered_json custom;  // the notification record the service sent
+    std::string token{};  // Registration
+    std::string alert{};  // the text shown
+    std::string sound{};
+    std::optional<int> badge{};
+    nlohmann::ordered_json custom{};  // the notification record the service sent
 };
 
 class Push {

@@ -14,10 +14,10 @@
 namespace platform {
 
 struct SocialEvent {
-    std::string type;   // "session", "request" or "dialog"
-    std::string phase;  // session: "login", "logout", or another for a failure or cancel
-    std::string token;  // session: the access token of the open log-in
-    std::string response;
+    std::string type{};   // "session", "request" or "dialog"
+    std::string phase{};  // session: "login", "logout", or another for a failure or cancel
+    std::string token{};  // session: the access token of the open log-in
+    std::string response{};
     bool isError = false;
 };
 using SocialListener = std::function<void(const SocialEvent&)>;
@@ -42,7 +42,7 @@ struct SocialSettings {
     std::string apiHost = "https://graph.facebook.com";
     // A token issued for this desktop; without one log-in fails. Read from
     // PICTOWITS_SOCIAL_API_HOST and PICTOWITS_SOCIAL_TOKEN at first use.
-    std::string accessToken;
+    std::string accessToken{};
 };
 SocialSettings& socialSettings();
 

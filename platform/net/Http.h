@@ -14,7 +14,7 @@ namespace platform {
 struct HttpEvent {
     int status = -1;  // -1: no status line arrived, or the request timed out
     bool isError = true;
-    std::string response;  // body text
+    std::string response{};  // body text
     // With -1: nothing of the request left (refused, no route, unknown name, connect time-out,
     // TLS handshake failure), so it is safe to send again. Otherwise the server may have it.
     bool notSent = false;
@@ -23,15 +23,15 @@ struct HttpEvent {
 struct DownloadEvent {
     bool isError = true;
     int status = -1;
-    std::string fileName;
+    std::string fileName{};
     Folder folder = Folder::Caches;
 };
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpSettings {
-    double timeoutMs = 30000;  // runs on the runtime's clock
-    std::string extraCaFile;   // optional CA bundle for HTTPS to a test host
+    double timeoutMs = 30000;   // runs on the runtime's clock
+    std::string extraCaFile{};  // optional CA bundle for HTTPS to a test host
     // Past these the transfer ends with isError and keeps nothing (no body, no file).
     size_t maxResponseBytes = size_t{16} << 20;
     size_t maxDownloadBytes = size_t{64} << 20;

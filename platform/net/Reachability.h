@@ -9,7 +9,7 @@ namespace platform {
 
 struct ReachabilityEvent {
     bool isReachable = false;
-    std::string address;  // the address connected to, empty when unreachable
+    std::string address{};  // the address connected to, empty when unreachable
     bool isConnectionRequired = false;
     bool isConnectionOnDemand = false;
     bool isInteractionRequired = false;

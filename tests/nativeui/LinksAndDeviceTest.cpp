@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Timer.h"
 #include "platform/device/NativeUI.h"
 #include "tests/support/TestRuntime.h"
 
@@ -105,6 +106,21 @@ TEST(DeviceFacilities, StatusBarBadgeIdleTimerAndVibrationAreRecorded) {
     EXPECT_EQ(ui.badge(), 7);
     EXPECT_FALSE(ui.idleTimer());
     EXPECT_EQ(ui.vibrationCount(), 2);
+}
+
+TEST(DeviceFacilities, WithoutANativeUIInstalledAskingForOneIsAnError) {
+    TestRuntime t;
+    setNative(nullptr);
+    std::vector<std::string> errors;
+    t.rt().setUnhandledErrorHook(
+        [&](const std::string& m, const std::string&) { errors.push_back(m); });
+    int answered = 0;
+    timer::performWithDelay(
+        0, [&] { native().showAlert("Quit?", "", {"Yes"}, [&](int) { ++answered; }); });
+    t.frame();
+    EXPECT_EQ(errors, Strings{"no native UI installed"});
+    EXPECT_THROW(nativePtr(), std::logic_error);
+    EXPECT_EQ(t.nativeUI().openAlertCount(), 0u) << "no recorder stands in for the missing one";
 }
 
 struct ExitCase {

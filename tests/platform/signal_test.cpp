@@ -165,3 +165,39 @@ TEST(Signal, ReleasedConnectionListensUntilItsSignalGoes) {
     }
     EXPECT_EQ(heard, 2);
 }
+
+TEST(Signal, ASignalToldOrJoinedWhileItIsDestroyedIsSafe) {
+    // What a listener holds may, as it goes with the signal, emit on it or connect to it.
+    struct Case {
+        const char* name;
+        std::function<void(Signal<>&)> atItsEnd;
+    };
+    const Case cases[] = {
+        {"emit", [](Signal<>& s) { s.emit(); }},
+        {"connect", [](Signal<>& s) { s.connect([] {}).release(); }},
+        {"size", [](Signal<>& s) { EXPECT_EQ(s.size(), 0u); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        auto before = liveConnections();
+        auto s = std::make_unique<Signal<>>();
+        struct Held {
+            Held(Signal<>* s, const Case* c, int* ended) : s(s), c(c), ended(ended) {}
+            Signal<>* s;
+            const Case* c;
+            int* ended;
+            ~Held() {
+                c->atItsEnd(*s);
+                ++*ended;
+            }
+        };
+        int ended = 0;
+        auto held = std::make_shared<Held>(s.get(), &c, &ended);
+        s->connect([held] {}).release();
+        held.reset();
+        s.reset();
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(liveConnections(), before);
+    }
+}

@@ -1,6 +1,10 @@
 // Every way a screen goes: by its one close, or by a plain removal.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
@@ -253,4 +257,55 @@ TEST_F(ScreenTest, AScreenOpenedIntoARemovedGroupGoesAtOnce) {
               0u);
     t.advance(100);
     EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(ScreenTest, ScreensClosedOutOfOrderLeaveTheHookToTheOneStillShown) {
+    struct Case {
+        const char* name;
+        int screens;    // a, b and maybe c, opened in that order, each holding closeCB
+        bool bInsideA;  // else each stands on the top level
+        // "a" closes a; "-b" removes b plainly. After each step, who answers closeCB ("" for
+        // nobody).
+        std::vector<std::string> steps, heard;
+    };
+    const Case cases[] = {
+        {"the newest first", 2, false, {"b", "a"}, {"a", "original"}},
+        {"the oldest first", 2, false, {"a", "b"}, {"b", "original"}},
+        {"the middle one first", 3, false, {"b", "c", "a"}, {"c", "a", "original"}},
+        {"the oldest first, then the newest first",
+         3,
+         false,
+         {"a", "c", "b"},
+         {"c", "b", "original"}},
+        {"one holding another inside it", 2, true, {"a"}, {"original"}},
+        {"the newest swept, then the oldest closed", 2, false, {"-b", "a"}, {"", "original"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGlobals();
+        TestRuntime t;
+        std::string answered;
+        G().closeCB = [&] { answered = "original"; };
+        struct Plain : Screen {};
+        std::map<std::string, std::shared_ptr<Screen>> screens;
+        for (int i = 0; i < c.screens; ++i) {
+            std::string name(1, char('a' + i));
+            Group* parent = name == "b" && c.bInsideA ? screens["a"].get() : nullptr;
+            auto s = Screen::make<Plain>(parent);
+            s->installHook(G().closeCB, [&answered, name] { answered = name; });
+            screens[name] = s;
+        }
+        std::vector<std::string> heard;
+        for (const auto& step : c.steps) {
+            if (step[0] == '-')
+                screens[step.substr(1)]->removeSelf();
+            else
+                screens[step]->close();
+            t.frame();
+            answered.clear();
+            if (G().closeCB) G().closeCB();
+            heard.push_back(answered);
+        }
+        EXPECT_EQ(heard, c.heard);
+    }
 }

@@ -14,7 +14,7 @@
 namespace testing_support {
 
 struct TestRuntimeOptions {
-    platform::DeviceProfile device;  // defaults to the 640 x 1136 iPhone
+    platform::DeviceProfile device{};  // defaults to the 640 x 1136 iPhone
     int fps = 30;
     uint64_t seed = 12345;
 };

@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/core/Transition.h"
+#include "platform/device/Bridges.h"
+#include "platform/device/Push.h"
+#include "platform/device/SocialSdk.h"
+#include "platform/net/Http.h"
+#include "platform/net/Reachability.h"
 #include "platform/widget/Button.h"
 #include "platform/widget/PickerWheel.h"
 #include "platform/widget/ScrollView.h"
@@ -72,6 +78,41 @@ TEST(Options, DesignatedInitializersNameOnlyWhatTheySet) {
 
     SceneOptions fade{.effect = SceneEffect::Fade, .time = 400};
     EXPECT_EQ(fade.time, 400);
+}
+
+TEST(Options, TheLoopsOptionsAndTheEventsGivenToItTakeThemToo) {
+    TestRuntime rt({.fps = 60});
+    EXPECT_EQ(rt.rt().fps(), 60);
+    RuntimeOptions options{.fps = 24, .headless = true};
+    EXPECT_EQ(options.device.pixelWidth, 640);
+
+    auto box = newRect(nullptr, 0, 0, 10, 10);
+    int completed = 0;
+    transition::to(box, {.time = 100, .onComplete = [&](const ObjPtr&) { ++completed; }, .x = 50});
+    transition::to(box, {.alpha = 0.5});
+    rt.advance(600);
+    EXPECT_EQ(box->x, 50);
+    EXPECT_EQ(box->alpha, 0.5);
+    EXPECT_EQ(completed, 1);
+
+    std::string heard;
+    auto listening = push().addListener([&](const PushEvent& e) { heard = e.alert; });
+    push().inject({.alert = "Your move"});
+    rt.frame();
+    EXPECT_EQ(heard, "Your move");
+
+    KeyEvent back{.keyName = "back"};
+    SystemEvent open{.type = SystemEventType::ApplicationOpen};
+    SocialEvent session{.type = "session", .isError = true};
+    HttpSettings http{.timeoutMs = 500};
+    SocialSettings social{.apiHost = "http://127.0.0.1:1"};
+    MATReport report{.userId = "7", .level = 2};
+    HttpEvent reply{.status = 200, .isError = false};
+    DownloadEvent fetched{.isError = false};
+    ReachabilityEvent reach{.isReachable = true};
+    EXPECT_TRUE(back.phase.empty() && open.url.empty() && session.token.empty());
+    EXPECT_TRUE(http.extraCaFile.empty() && social.accessToken.empty() && !report.loginType);
+    EXPECT_TRUE(reply.response.empty() && fetched.fileName.empty() && reach.address.empty());
 }
 
 }  // namespace
