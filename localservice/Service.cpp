@@ -235,6 +235,13 @@ struct LocalService::Impl {
                 dispatch(*mp, req, res);
             });
         }
+        // Logged before the reply leaves, as the methods are, so whoever reads the log after
+        // the reply finds the line.
+        server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            res.status = 404;
+            tLogged = true;
+            log.line(req.method + " " + req.path + " 404");
+        });
         server.set_socket_options([this](int sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
