@@ -11,6 +11,7 @@ namespace demos {
 const std::map<std::string, Build>& all() {
     static const std::map<std::string, Build> d = {
         {"empty", [](Runtime&) {}},
+        {"imageview", buildImageView},
         {"kit", buildKit},
     };
     return d;

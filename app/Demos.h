@@ -21,5 +21,6 @@ std::string names();
 
 // ---- the demos, one builder each ----
 void buildKit(platform::Runtime& rt);
+void buildImageView(platform::Runtime& rt);  // app/DemosImageView.cpp
 
 }  // namespace demos

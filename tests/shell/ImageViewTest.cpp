@@ -596,6 +596,37 @@ TEST_F(ImageViewTest, WithTheNetworkOffTheDefaultIsTriedAFewTimesAndThePlacehold
     EXPECT_FALSE(v->profilePicImgRect);
 }
 
+TEST_F(ImageViewTest, AUserIdThatWouldLeaveTheFolderFetchesNothingAndShowsTheDefault) {
+    service.on("/AppPictowService.svc/GetUser",
+               getUserReply({{"Picture", onStatic("/profile/x.jpg")}, {"FirstName", "X"}}));
+    statics.on("/profile/default_male.png", pictureReply(76, 76));
+    auto v = placed(ImageView::newWithId("../../Documents/a", Type::List));
+    ASSERT_TRUE(shown(v));
+    EXPECT_TRUE(logged("Refused cache file name:\t../../Documents/ax.jpg"));
+    EXPECT_EQ(statics.count("/profile/x.jpg"), 0u);
+    EXPECT_EQ(v->fileName, "profile_default_male.png?" + kListQuery);
+    EXPECT_EQ(cacheFolder(), std::vector<std::string>{v->fileName});
+}
+
+TEST_F(ImageViewTest, AShownViewIsLetGoOnceItsGroupIsRemoved) {
+    auto v = listView("/photos/g.jpg");
+    cache(v->fileName, pngBytes(76, 76));
+    v->profileUserId = "2002";
+    v->ShowImg();
+    runtime.frame();
+    ASSERT_TRUE(v->profilePicImgRect);
+    std::weak_ptr<ImageView> weak = v;
+    auto group = v->view;
+    v.reset();
+    runtime.frame();
+    EXPECT_FALSE(weak.expired());  // held by its tap area while it shows
+    group->removeSelf();
+    group.reset();
+    runtime.frame();
+    runtime.frame();
+    EXPECT_TRUE(weak.expired());
+}
+
 // An Android phone: the social network's pictures come through the fetch into the cache file.
 class AndroidImageViewTest : protected LoopbackHosts, public ::testing::Test {
   protected:
