@@ -18,15 +18,6 @@
 
 using platform::Folder;
 
-// The tap area's listener holds its view object; this lets go of it once the area is gone, so
-// the object and its group do not keep each other.
-struct ImageViewTapRelease : platform::OwnedWork {
-    std::weak_ptr<platform::RectObject> area;
-    void ownerGone() override {
-        if (auto a = area.lock()) a->tap = nullptr;
-    }
-};
-
 namespace {
 
 double roundHalfUp(double v) {
@@ -287,14 +278,14 @@ void ImageView::finish() {
     profilePicImgRect->name = "profilePicImgRect";
     profilePicImgRect->setFillColor(0, 0, 0, 0);
     profilePicImgRect->isHitTestable = true;
-    auto self = shared_from_this();
-    profilePicImgRect->tap = [self](platform::TapEvent&) {
-        self->onTap();
+    // The object holds its group, so the group's listener must not hold the object: the caller
+    // may have let it go, and then the fields stay as they were shown.
+    std::weak_ptr<ImageView> weak = shared_from_this();
+    profilePicImgRect->tap = [weak, shownFields = tapFields()](platform::TapEvent&) {
+        auto self = weak.lock();
+        onTap(self ? self->tapFields() : shownFields);
         return false;  // what lies beneath gets the tap too
     };
-    tapRelease_ = std::make_shared<ImageViewTapRelease>();
-    tapRelease_->area = profilePicImgRect;
-    platform::Owner(profilePicImgRect).adopt(tapRelease_);
 
     addBadges();
     stopSpinner();
@@ -327,21 +318,26 @@ void ImageView::addBadges() {
     }
 }
 
-void ImageView::onTap() {
-    if (onImgTouch) return onImgTouch();
-    if (!profileUserId || *profileUserId == SytemUserId) return;
+ImageView::TapFields ImageView::tapFields() const {
+    return {onImgTouch, profileUserId, FirstName,     LastName,
+            fileName,   chatCB,        hasNewMessage, IsOpponentOnline};
+}
+
+void ImageView::onTap(const TapFields& f) {
+    if (f.onImgTouch) return f.onImgTouch();
+    if (!f.profileUserId || *f.profileUserId == SytemUserId) return;
     GlobalState& g = G();
     platform::GroupPtr screen;
     auto own = ownId();
-    if (own && *profileUserId == *own) {
+    if (own && *f.profileUserId == *own) {
         if (!g.MyProfileGetScreen) return Utils::Print("ImageView: no own profile to open");
-        screen = g.MyProfileGetScreen(fileName, std::nullopt);
+        screen = g.MyProfileGetScreen(f.fileName, std::nullopt);
     } else {
         if (!g.ProfileGetScreen) return Utils::Print("ImageView: no profile to open");
-        screen = g.ProfileGetScreen(*profileUserId, fileName, FirstName, LastName, chatCB, nullptr,
-                                    hasNewMessage);
+        screen = g.ProfileGetScreen(*f.profileUserId, f.fileName, f.FirstName, f.LastName, f.chatCB,
+                                    nullptr, f.hasNewMessage);
         if (g.ProfileSetUserOnline)
-            g.ProfileSetUserOnline(IsOpponentOnline, screen);
+            g.ProfileSetUserOnline(f.IsOpponentOnline, screen);
         else
             Utils::Print("ImageView: no online mark for the profile");
     }

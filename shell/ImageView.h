@@ -12,8 +12,6 @@
 #include "platform/core/Display.h"
 #include "platform/core/Timer.h"
 
-struct ImageViewTapRelease;
-
 class ImageView : public std::enable_shared_from_this<ImageView> {
   public:
     static constexpr int ListImgSize = 38;
@@ -91,11 +89,19 @@ class ImageView : public std::enable_shared_from_this<ImageView> {
     void showDefault();
     void finish();
     void addBadges();
-    void onTap();
     bool isReservedUser() const;
+
+    // What a tap reads: the view's fields while the object lives, else as they were shown.
+    struct TapFields {
+        std::function<void()> onImgTouch;
+        std::optional<std::string> profileUserId, FirstName, LastName;
+        std::string fileName;
+        std::function<void()> chatCB;
+        bool hasNewMessage = false, IsOpponentOnline = false;
+    };
+    TapFields tapFields() const;
+    static void onTap(const TapFields& f);
 
     std::function<void()> onShown_;
     int defaultTries_ = 0;
-    // Lets go of the tap area's hold on this object once `view` is gone.
-    std::shared_ptr<ImageViewTapRelease> tapRelease_;
 };

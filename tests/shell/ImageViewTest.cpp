@@ -507,7 +507,9 @@ TEST_F(ImageViewTest, ATapOpensTheProfileOverTheBoardAndGoesOnBeneath) {
             EXPECT_EQ(opened->online, true);
             EXPECT_EQ(opened->onlineScreen, screen);
         }
-        if (c.calls.size() == 2) EXPECT_EQ(opened->tab, std::nullopt);
+        if (c.calls.size() == 2) {
+            EXPECT_EQ(opened->tab, std::nullopt);
+        }
         v->view->removeSelf();
         under->removeSelf();
     }
@@ -608,23 +610,33 @@ TEST_F(ImageViewTest, AUserIdThatWouldLeaveTheFolderFetchesNothingAndShowsTheDef
     EXPECT_EQ(cacheFolder(), std::vector<std::string>{v->fileName});
 }
 
-TEST_F(ImageViewTest, AShownViewIsLetGoOnceItsGroupIsRemoved) {
+// The object is no screen: once shown, its group does not keep it, and a tap still opens what
+// it was shown for.
+TEST_F(ImageViewTest, AShownViewThatItsCallerLetGoStillOpensItsProfile) {
+    std::vector<std::string> opened;
+    G().ProfileGetScreen = [&](const std::string& userId, const std::string& fileName,
+                               const std::optional<std::string>& first,
+                               const std::optional<std::string>&, std::function<void()>,
+                               std::function<void()>, bool hasNewMessage) {
+        opened = {userId, fileName, first.value_or(""), hasNewMessage ? "new" : "read"};
+        return nullptr;
+    };
     auto v = listView("/photos/g.jpg");
     cache(v->fileName, pngBytes(76, 76));
     v->profileUserId = "2002";
+    v->FirstName = "Gil";
+    v->hasNewMessage = true;
     v->ShowImg();
     runtime.frame();
     ASSERT_TRUE(v->profilePicImgRect);
     std::weak_ptr<ImageView> weak = v;
-    auto group = v->view;
+    std::string fileName = v->fileName;
+    auto area = v->profilePicImgRect;
     v.reset();
     runtime.frame();
-    EXPECT_FALSE(weak.expired());  // held by its tap area while it shows
-    group->removeSelf();
-    group.reset();
-    runtime.frame();
-    runtime.frame();
     EXPECT_TRUE(weak.expired());
+    ASSERT_TRUE(runtime.tap(area));
+    EXPECT_EQ(opened, (std::vector<std::string>{"2002", fileName, "Gil", "new"}));
 }
 
 // An Android phone: the social network's pictures come through the fetch into the cache file.
