@@ -16,8 +16,12 @@ namespace demos {
 
 const std::map<std::string, Build>& all() {
     static const std::map<std::string, Build> d = {
-        {"empty", [](Runtime&) {}}, {"kit", buildKit},         {"basescreen", buildBaseScreen},
-        {"errors", buildErrors},    {"tooltip", buildTooltip},
+        {"empty", [](Runtime&) {}},
+        {"basescreen", buildBaseScreen},
+        {"errors", buildErrors},
+        {"imageview", buildImageView},
+        {"kit", buildKit},
+        {"tooltip", buildTooltip},
     };
     return d;
 }

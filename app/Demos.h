@@ -27,5 +27,6 @@ void buildBaseScreen(platform::Runtime& rt);
 void buildErrors(platform::Runtime& rt);
 // The top tool tip over a base screen.
 void buildTooltip(platform::Runtime& rt);
+void buildImageView(platform::Runtime& rt);  // app/DemosImageView.cpp
 
 }  // namespace demos

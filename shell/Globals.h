@@ -180,6 +180,21 @@ struct GlobalState {
     std::weak_ptr<platform::Group> screenGroup, lockStripGroup;
     // The back-key listeners; absent until the first registration.
     std::shared_ptr<Stack> androidBackListenersStack;
+    // ---- picture cache and image view ----
+    // Downloads per cache request that may leave no usable file before it fails.
+    int cacheDownloadTries = 3;
+    // Filled by the playboard: its board group and the way to bring its tab bar back on top.
+    std::weak_ptr<platform::Group> PlayBoard;
+    std::function<void()> showTabaBar;
+    // Filled by the players' screens; each gives the screen's group, or null when it builds none.
+    std::function<platform::GroupPtr(const std::string& fileName, std::optional<int> tab)>
+        MyProfileGetScreen;
+    std::function<platform::GroupPtr(
+        const std::string& userId, const std::string& fileName,
+        const std::optional<std::string>& firstName, const std::optional<std::string>& lastName,
+        std::function<void()> chatCB, std::function<void()> onOpened, bool hasNewMessage)>
+        ProfileGetScreen;
+    std::function<void(bool isOnline, const platform::GroupPtr& screen)> ProfileSetUserOnline;
 };
 
 GlobalState& G();

@@ -1,5 +1,5 @@
 // The interface pieces many screens share: the balance header, the segmented control, the
-// "Error" dialog, the white message screen, the close and delete buttons.
+// "Error" dialog, the white message screen, the close and delete buttons, the number bubble.
 #pragma once
 
 #include <functional>
@@ -97,5 +97,11 @@ platform::widget::ButtonPtr addDeleteButton(platform::Group& row, std::function<
 // What addCloseButton and addDeleteButton recorded on an object, or null.
 platform::GroupPtr closeBtnGroup(const platform::DisplayObject& target);
 platform::widget::ButtonPtr delB(const platform::DisplayObject& row);
+
+// ---- Counts ----
+
+// The red number bubble (17 by 16) with the short count text centred on it. Made on the top
+// level; the caller inserts it where it belongs.
+platform::GroupPtr getRectangleWithNumber(double count);
 
 }  // namespace UIUtils
