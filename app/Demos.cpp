@@ -10,8 +10,8 @@ namespace demos {
 
 const std::map<std::string, Build>& all() {
     static const std::map<std::string, Build> d = {
-        {"empty", [](Runtime&) {}},
-        {"kit", buildKit},
+        {"empty", [](Runtime&) {}}, {"kit", buildKit},   {"alert", buildAlert},
+        {"loader", buildLoader},    {"list", buildList},
     };
     return d;
 }

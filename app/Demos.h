@@ -21,5 +21,9 @@ std::string names();
 
 // ---- the demos, one builder each ----
 void buildKit(platform::Runtime& rt);
+// The modal kit and the list view.
+void buildAlert(platform::Runtime& rt);
+void buildLoader(platform::Runtime& rt);
+void buildList(platform::Runtime& rt);
 
 }  // namespace demos
