@@ -73,7 +73,7 @@ void AlertGroup::build(AlertOptions& o) {
     if (o.builder) o.builder(box_, y, width / 2);
 
     double bodyHeight = box_->height() - 26 + 5 + o.sizeExtra.height;
-    auto body = newImageRect(nullptr, "Images/AlertBG.png", width, std::max(0.0, bodyHeight));
+    auto body = newImageRect(box_.get(), "Images/AlertBG.png", width, std::max(0.0, bodyHeight));
     body->y = 26;
     body->setFillColor(o.colour.r, o.colour.g, o.colour.b);
     box_->insert(2, body);
