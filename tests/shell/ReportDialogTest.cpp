@@ -169,6 +169,7 @@ TEST_F(ReportDialogTest, PickingAModeMakesItCurrentStoresItAndAsksForARestart) {
 }
 
 TEST_F(ReportDialogTest, TheDebugAlertClosesThroughCloseCBToo) {
+    auto before = leftovers();
     auto alert = Utils::showDebugAlert("only one line");
     EXPECT_NE(runtime.findText("only one line"), nullptr);
     EXPECT_NE(runtime.findByName("debugAlertClose"), nullptr);
@@ -179,6 +180,7 @@ TEST_F(ReportDialogTest, TheDebugAlertClosesThroughCloseCBToo) {
     cb();
     EXPECT_TRUE(alert->isRemoved());
     EXPECT_FALSE(G().IsAlertShowing);
+    EXPECT_EQ(leftovers(), before);
 }
 
 TEST_F(ReportDialogTest, TheDebugModeCodeNeverMatchesWhileItIsEmpty) {
