@@ -49,13 +49,13 @@ void closeAlertOf(const std::weak_ptr<AlertBox>& box) {
     if (auto b = box.lock()) removeObject(b->parentPtr());
 }
 
-struct CheckBoxSpec {
+struct CheckBoxPlace {
     const char* text;
     ReportReason reason;
     double x, middle;
 };
 
-const std::array<CheckBoxSpec, 4> kBoxes = {{
+const std::array<CheckBoxPlace, 4> kBoxes = {{
     {"Offensive", ReportReason::Offensive, 15, 100},
     {"Copyrights", ReportReason::Copyrights, 140, 100},
     {"Wrong Answer", ReportReason::WrongAnswer, 15, 130},
@@ -91,14 +91,14 @@ AlertGroupPtr ShowFlag(const rec::WireId& questionId) {
                        std::weak_ptr<AlertBox> weakBox = box;
                        label(box.get(), "Reason:", 15, 70, TextFontBold, 14);
                        auto boxes = std::make_shared<std::vector<std::weak_ptr<widget::Switch>>>();
-                       for (const auto& spec : kBoxes) {
+                       for (const auto& place : kBoxes) {
                            widget::SwitchOptions o;
                            o.style = widget::SwitchStyle::CheckBox;
-                           o.id = std::to_string(static_cast<int>(spec.reason));
-                           o.left = spec.x;
-                           o.top = spec.middle - 10;
+                           o.id = std::to_string(static_cast<int>(place.reason));
+                           o.left = place.x;
+                           o.top = place.middle - 10;
                            o.width = o.height = 20;
-                           o.initialSwitchState = spec.reason == ReportReason::Offensive;
+                           o.initialSwitchState = place.reason == ReportReason::Offensive;
                            o.onPress = [boxes, reason](const std::string& id, bool isOn) {
                                Sounds::onClick();
                                for (auto& w : *boxes) {
@@ -114,9 +114,9 @@ AlertGroupPtr ShowFlag(const rec::WireId& questionId) {
                                if (isOn) *reason = id;
                            };
                            auto sw = widget::newSwitch(box.get(), o);
-                           sw->name = spec.text;
+                           sw->name = place.text;
                            boxes->push_back(sw);
-                           label(box.get(), spec.text, spec.x + 25, spec.middle, TextFont, 13);
+                           label(box.get(), place.text, place.x + 25, place.middle, TextFont, 13);
                        }
                        double left = (box->width() - (2 * 92 + 10)) / 2;
                        popUpButton(box.get(), "Report", left, 160,
