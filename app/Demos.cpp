@@ -17,10 +17,13 @@ namespace demos {
 const std::map<std::string, Build>& all() {
     static const std::map<std::string, Build> d = {
         {"empty", [](Runtime&) {}},
+        {"alert", buildAlert},
         {"basescreen", buildBaseScreen},
         {"errors", buildErrors},
         {"imageview", buildImageView},
         {"kit", buildKit},
+        {"list", buildList},
+        {"loader", buildLoader},
         {"tooltip", buildTooltip},
     };
     return d;

@@ -28,5 +28,9 @@ void buildErrors(platform::Runtime& rt);
 // The top tool tip over a base screen.
 void buildTooltip(platform::Runtime& rt);
 void buildImageView(platform::Runtime& rt);  // app/DemosImageView.cpp
+// The modal kit and the list view.
+void buildAlert(platform::Runtime& rt);
+void buildLoader(platform::Runtime& rt);
+void buildList(platform::Runtime& rt);
 
 }  // namespace demos
