@@ -4,12 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Demos.h"
 #include "app/Options.h"
 #include "platform/core/Display.h"
 #include "platform/core/Input.h"
@@ -24,66 +23,6 @@
 using namespace platform;
 
 namespace {
-
-// Screens to look at while the game has none of its own: each builds onto the stage.
-void buildKit(Runtime& rt) {
-    Group& top = rt.topLevel();
-    auto bg = newRect(&top, 0, 0, rt.contentWidth(), rt.contentHeight());
-    bg->setFillColor(236, 240, 244);
-    auto title = newText(&top, "Pictowits", 160, 24, "NothingYouCouldSay", 28);
-    title->anchorX = 0.5;
-    title->setTextColor(40, 60, 120);
-    auto he = newText(&top, "Hello שלום 123 abc", 20, 64, "NothingYouCouldSay", 18);
-    he->setTextColor(20, 20, 20);
-    auto wrap = newText(&top, "A longer line of text that wraps inside two hundred units.", 20, 92,
-                        "MyriadPro-Bold", 14, 200);
-    wrap->setTextColor(60, 60, 60);
-    auto box = newRoundedRect(&top, 20, 150, 120, 60, 12);
-    box->setFillColor(80, 160, 220);
-    box->setStrokeWidth(3);
-    box->setStrokeColor(30, 60, 120);
-    auto ring = newCircle(&top, 220, 180, 30);
-    ring->setFillColor(240, 160, 40);
-    auto line = newLine(&top, 20, 230, 300, 250);
-    line->strokeWidth = 3;
-    line->setFillColor(200, 40, 40);
-    if (auto photo = newImageRect(&top, "Images/Test/photo.jpg", 120, 90)) {
-        photo->x = 20, photo->y = 270;
-        photo->setMask("Images/Test/mask-circle.png");
-        photo->maskScaleX = 0.9, photo->maskScaleY = 0.9;
-    }
-    if (auto turned = newImage(&top, "Images/Test/box.png")) {
-        turned->anchorX = turned->anchorY = 0.5;
-        turned->x = 220, turned->y = 310, turned->rotation = 30, turned->xScale = -1.5;
-    }
-    if (auto missing = newImageRect(&top, "Images/Kit/not-generated.png", 90, 40)) {
-        missing->x = 210, missing->y = 380;
-    }
-    auto list = newContainer(&top, 180, 120);
-    list->x = 20, list->y = 380;
-    for (int i = 0; i < 6; ++i) {
-        auto row =
-            newText(list.get(), "Row " + std::to_string(i + 1), 8, i * 26.0, fonts::systemFont, 16);
-        row->setTextColor(30, 30, 30);
-    }
-    if (auto button = newImageRect(&top, "Images/Test/button.png", 120, 40)) {
-        button->name = "button";
-        button->x = 100, button->y = 512;
-        std::weak_ptr<TextObject> t = title;
-        button->tap = [t](TapEvent&) {
-            if (auto s = t.lock()) s->setText("Tapped!");
-            return true;
-        };
-    }
-}
-
-const std::map<std::string, std::function<void(Runtime&)>>& demos() {
-    static const std::map<std::string, std::function<void(Runtime&)>> d = {
-        {"empty", [](Runtime&) {}},
-        {"kit", buildKit},
-    };
-    return d;
-}
 
 ObjPtr findNamed(const ObjPtr& o, const std::string& name) {
     if (!o || o->isRemoved() || !o->isVisible) return nullptr;
@@ -130,9 +69,9 @@ void usage() {
         "  --scene NAME          run until this scene shows (at most --time, default 30 s)\n"
         "  --tap NAME            tap the topmost object of that name (repeatable, in order)\n"
         "  --each                also write FILE-N.png after the Nth tap\n"
-        "  --demo NAME           build a demo screen: empty, kit (default empty)\n"
+        "  --demo NAME           build a demo screen: %s (default empty)\n"
         "  --out FILE            the PNG to write (default screenshot.png)\n",
-        kCommonUsage);
+        kCommonUsage, demos::names().c_str());
 }
 
 }  // namespace
@@ -168,8 +107,8 @@ int main(int argc, char** argv) {
             return usage(), 2;
         }
     }
-    auto builder = demos().find(demo);
-    if (builder == demos().end()) {
+    const demos::Build* builder = demos::find(demo);
+    if (!builder) {
         std::fprintf(stderr, "unknown demo %s\n", demo.c_str());
         return usage(), 2;
     }
@@ -183,7 +122,7 @@ int main(int argc, char** argv) {
     setNative(std::make_shared<RecordingNativeUI>());
     setAudio(std::make_shared<RecordingAudio>());
     setSocialSdk(std::make_shared<RecordingSocialSdk>());
-    builder->second(rt);
+    (*builder)(rt);
 
     if (!scene.empty()) {
         bool shown = rt.runUntil([&] { return rt.scenes().currentName() == scene; },

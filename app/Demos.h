@@ -1,0 +1,25 @@
+// Screens the screenshot tool can build straight onto the stage, by name, without the start
+// sequence: each demo sets up what its screen needs itself.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/core/Runtime.h"
+
+namespace demos {
+
+using Build = std::function<void(platform::Runtime&)>;
+
+// Every demo, by the name given to --demo.
+const std::map<std::string, Build>& all();
+// Null when no demo has that name.
+const Build* find(const std::string& name);
+// The names, comma-separated, for the usage text.
+std::string names();
+
+// ---- the demos, one builder each ----
+void buildKit(platform::Runtime& rt);
+
+}  // namespace demos
