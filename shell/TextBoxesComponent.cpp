@@ -11,7 +11,9 @@
 #include "platform/core/Transition.h"
 #include "platform/device/Bridges.h"
 #include "platform/widget/ScrollView.h"
+#include "shell/UserList.h"
 #include "shell/Utils.h"
+#include "shell/tran.h"
 
 using namespace platform;
 
@@ -43,27 +45,6 @@ std::string maskOf(size_t bytes) {
     std::string m;
     for (size_t i = 0; i < bytes; ++i) m += "\u25CF";
     return m;
-}
-
-TransitionHandle tranTo(const ObjPtr& obj, TransitionParams p) {
-    return transition::to(obj, std::move(p));
-}
-
-// The row listener: a vertical move of more than 5 units hands the touch to the scroll view;
-// a sideways one of more than 5 and the end of the touch run the step.
-std::function<bool(TouchEvent&)> rowTouch(std::shared_ptr<widget::ScrollView> scroller,
-                                          std::function<void()> step) {
-    return [scroller, step](TouchEvent& e) {
-        double dx = e.x - e.xStart, dy = e.y - e.yStart;
-        if (e.phase == Phase::Moved && scroller) {
-            if (std::abs(dy) > 5) scroller->takeFocus(e);
-            if (std::abs(dx) > 5) step();
-        } else if (e.phase == Phase::Ended) {
-            if (std::abs(dx) > 5) step();
-            step();
-        }
-        return true;
-    };
 }
 
 // Takes the keyboard away and ends the editing flag; the open field stays where it is.
@@ -207,7 +188,12 @@ void TextBoxesComponent::addTo(const GroupPtr& container) {
             if (auto self = weak.lock()) self->show(index);
             return true;
         };
-        hit->touch = rowTouch(scrollView, dropKeyboard);
+        // The touch's end and a sideways move take the keyboard away; a vertical move scrolls.
+        hit->touch =
+            Utils::CheckClick(scrollView, dropKeyboard, nullptr, [](double, const TouchEvent&) {
+                dropKeyboard();
+                return false;
+            });
     }
 }
 
@@ -278,7 +264,7 @@ void TextBoxesComponent::scrollIntoView(int index) {
     p.time = 400;
     p.transition = Easing::InOutSine;
     p.y = 10 + r;
-    tranTo(currentTextBox->proxy(), p);
+    tran::to(currentTextBox->proxy(), p);
 }
 
 // ---------------------------------------------------------------- editing
