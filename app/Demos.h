@@ -21,5 +21,11 @@ std::string names();
 
 // ---- the demos, one builder each ----
 void buildKit(platform::Runtime& rt);
+// A form of text boxes: a hint, a filled box, a masked password and a counter.
+void buildTextBoxes(platform::Runtime& rt);
+// The tabbed slide view over the slide view with its dots.
+void buildSlides(platform::Runtime& rt);
+// The photo crop view over a generated photo.
+void buildCrop(platform::Runtime& rt);
 
 }  // namespace demos

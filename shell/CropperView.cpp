@@ -141,8 +141,7 @@ GroupPtr CropperView::getScreen() {
         double y = ch - 10 - h;
         auto area = newRect(group.get(), x, y, 60, 30);
         area->name = name;
-        area->isVisible = false;
-        area->isHitTestable = true;
+        area->setFillColor(0, 0, 0, 0);
         area->tap = [weak, action](TapEvent&) {
             if (auto self = weak.lock()) action(*self);
             return true;
