@@ -21,8 +21,8 @@ namespace demos {
 
 const std::map<std::string, Build>& all() {
     static const std::map<std::string, Build> d = {
-        {"empty", [](Runtime&) {}}, {"kit", buildKit},   {"textboxes", buildTextBoxes},
-        {"slides", buildSlides},    {"crop", buildCrop},
+        {"empty", [](Runtime&) {}},    {"imageview", buildImageView}, {"kit", buildKit},
+        {"textboxes", buildTextBoxes}, {"slides", buildSlides},       {"crop", buildCrop},
     };
     return d;
 }

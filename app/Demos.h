@@ -21,6 +21,7 @@ std::string names();
 
 // ---- the demos, one builder each ----
 void buildKit(platform::Runtime& rt);
+void buildImageView(platform::Runtime& rt);  // app/DemosImageView.cpp
 // A form of text boxes: a hint, a filled box, a masked password and a counter.
 void buildTextBoxes(platform::Runtime& rt);
 // The tabbed slide view over the slide view with its dots.

@@ -145,6 +145,10 @@ const std::string& Static() {
     return ctx::Static();
 }
 
+std::string staticURL(std::string_view path) {
+    return serviceScheme() + checkedHost(ctx::Static()) + std::string(path);
+}
+
 std::string handlerURL(const std::string& name) {
     return serviceScheme() + checkedHost(ctx::Domain()) + "/Handlers/" + name + ".ashx";
 }

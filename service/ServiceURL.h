@@ -36,6 +36,8 @@ const std::string& Static();
 // Formed at each call from the current hosts.
 std::string handlerURL(const std::string& name);
 std::string uploadURL();
+// Scheme + Static + path; path starts with "/".
+std::string staticURL(std::string_view path);
 // base + "/" + path, with exactly one slash between them.
 std::string joinURL(const std::string& base, std::string_view path);
 

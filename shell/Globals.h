@@ -80,6 +80,8 @@ struct GlobalState {
     std::string Domain = PICTOWITS_DOMAIN;
     std::string Domain1 = PICTOWITS_DOMAIN1;
     std::string Static = PICTOWITS_STATIC;
+    // The static-content host of this launch, whatever routing put in `Static`.
+    std::string defaultStatic = PICTOWITS_STATIC;
 
     // ---- start-up ----
     std::optional<DebugMode> DEBUG_MODE;
@@ -161,11 +163,25 @@ struct GlobalState {
     std::function<void()> backCB;
 
     ChatNotifyListeners chatNotifyListeners;
+
+    // ---- picture cache and image view ----
+    // Downloads per cache request that may leave no usable file before it fails.
+    int cacheDownloadTries = 3;
+    // Filled by the playboard: its board group and the way to bring its tab bar back on top.
+    std::weak_ptr<platform::Group> PlayBoard;
+    std::function<void()> showTabaBar;
+    // Filled by the players' screens; each gives the screen's group, or null when it builds none.
+    std::function<platform::GroupPtr(const std::string& fileName, std::optional<int> tab)>
+        MyProfileGetScreen;
+    std::function<platform::GroupPtr(
+        const std::string& userId, const std::string& fileName,
+        const std::optional<std::string>& firstName, const std::optional<std::string>& lastName,
+        std::function<void()> chatCB, std::function<void()> onOpened, bool hasNewMessage)>
+        ProfileGetScreen;
+    std::function<void(bool isOnline, const platform::GroupPtr& screen)> ProfileSetUserOnline;
 };
 
 GlobalState& G();
-// The static-content host as built, whatever routing put in `Static`.
-inline const std::string defaultStatic = PICTOWITS_STATIC;
 // Back to the values at start; tests call it between cases.
 void resetGlobals();
 

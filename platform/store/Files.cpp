@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -112,6 +113,24 @@ bool remove(const std::string& name, Folder f) {
     std::error_code ec;
     forgetPictureFile(*p);
     return fs::remove(*p, ec) && !ec;
+}
+
+bool remove(const std::string& name, Folder f, std::string& reason) {
+    if (f == Folder::Resource) {
+        reason = "the resource folder is read-only";
+        return false;
+    }
+    auto p = pathFor(name, f);
+    if (!p) {
+        reason = "the name leaves its folder";
+        return false;
+    }
+    forgetPictureFile(*p);
+    if (::unlink(p->c_str()) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool copy(const std::string& from, Folder fromFolder, const std::string& to, Folder toFolder) {

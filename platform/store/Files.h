@@ -15,6 +15,8 @@ std::optional<std::string> readText(const std::string& name, Folder f);
 // Atomic: written to a temporary file, flushed and renamed, so a crash leaves old or new.
 bool writeText(const std::string& name, Folder f, const std::string& text);
 bool remove(const std::string& name, Folder f);
+// The same; on failure `reason` tells why, in the system's words where the system refused.
+bool remove(const std::string& name, Folder f, std::string& reason);
 bool copy(const std::string& from, Folder fromFolder, const std::string& to, Folder toFolder);
 
 }  // namespace platform::files

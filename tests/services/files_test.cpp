@@ -98,6 +98,25 @@ TEST(Files, RefusedNamesAndTheResourceFolderAreNotWritten) {
     EXPECT_FALSE(files::readText("../../etc/passwd", Folder::Documents).has_value());
 }
 
+TEST(Files, ARemovalThatFailsTellsWhy) {
+    TestRuntime t;
+    ASSERT_TRUE(files::writeText("a.png", Folder::Caches, "x"));
+    std::string reason = "untouched";
+    EXPECT_TRUE(files::remove("a.png", Folder::Caches, reason));
+    EXPECT_FALSE(files::exists("a.png", Folder::Caches));
+    EXPECT_EQ(reason, "untouched");
+
+    const std::pair<const char*, Folder> failures[] = {
+        {"a.png", Folder::Caches}, {"../a.png", Folder::Caches}, {"a.png", Folder::Resource}};
+    for (auto [name, folder] : failures) {
+        reason.clear();
+        EXPECT_FALSE(files::remove(name, folder, reason)) << name;
+        EXPECT_FALSE(reason.empty()) << name;
+    }
+    files::remove("a.png", Folder::Caches, reason);
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
 namespace {
 
 // A process id that no longer runs: a child that has exited and been reaped.
