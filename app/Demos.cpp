@@ -22,6 +22,7 @@ namespace demos {
 const std::map<std::string, Build>& all() {
     static const std::map<std::string, Build> d = {
         {"empty", [](Runtime&) {}},    {"imageview", buildImageView}, {"kit", buildKit},
+        {"alert", buildAlert},         {"loader", buildLoader},       {"list", buildList},
         {"textboxes", buildTextBoxes}, {"slides", buildSlides},       {"crop", buildCrop},
     };
     return d;

@@ -28,5 +28,9 @@ void buildTextBoxes(platform::Runtime& rt);
 void buildSlides(platform::Runtime& rt);
 // The photo crop view over a generated photo.
 void buildCrop(platform::Runtime& rt);
+// The modal kit and the list view.
+void buildAlert(platform::Runtime& rt);
+void buildLoader(platform::Runtime& rt);
+void buildList(platform::Runtime& rt);
 
 }  // namespace demos
