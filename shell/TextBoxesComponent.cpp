@@ -128,10 +128,13 @@ void TextBoxesComponent::addTo(const GroupPtr& container) {
     textBoxesGroup->y = params.Left;
     auto scrollView = widget::asScrollView(container);
     textBoxesGroup->tap = [](TapEvent&) { return true; };
-    textBoxesGroup->touch = [scrollView](TouchEvent& e) {
-        if (e.phase == Phase::Moved && scrollView &&
+    // Held weakly: the scroll view holds the group.
+    std::weak_ptr<widget::ScrollView> weakView = scrollView;
+    textBoxesGroup->touch = [weakView](TouchEvent& e) {
+        auto view = weakView.lock();
+        if (e.phase == Phase::Moved && view &&
             (std::abs(e.x - e.xStart) > 5 || std::abs(e.y - e.yStart) > 5))
-            scrollView->takeFocus(e);
+            view->takeFocus(e);
         return true;
     };
 
