@@ -1,11 +1,22 @@
 #include "app/Demos.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
 #include <memory>
 
 #include "platform/core/Display.h"
+#include "platform/device/NativeUI.h"
+#include "platform/store/Paths.h"
+#include "platform/widget/ScrollView.h"
+#include "shell/CropperView.h"
 #include "shell/Globals.h"
 #include "shell/NavigationView.h"
+#include "shell/NewSlideView.h"
 #include "shell/NumberAnimations.h"
+#include "shell/SlideView.h"
+#include "shell/TextBoxesComponent.h"
 #include "shell/TopToolTip.h"
 #include "shell/UIUtils.h"
 #include "shell/Utils.h"
@@ -16,15 +27,10 @@ namespace demos {
 
 const std::map<std::string, Build>& all() {
     static const std::map<std::string, Build> d = {
-        {"empty", [](Runtime&) {}},
-        {"alert", buildAlert},
-        {"basescreen", buildBaseScreen},
-        {"errors", buildErrors},
-        {"imageview", buildImageView},
-        {"kit", buildKit},
-        {"list", buildList},
-        {"loader", buildLoader},
-        {"tooltip", buildTooltip},
+        {"empty", [](Runtime&) {}}, {"alert", buildAlert},         {"basescreen", buildBaseScreen},
+        {"crop", buildCrop},        {"errors", buildErrors},       {"imageview", buildImageView},
+        {"kit", buildKit},          {"list", buildList},           {"loader", buildLoader},
+        {"slides", buildSlides},    {"textboxes", buildTextBoxes}, {"tooltip", buildTooltip},
     };
     return d;
 }
@@ -157,6 +163,135 @@ void buildTooltip(Runtime&) {
             if (text) content->insert(text);
         },
         [] {});
+}
+
+// ---- text boxes, slide views, the crop view ----
+
+void buildTextBoxes(Runtime& rt) {
+    Group& top = rt.topLevel();
+    newRect(&top, 0, 0, rt.contentWidth(), rt.contentHeight())->setFillColor(236, 240, 244);
+    auto title = newText(&top, "Sign up", 160, 30, TextFontBold, 24);
+    title->anchorX = 0.5;
+    title->setTextColor(40, 60, 120);
+    widget::ScrollViewOptions o;
+    o.top = 80, o.width = 320, o.height = 420, o.hideBackground = true;
+    auto view = widget::newScrollView(&top, o);
+    auto boxes = std::make_shared<TextBoxRecords>();
+    auto add = [&](double y, const std::string& hint) -> TextBoxRecord& {
+        auto panel = newRoundedRect(view.get(), 28, y, 263, 41, 6);
+        panel->setFillColor(255, 255, 255);
+        panel->setStrokeColor(190, 196, 204);
+        panel->setStrokeWidth(1);
+        TextBoxRecord r;
+        r.x = 0, r.y = y, r.width = 263, r.height = 41, r.hint = hint;
+        boxes->push_back(r);
+        return boxes->back();
+    };
+    add(0, "Email Address").InputType = TextFieldInputType::Email;
+    add(56, "First Name");
+    add(112, "Password").IsPassword = true;
+    add(168, "Enter Caption #1").charsLimit = 27;
+    TextBoxesParams p;
+    p.Top = 28;
+    p.HintColor = {150, 150, 150, 255};
+    p.TextColor = {0, 0, 0, 255};
+    // Held for the run: the form answers taps as long as the screen shows.
+    static std::shared_ptr<TextBoxesComponent> form;
+    form = TextBoxesComponent::New(boxes, p);
+    form->addTo(view);
+    form->SetScroller(view);
+    form->SetScrollingEnabled(true, view);
+    // Typed through the native UI, as a player would.
+    auto& ui = native();
+    auto type = [&](int box, const std::string& text) {
+        form->show(box);
+        if (auto f = ui.keyboardFocus()) {
+            f->setText(text);
+            f->userInput({TextInputPhase::Editing, text, f});
+        }
+        form->stopCommenting();
+    };
+    type(2, "Dana");
+    type(3, "secret");
+    type(4, "A cat in a hat");
+}
+
+namespace {
+// A page of the demos' slide views: a coloured card with its name.
+ObjPtr demoCard(const std::string& text, int hue, double w, double h) {
+    auto g = newGroup(nullptr);
+    auto card = newRoundedRect(g.get(), 0, 0, w, h, 10);
+    card->setFillColor(60 + hue % 160, 110 + (hue * 3) % 120, 200 - hue % 140);
+    auto t = newText(g.get(), text, w / 2, h / 2 - 12, TextFontBold, 20);
+    t->anchorX = 0.5;
+    t->setTextColor(255, 255, 255);
+    return g;
+}
+}  // namespace
+
+void buildSlides(Runtime& rt) {
+    Group& top = rt.topLevel();
+    newRect(&top, 0, 0, rt.contentWidth(), rt.contentHeight())->setFillColor(236, 240, 244);
+    NewSlideViewOptions tabs;
+    tabs.data = {{{1, "Categories"}, {2, "Badges"}, {3, "My Photos"}, {4, "Likes"}}, {}, {}};
+    tabs.h = 300;
+    tabs.top = 0;
+    tabs.callback = [](const SlideTab& t, NewSlideView&) {
+        auto g = newGroup(nullptr);
+        for (int row = 0; row < 5; ++row) {
+            auto r = newRect(g.get(), 10, 30.0 + row * 48, 300, 42);
+            r->setFillColor(row % 2 ? 246 : 232);
+            auto l = newText(g.get(), t.Label + " row " + std::to_string(row + 1), 20,
+                             40.0 + row * 48, TextFont, 16);
+            l->setTextColor(40, 40, 40);
+        }
+        return g;
+    };
+    auto tabbed = NewSlideView::New(tabs);
+    tabbed->gotoSlide(2);
+
+    SlideViewOptions slides;
+    for (int i = 1; i <= 5; ++i)
+        slides.data.push_back(rec::Json{{"name", "Board " + std::to_string(i)}, {"hue", i * 37}});
+    slides.h = 160;
+    slides.top = 330;
+    slides.callback = [](const rec::Json& r) {
+        return demoCard(r["name"].get<std::string>(), r["hue"].get<int>(), 280, 130);
+    };
+    auto carousel = SlideView::New(slides);
+    carousel->nextItem();
+}
+
+void buildCrop(Runtime& rt) {
+    // A landscape photo: a sky, a sun and a field.
+    const int w = 800, h = 600;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* px = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            bool field = y > h * 0.62 + 30 * std::sin(x / 90.0);
+            double sun = std::hypot(x - 560.0, y - 190.0);
+            if (field) {
+                px[0] = 60, px[1] = Uint8(140 + (y % 40)), px[2] = 50;
+            } else if (sun < 70) {
+                px[0] = 250, px[1] = 210, px[2] = 60;
+            } else {
+                px[0] = Uint8(90 + y / 6), px[1] = Uint8(150 + y / 8), px[2] = 235;
+            }
+            px[3] = 255;
+        }
+    auto path = pathFor("upload.jpg", Folder::Caches);
+    if (path) IMG_SaveJPG(s, path->c_str(), 90);
+    SDL_FreeSurface(s);
+    (void)rt;
+    CropRecord r;
+    r.Width = r.Height = 252;
+    r.ImagePath = "upload.jpg";
+    r.BaseDir = Folder::Caches;
+    static std::shared_ptr<CropperView> cropper;
+    cropper = CropperView::New(r);
+    cropper->getScreen();
 }
 
 }  // namespace demos

@@ -28,6 +28,13 @@ void buildErrors(platform::Runtime& rt);
 // The top tool tip over a base screen.
 void buildTooltip(platform::Runtime& rt);
 void buildImageView(platform::Runtime& rt);  // app/DemosImageView.cpp
+void buildImageView(platform::Runtime& rt);  // app/DemosImageView.cpp
+// A form of text boxes: a hint, a filled box, a masked password and a counter.
+void buildTextBoxes(platform::Runtime& rt);
+// The tabbed slide view over the slide view with its dots.
+void buildSlides(platform::Runtime& rt);
+// The photo crop view over a generated photo.
+void buildCrop(platform::Runtime& rt);
 // The modal kit and the list view.
 void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
