@@ -237,7 +237,12 @@ void ImageView::show() {
     } else {
         picture = Utils::newCachedImage(fileName, width, height);
     }
-    if (!picture) return showDefault();
+    if (!picture) {
+        // A file no picture can be made of is not kept: the next view fetches it afresh.
+        if (!isReservedUser() && Utils::IsFileExistInCache(fileName))
+            Utils::DeleteFileInCache(fileName);
+        return showDefault();
+    }
     picture->x = 0, picture->y = 0;
     img = picture;
     if (view->parent()) {

@@ -580,6 +580,25 @@ TEST_F(ImageViewTest, APictureThatCannotBeShownGivesWayToTheDefault) {
     EXPECT_EQ(v->img->name, v->fileName);
 }
 
+// A file that cannot be read as a picture is not kept, so the next view fetches it afresh.
+TEST_F(ImageViewTest, AnUnreadableCachedPictureIsDeletedAndFetchedAgainNextTime) {
+    statics.on("/photos/broken.jpg", bytesReply(300));
+    statics.on("/profile/default_male.png", pictureReply(76, 76));
+    auto first = listView("/photos/broken.jpg");
+    std::string name = first->fileName;
+    ASSERT_TRUE(shown(first));
+    EXPECT_NE(first->fileName, name);
+    EXPECT_FALSE(cached(name));
+
+    statics.on("/photos/broken.jpg", pictureReply(76, 76));
+    auto second = listView("/photos/broken.jpg");
+    ASSERT_TRUE(shown(second));
+    EXPECT_EQ(statics.count("/photos/broken.jpg"), 2u);
+    EXPECT_EQ(second->fileName, name);
+    ASSERT_TRUE(second->img);
+    EXPECT_EQ(second->img->name, name);
+}
+
 TEST_F(ImageViewTest, WithTheNetworkOffTheDefaultIsTriedAFewTimesAndThePlaceholderStays) {
     testing_support::RawListener defaultHost;  // drops every connection before a reply
     G().defaultStatic = "127.0.0.1:" + std::to_string(defaultHost.port());
