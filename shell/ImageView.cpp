@@ -127,21 +127,24 @@ void ImageView::buildPlaceholder(bool noLoader, bool transparentBg) {
     loaderFrameImg->anchorX = loaderFrameImg->anchorY = 0.5;
     loaderFrameImg->x = width / 2;
     loaderFrameImg->y = height / 2;
+    // A view whose object has gone (its caller let go, no fetch holds it) still waits: the
+    // spinner turns on while its group shows.
     std::weak_ptr<ImageView> weak = shared_from_this();
+    std::weak_ptr<platform::Group> group = view;
+    std::weak_ptr<platform::ImageObject> spinner = loaderFrameImg;
     loaderTimer = platform::timer::performWithDelay(
         1300.0 / 12,
-        [weak](platform::TimerEvent& e) {
+        [weak, group, spinner](platform::TimerEvent& e) {
             auto self = weak.lock();
-            if (!self) {
+            auto g = group.lock();
+            auto s = spinner.lock();
+            if (!g || g->isRemoved() || !g->parent() || !s || (self && self->imageLoaded)) {
+                if (self) return self->stopSpinner();
                 platform::timer::cancel(e.handle);
+                if (s) s->removeSelf();
                 return;
             }
-            const auto& g = self->view;
-            if (!g || g->isRemoved() || !g->parent() || self->imageLoaded) {
-                self->stopSpinner();
-                return;
-            }
-            if (self->loaderFrameImg) self->loaderFrameImg->rotation += 30;
+            s->rotation += 30;
         },
         0, view);
 }
@@ -237,7 +240,12 @@ void ImageView::show() {
     } else {
         picture = Utils::newCachedImage(fileName, width, height);
     }
-    if (!picture) return showDefault();
+    if (!picture) {
+        // A file no picture can be made of is not kept: the next view fetches it afresh.
+        if (!isReservedUser() && Utils::IsFileExistInCache(fileName))
+            Utils::DeleteFileInCache(fileName);
+        return showDefault();
+    }
     picture->x = 0, picture->y = 0;
     img = picture;
     if (view->parent()) {

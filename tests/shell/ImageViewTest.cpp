@@ -356,6 +356,30 @@ TEST_F(ImageViewTest, AFailedGetUserKeepsThePlaceholder) {
     EXPECT_TRUE(statics.requests().empty());
 }
 
+// The placeholder of a view its caller let go of still shows it waiting.
+TEST_F(ImageViewTest, ASpinnerTurnsOnAfterAFailedGetUserWhenItsCallerLetGo) {
+    service.on("/AppPictowService.svc/GetUser", Reply::text("no", 500));
+    auto base = testing_support::leftovers();
+    auto v = placed(ImageView::newWithId("2001", Type::List));
+    std::weak_ptr<ImageView> weak = v;
+    auto spinner = v->loaderFrameImg;
+    auto group = v->view;
+    ASSERT_TRUE(spinner);
+    v->ShowImg();
+    v.reset();
+    ASSERT_TRUE(waitFor([&] { return service.count("/AppPictowService.svc/GetUser") > 0; }));
+    settle(300);
+    ASSERT_TRUE(weak.expired());
+    double turned = spinner->rotation;
+    runtime.advance(1300);
+    EXPECT_GE(spinner->rotation, turned + 300);
+    EXPECT_FALSE(spinner->isRemoved());
+
+    group->removeSelf();
+    runtime.advance(300);
+    EXPECT_EQ(testing_support::leftovers(), base);
+}
+
 TEST_F(ImageViewTest, TheReservedUsersShowTheirOwnPicturesAtOnce) {
     const std::pair<std::string, std::string> cases[] = {
         {SytemUserId, "Images/AddQ/sysicon.png"}, {UnknownUserId, "Images/PopUp/player.png"}};
@@ -578,6 +602,25 @@ TEST_F(ImageViewTest, APictureThatCannotBeShownGivesWayToTheDefault) {
     EXPECT_EQ(statics.requestsTo("/profile/default_male.png").at(0).query, kListQuery);
     ASSERT_TRUE(v->img);
     EXPECT_EQ(v->img->name, v->fileName);
+}
+
+// A file that cannot be read as a picture is not kept, so the next view fetches it afresh.
+TEST_F(ImageViewTest, AnUnreadableCachedPictureIsDeletedAndFetchedAgainNextTime) {
+    statics.on("/photos/broken.jpg", bytesReply(300));
+    statics.on("/profile/default_male.png", pictureReply(76, 76));
+    auto first = listView("/photos/broken.jpg");
+    std::string name = first->fileName;
+    ASSERT_TRUE(shown(first));
+    EXPECT_NE(first->fileName, name);
+    EXPECT_FALSE(cached(name));
+
+    statics.on("/photos/broken.jpg", pictureReply(76, 76));
+    auto second = listView("/photos/broken.jpg");
+    ASSERT_TRUE(shown(second));
+    EXPECT_EQ(statics.count("/photos/broken.jpg"), 2u);
+    EXPECT_EQ(second->fileName, name);
+    ASSERT_TRUE(second->img);
+    EXPECT_EQ(second->img->name, name);
 }
 
 TEST_F(ImageViewTest, WithTheNetworkOffTheDefaultIsTriedAFewTimesAndThePlaceholderStays) {
