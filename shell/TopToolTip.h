@@ -12,7 +12,7 @@
 namespace Utils {
 
 // On the top level, over its veil `bgscreen`, a separate top-level layer that takes every touch
-// and tap while it shows. Its owner keeps it to show it again and removes both when done.
+// and tap while it shows. Its owner keeps it to show it again; the veil goes when it goes.
 class TopToolTip : public Screen {
   public:
     // Fades the veil out (600 ms, out-expo) and calls onHide at once; the tool tip's own group is

@@ -184,3 +184,27 @@ TEST_F(TopToolTipTest, RemovedByItsOwnerNothingIsLeft) {
     G().closeCB();
     EXPECT_EQ(keptCloseCB, 1);
 }
+
+TEST_F(TopToolTipTest, TheVeilGoesWithTheToolTipWhicheverWayItIsRemoved) {
+    const std::pair<const char*, void (*)(const std::shared_ptr<Utils::TopToolTip>&)> ways[] = {
+        {"removeObject",
+         [](const std::shared_ptr<Utils::TopToolTip>& t) { Utils::removeObject(t); }},
+        {"close", [](const std::shared_ptr<Utils::TopToolTip>& t) { t->close(); }},
+        {"plain removal", [](const std::shared_ptr<Utils::TopToolTip>& t) { t->removeSelf(); }},
+    };
+    for (const auto& [name, remove] : ways) {
+        SCOPED_TRACE(name);
+        reachedUnder = 0;
+        std::weak_ptr<RectObject> veil;
+        {
+            auto t = build();
+            veil = t->bgscreen;
+            remove(t);
+        }
+        runtime.frame();
+        auto v = veil.lock();
+        EXPECT_TRUE(!v || v->isRemoved()) << "left on the top level";
+        runtime.tapAt(100, 400);
+        EXPECT_EQ(reachedUnder, 1) << "what lay under the veil takes taps again";
+    }
+}
