@@ -45,6 +45,8 @@ TopToolTip::TopToolTip(const std::string& title, double top, double pointerX, do
     bgscreen = newRect(nullptr, G().LeftCut, G().topCut, 360, 570);
     bgscreen->name = "bgscreen";
     bgscreen->setFillColor(255, 255, 255, 150);
+    // Also the tap of a press that began before the veil came up.
+    bgscreen->blocksInput = true;
     auto veilGoes = std::make_shared<VeilGoes>();
     veilGoes->veil = bgscreen;
     Owner(this).adopt(veilGoes);

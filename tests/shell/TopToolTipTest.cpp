@@ -208,3 +208,10 @@ TEST_F(TopToolTipTest, TheVeilGoesWithTheToolTipWhicheverWayItIsRemoved) {
         EXPECT_EQ(reachedUnder, 1) << "what lay under the veil takes taps again";
     }
 }
+
+TEST_F(TopToolTipTest, AVeilThatComesUpDuringAPressTakesItsTap) {
+    runtime.touchDown(100, 400);
+    auto t = build();
+    runtime.touchUp(100, 400);
+    EXPECT_EQ(reachedUnder, 0);
+}
