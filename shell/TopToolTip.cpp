@@ -100,14 +100,23 @@ TopToolTip::TopToolTip(const std::string& title, double top, double pointerX, do
 
     if (builder) builder(content);
 
+    // Once the close action has put closeCB back, close() must not put it back again over what
+    // came into the slot since: these two steps bracket the hook's own undo.
+    onClose([this] {
+        if (closeCBPutBack_) G().closeCB = closeCBAtClose_;
+    });
     savedCloseCB_ = G().closeCB;
     installHook(G().closeCB, [this] { closeAction(); });
+    onClose([this] {
+        if (closeCBPutBack_) closeCBAtClose_ = G().closeCB;
+    });
 }
 
 void TopToolTip::closeAction() {
     Sounds::onClick();
     hide();
     G().closeCB = savedCloseCB_;
+    closeCBPutBack_ = true;
 }
 
 void TopToolTip::hide() {

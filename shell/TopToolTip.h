@@ -38,6 +38,8 @@ class TopToolTip : public Screen {
     void closeAction();
     std::function<void()> onHide_;
     std::function<void()> savedCloseCB_;
+    bool closeCBPutBack_ = false;
+    std::function<void()> closeCBAtClose_;
 };
 
 // Builds the veil and the tool tip, fills the content through builder and makes the tool tip's

@@ -215,3 +215,30 @@ TEST_F(TopToolTipTest, AVeilThatComesUpDuringAPressTakesItsTap) {
     runtime.touchUp(100, 400);
     EXPECT_EQ(reachedUnder, 0);
 }
+
+namespace {
+struct Later : Screen {};
+}  // namespace
+
+// Its close action already put closeCB back; removing it later leaves what others put there since.
+TEST_F(TopToolTipTest, RemovedAfterItsCloseActionItLeavesCloseCBAlone) {
+    const std::pair<const char*, bool> ways[] = {{"a screen's hook", true},
+                                                 {"a plain value", false}};
+    for (const auto& [name, asHook] : ways) {
+        SCOPED_TRACE(name);
+        G().closeCB = [this] { ++keptCloseCB; };
+        keptCloseCB = 0;
+        auto t = build();
+        G().closeCB();
+        int later = 0;
+        auto other = Screen::make<Later>(nullptr);
+        if (asHook)
+            other->installHook(G().closeCB, [&later] { ++later; });
+        else
+            G().closeCB = [&later] { ++later; };
+        Utils::removeObject(t);
+        G().closeCB();
+        EXPECT_EQ(later, 1) << "closeCB went back to what the tool tip found at build";
+        other->removeSelf();
+    }
+}
