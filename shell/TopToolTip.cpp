@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Input.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/Runtime.h"
 #include "shell/Globals.h"
 #include "shell/Sounds.h"
@@ -14,6 +15,15 @@ using namespace platform;
 namespace Utils {
 
 namespace {
+// Takes the veil away once the tool tip is gone, however it went: left alone on the top level, a
+// shown veil would take every touch for good.
+struct VeilGoes : OwnedWork {
+    std::weak_ptr<RectObject> veil;
+    void ownerGone() override {
+        if (auto v = veil.lock()) v->removeSelf();
+    }
+};
+
 tran::Params fade(double alpha) {
     tran::Params p;
     p.time = 600;
@@ -35,7 +45,13 @@ TopToolTip::TopToolTip(const std::string& title, double top, double pointerX, do
     bgscreen = newRect(nullptr, G().LeftCut, G().topCut, 360, 570);
     bgscreen->name = "bgscreen";
     bgscreen->setFillColor(255, 255, 255, 150);
-    bgscreen->touch = [](TouchEvent&) {
+    // Also the tap of a press that began before the veil came up.
+    bgscreen->blocksInput = true;
+    auto veilGoes = std::make_shared<VeilGoes>();
+    veilGoes->veil = bgscreen;
+    Owner(this).adopt(veilGoes);
+    // The veil keeps that work alive: the tool tip may be freed before it runs.
+    bgscreen->touch = [veilGoes](TouchEvent&) {
         Print("tooltip bgscreen touch");
         return true;
     };
@@ -84,14 +100,23 @@ TopToolTip::TopToolTip(const std::string& title, double top, double pointerX, do
 
     if (builder) builder(content);
 
+    // Once the close action has put closeCB back, close() must not put it back again over what
+    // came into the slot since: these two steps bracket the hook's own undo.
+    onClose([this] {
+        if (closeCBPutBack_) G().closeCB = closeCBAtClose_;
+    });
     savedCloseCB_ = G().closeCB;
     installHook(G().closeCB, [this] { closeAction(); });
+    onClose([this] {
+        if (closeCBPutBack_) closeCBAtClose_ = G().closeCB;
+    });
 }
 
 void TopToolTip::closeAction() {
     Sounds::onClick();
     hide();
     G().closeCB = savedCloseCB_;
+    closeCBPutBack_ = true;
 }
 
 void TopToolTip::hide() {

@@ -12,7 +12,7 @@
 namespace Utils {
 
 // On the top level, over its veil `bgscreen`, a separate top-level layer that takes every touch
-// and tap while it shows. Its owner keeps it to show it again and removes both when done.
+// and tap while it shows. Its owner keeps it to show it again; the veil goes when it goes.
 class TopToolTip : public Screen {
   public:
     // Fades the veil out (600 ms, out-expo) and calls onHide at once; the tool tip's own group is
@@ -38,6 +38,8 @@ class TopToolTip : public Screen {
     void closeAction();
     std::function<void()> onHide_;
     std::function<void()> savedCloseCB_;
+    bool closeCBPutBack_ = false;
+    std::function<void()> closeCBAtClose_;
 };
 
 // Builds the veil and the tool tip, fills the content through builder and makes the tool tip's

@@ -23,8 +23,10 @@ double stageHeight() {
     return Runtime::exists() ? rt().contentHeight() : 568;
 }
 
-// Layers that cover what is under them take every touch and tap.
+// Layers that cover what is under them take every touch and tap, also the tap of a press that
+// began before they came up.
 void swallow(DisplayObject& o) {
+    o.blocksInput = true;
     o.touch = [](TouchEvent&) { return true; };
     o.tap = [](TapEvent&) { return true; };
 }

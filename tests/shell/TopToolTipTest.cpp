@@ -184,3 +184,61 @@ TEST_F(TopToolTipTest, RemovedByItsOwnerNothingIsLeft) {
     G().closeCB();
     EXPECT_EQ(keptCloseCB, 1);
 }
+
+TEST_F(TopToolTipTest, TheVeilGoesWithTheToolTipWhicheverWayItIsRemoved) {
+    const std::pair<const char*, void (*)(const std::shared_ptr<Utils::TopToolTip>&)> ways[] = {
+        {"removeObject",
+         [](const std::shared_ptr<Utils::TopToolTip>& t) { Utils::removeObject(t); }},
+        {"close", [](const std::shared_ptr<Utils::TopToolTip>& t) { t->close(); }},
+        {"plain removal", [](const std::shared_ptr<Utils::TopToolTip>& t) { t->removeSelf(); }},
+    };
+    for (const auto& [name, remove] : ways) {
+        SCOPED_TRACE(name);
+        reachedUnder = 0;
+        std::weak_ptr<RectObject> veil;
+        {
+            auto t = build();
+            veil = t->bgscreen;
+            remove(t);
+        }
+        runtime.frame();
+        auto v = veil.lock();
+        EXPECT_TRUE(!v || v->isRemoved()) << "left on the top level";
+        runtime.tapAt(100, 400);
+        EXPECT_EQ(reachedUnder, 1) << "what lay under the veil takes taps again";
+    }
+}
+
+TEST_F(TopToolTipTest, AVeilThatComesUpDuringAPressTakesItsTap) {
+    runtime.touchDown(100, 400);
+    auto t = build();
+    runtime.touchUp(100, 400);
+    EXPECT_EQ(reachedUnder, 0);
+}
+
+namespace {
+struct Later : Screen {};
+}  // namespace
+
+// Its close action already put closeCB back; removing it later leaves what others put there since.
+TEST_F(TopToolTipTest, RemovedAfterItsCloseActionItLeavesCloseCBAlone) {
+    const std::pair<const char*, bool> ways[] = {{"a screen's hook", true},
+                                                 {"a plain value", false}};
+    for (const auto& [name, asHook] : ways) {
+        SCOPED_TRACE(name);
+        G().closeCB = [this] { ++keptCloseCB; };
+        keptCloseCB = 0;
+        auto t = build();
+        G().closeCB();
+        int later = 0;
+        auto other = Screen::make<Later>(nullptr);
+        if (asHook)
+            other->installHook(G().closeCB, [&later] { ++later; });
+        else
+            G().closeCB = [&later] { ++later; };
+        Utils::removeObject(t);
+        G().closeCB();
+        EXPECT_EQ(later, 1) << "closeCB went back to what the tool tip found at build";
+        other->removeSelf();
+    }
+}

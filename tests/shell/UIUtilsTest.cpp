@@ -488,3 +488,22 @@ TEST_F(UIUtilsTest, TheNumberBubbleShowsTheShortCountCentredOnIt) {
         EXPECT_DOUBLE_EQ(b.y + b.h / 2, p.y + 9) << shown;
     }
 }
+
+TEST_F(UIUtilsTest, ADialogThatComesUpDuringAPressTakesItsTap) {
+    const std::pair<const char*, std::function<std::shared_ptr<Screen>()>> dialogs[] = {
+        {"errors", [] { return UIUtils::getErrorsDialog({"Wrong password"}); }},
+        {"white screen",
+         [] { return UIUtils::getWhiteBGMessageScreen("Images/Login/dissmis-btn.png", true); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+        SCOPED_TRACE(name);
+        auto under = beneath();
+        runtime.touchDown(160, 540);
+        auto dialog = open();
+        const int before = reachedBeneath;
+        runtime.touchUp(160, 540);
+        EXPECT_EQ(reachedBeneath, before) << "what lay beneath heard the release or its tap";
+        dialog->removeSelf();
+        under->removeSelf();
+    }
+}
