@@ -52,6 +52,8 @@ void AlertGroup::build(AlertOptions& o) {
 
     veil_ = newRect(this, g.LeftCut, g.topCut, 360, 570);
     veil_->setFillColor(o.veilColour.r, o.veilColour.g, o.veilColour.b, 150);
+    // Also a tap whose finger went down before the alert came up.
+    veil_->blocksInput = true;
     veil_->touch = [](TouchEvent&) { return true; };
     veil_->tap = [](TapEvent&) { return true; };
 

@@ -77,6 +77,8 @@ OverlayPtr startLoader(double y) {
     auto blocker = newRect(o.get(), g.LeftCut, g.topCut, 360, 570);
     blocker->setFillColor(0, 0, 0, 0);
     blocker->isHitTestable = true;
+    // Also a tap whose finger went down before the overlay came up.
+    blocker->blocksInput = true;
     blocker->touch = [](TouchEvent&) { return true; };
     blocker->tap = [](TapEvent&) { return true; };
 

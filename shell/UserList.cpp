@@ -131,7 +131,16 @@ void UserList::build() {
     // One item a frame; the timer is the list's, so a removed list adds no more rows.
     UserList* raw = this;
     platform::timer::performWithDelay(
-        1, [raw](platform::TimerEvent& e) { raw->handle(e.count); }, itemsAtStart_, this);
+        1, [raw] { raw->tick(); }, itemsAtStart_, this);
+}
+
+// Counts on from the last item handled, not by the tick's number: a row removed meanwhile moved
+// the later items forward.
+void UserList::tick() {
+    if (nextItem_ <= itemCount_)
+        handle(nextItem_++);
+    else if (!finished_ && sg && !sg->isRemoved())
+        finish();
 }
 
 void UserList::handle(int position) {
@@ -149,7 +158,7 @@ void UserList::handle(int position) {
     // further on still gets its button at the end.
     bool batchEnd = options_.enableMore && itemsAtStart_ > options_.listMoreSize &&
                     position == options_.listMoreSize + 1;
-    if ((batchEnd && !heldBack_.empty()) || position >= itemsAtStart_) finish();
+    if ((batchEnd && !heldBack_.empty()) || position >= itemCount_) finish();
 }
 
 double UserList::addRow(int position, const rec::Record& item, double y) {
@@ -294,6 +303,7 @@ int UserList::removeRow(int position) {
         list && list->is_array() && size_t(position) <= list->size())
         list->erase(list->begin() + (position - 1));
     --itemCount_;
+    if (position < nextItem_) --nextItem_;
     std::erase(heldBack_, position);
     for (int& p : heldBack_)
         if (p > position) --p;

@@ -169,6 +169,7 @@ class UserList : public platform::widget::ScrollView {
   private:
     UserListPtr self();
     void build();
+    void tick();
     void handle(int position);
     double addRow(int position, const rec::Record& item, double y);
     void finish();
@@ -184,6 +185,7 @@ class UserList : public platform::widget::ScrollView {
     std::vector<int> heldBack_;
     int itemCount_ = 0;
     int itemsAtStart_ = 0;
+    int nextItem_ = 1;  // the position the row timer handles next
     double bottom_ = 0;
     bool fitsFixed_ = true;
     bool finished_ = false;

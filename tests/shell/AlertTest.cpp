@@ -120,6 +120,17 @@ TEST_F(AlertTest, TheVeilSwallowsEveryTouchAndTap) {
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(AlertTest, ATouchBegunBeforeTheVeilCameUpEndsInNoTapBeneath) {
+    int taps = 0;
+    auto under = newRect(nullptr, 0, 0, 320, 568);
+    under->tap = [&](TapEvent&) { return ++taps, true; };
+    runtime.touchDown(160, 300);
+    auto alert = Utils::Alert({.title = "T", .stayOpen = true});
+    runtime.touchUp(160, 300);
+    EXPECT_EQ(taps, 0);
+    alert->close();
+}
+
 TEST_F(AlertTest, ItClosesAfter5000msThenOnCloseRuns) {
     auto before = leftovers();
     G().IsAlertShowing = true;

@@ -93,6 +93,18 @@ TEST_F(LoaderTest, TheOverlayBlocksTouchesAndLightsItsDotsInTurn) {
     Utils::stopLoader(o);
 }
 
+TEST_F(LoaderTest, ATouchBegunBeforeTheOverlayCameUpEndsInNoTapBeneath) {
+    TestRuntime t;
+    int taps = 0;
+    auto under = newRect(nullptr, 0, 0, 320, 568);
+    under->tap = [&](TapEvent&) { return ++taps, true; };
+    t.touchDown(160, 300);
+    auto o = Utils::StartLoader(200);
+    t.touchUp(160, 300);
+    EXPECT_EQ(taps, 0);
+    Utils::stopLoader(o);
+}
+
 TEST_F(LoaderTest, StoppingLogsAndStopsWhicheverOverlayIsCurrent) {
     TestRuntime t;
     auto before = leftovers();

@@ -105,3 +105,13 @@ TEST_F(PickerTest, ASpunWheelPicksWhereItCameToRest) {
     p.pick();
     EXPECT_EQ(picked, (std::vector<std::pair<std::string, int>>{{shown.value, shown.index}}));
 }
+
+TEST_F(PickerTest, TheCatcherCoversAScreenWiderAndTallerThanTheContent) {
+    G().LeftCut = -20;
+    G().topCut = -1;
+    open(2);
+    runtime.advance(400);
+    // The strip right of the content, which a wider screen shows.
+    runtime.tapAt(335, 100);
+    EXPECT_EQ(picked, (std::vector<std::pair<std::string, int>>{{"two", 2}}));
+}

@@ -524,3 +524,30 @@ TEST_F(UserListTest, ThePanelOfTheLastRowSlidesOutUnderIt) {
     EXPECT_FALSE(a->isVisible);
     EXPECT_DOUBLE_EQ(l->listBottom->y, 185);
 }
+
+TEST_F(UserListTest, ARowRemovedWhileRowsStillComeLeavesNoLaterItemOut) {
+    auto items = makeItems(5);
+    auto l = make({.items = items, .bgType = UserListBGType::TopAndBottom}, false);
+    ASSERT_TRUE(runtime.runUntil([&] { return l->shownRows == 3; }, 1000));
+    EXPECT_EQ(l->removeRow(2), 2);
+    runtime.advance(3000);
+    EXPECT_EQ(ids(items), (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(l->shownRows, 4);
+    std::vector<std::string> names;
+    for (int p = 1; p <= 4; ++p) names.push_back(l->row(p) ? l->row(p)->name : "none");
+    EXPECT_EQ(names, (std::vector<std::string>{"row 1", "row 3", "row 4", "row 5"}));
+    ASSERT_TRUE(l->listBottom);
+    EXPECT_DOUBLE_EQ(l->listBottom->y, l->runningBottom());
+    EXPECT_DOUBLE_EQ(l->row(4)->y, 11 + 3 * 58);
+}
+
+TEST_F(UserListTest, TheLastItemRemovedBeforeItsRowStillGetsTheListItsBottomCap) {
+    auto items = makeItems(5);
+    auto l = make({.items = items, .bgType = UserListBGType::TopAndBottom}, false);
+    ASSERT_TRUE(runtime.runUntil([&] { return l->shownRows == 4; }, 1000));
+    EXPECT_EQ(l->removeRow(5), 4);
+    runtime.advance(3000);
+    EXPECT_EQ(l->shownRows, 4);
+    ASSERT_TRUE(l->listBottom);
+    EXPECT_DOUBLE_EQ(l->listBottom->y, 11 + 4 * 58);
+}
