@@ -82,7 +82,8 @@ GroupPtr CropperView::getScreen() {
 
     auto back = newRect(group.get(), 0, 0, cw, ch);
     back->setFillColor(0, 0, 0);
-    back->touch = [](TouchEvent&) { return true; };
+    // The view keeps its cropper: callers may hold the view alone.
+    back->touch = [keep = shared_from_this()](TouchEvent&) { return true; };
     back->tap = [](TapEvent&) { return true; };
 
     if (auto pic = newImage(group.get(), p.ImagePath, p.BaseDir)) {

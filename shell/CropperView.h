@@ -47,7 +47,8 @@ class CropperView : public std::enable_shared_from_this<CropperView> {
     static std::shared_ptr<CropperView> New(const std::optional<CropRecord>& record);
     explicit CropperView(Key) {}
 
-    // Builds the view on the top level and switches multitouch on (not in the simulator).
+    // Builds the view on the top level and switches multitouch on (not in the simulator). The view
+    // keeps this cropper alive as long as it exists.
     platform::GroupPtr getScreen();
 
     CropSettings params;

@@ -50,16 +50,17 @@ void TextBox::build() {
 }
 
 bool TextBox::onLabelTouch(TouchEvent& e) {
-    if (!enabled_ || e.phase != Phase::Ended) return false;
+    // Without a label callback the label does nothing, not even the click.
+    if (!enabled_ || e.phase != Phase::Ended || !options_.onLabelTap) return false;
     Sounds::onClick();
-    if (options_.onLabelTap) options_.onLabelTap(*this, e);
+    options_.onLabelTap(*this, e);
     return false;  // what lies under the label hears of it too
 }
 
 bool TextBox::onLabelTap(TapEvent& e) {
-    if (!enabled_) return false;
+    if (!enabled_ || !options_.onLabelTap) return false;
     Sounds::onClick();
-    if (options_.onLabelTap) options_.onLabelTap(*this, e);
+    options_.onLabelTap(*this, e);
     return false;
 }
 

@@ -101,8 +101,11 @@ std::shared_ptr<TextBoxesComponent> TextBoxesComponent::New(std::shared_ptr<Text
 }
 
 TextBoxesComponent::~TextBoxesComponent() {
-    // The field floats outside the form; nothing else would ever take it away.
-    if (currentTextBox) currentTextBox->removeSelf();
+    // The field floats outside the form; nothing else would ever take it away. Its keyboard
+    // goes with it silently, and the editing with the keyboard.
+    if (!currentTextBox) return;
+    if (currentTextBox->isFocused()) isEditing = false;
+    currentTextBox->removeSelf();
 }
 
 // ---------------------------------------------------------------- building

@@ -411,6 +411,24 @@ TEST_F(CropperViewTest, CancelLeavesTheFile) {
     EXPECT_EQ(done, 0);
 }
 
+TEST_F(CropperViewTest, TheViewWorksWithoutItsCallerHoldingTheCropper) {
+    open(300, 400, 252, 252);
+    std::weak_ptr<CropperView> weak = cropper;
+    cropper.reset();  // the caller keeps the view only
+    ASSERT_FALSE(weak.expired());
+    auto pic = weak.lock()->photo.lock();
+    double y = pic->y;
+    runtime.drag(160, 284, 160, 300);
+    EXPECT_NEAR(pic->y, y + 16, 1e-9);
+    ASSERT_TRUE(runtime.tapName("cancelButton"));
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(screen->isRemoved());
+    EXPECT_FALSE(input().multitouch());
+    screen.reset();
+    runtime.frame();
+    EXPECT_TRUE(weak.expired());  // and it goes with its view
+}
+
 TEST_F(CropperViewTest, MultitouchGoesOffWhenTheViewIsRemovedByItsParent) {
     auto before = testing_support::leftovers();
     auto parent = newGroup(&runtime.rt().topLevel());

@@ -132,6 +132,16 @@ TEST_F(TextBoxTest, AQuickTapReachesTheLabelCallbackTwiceWithAClickEach) {
     EXPECT_EQ(plays(), (std::vector<std::string>{kClick, kClick}));
 }
 
+TEST_F(TextBoxTest, WithoutALabelCallbackTheLabelMakesNoSound) {
+    TextBoxOptions o;
+    o.placeholder = kPlaceholder;
+    o.x = 30, o.y = 400, o.width = 250, o.height = 30;
+    box = Utils::newTextBox(o);
+    ASSERT_TRUE(runtime.tap(box->label));
+    EXPECT_TRUE(plays().empty());
+    EXPECT_FALSE(focused());
+}
+
 TEST_F(TextBoxTest, TheLabelClaimsNothing) {
     auto under = newRect(&runtime.rt().topLevel(), 0, 380, 320, 80);
     int touches = 0, taps = 0;

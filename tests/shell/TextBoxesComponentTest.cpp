@@ -670,6 +670,25 @@ TEST_F(TextBoxesTest, TheKeyboardCheckRunsOnAfterTheFormIsGone) {
     EXPECT_FALSE(TextBoxesComponent::isEditing);
 }
 
+TEST_F(TextBoxesTest, AFormFreedWhileTypingEndsTheEditing) {
+    build();
+    tapBox(1);
+    ui().typeText("half");
+    form.reset();  // closed without stopCommenting: the field and its keyboard go with it
+    EXPECT_EQ(liveFields(), 0u);
+    EXPECT_FALSE(ui().keyboardFocus());
+    EXPECT_FALSE(TextBoxesComponent::isEditing);
+    // A form freed with no keyboard of its own leaves the flag to whoever has it.
+    build();
+    tapBox(1);
+    auto other = std::move(form);
+    build();
+    form.reset();
+    EXPECT_TRUE(TextBoxesComponent::isEditing);
+    other.reset();
+    EXPECT_FALSE(TextBoxesComponent::isEditing);
+}
+
 TEST_F(TextBoxesTest, ABoxIsOpenedByTapOnlyOneFieldAtATime) {
     build();
     for (int n : {1, 2, 3, 4, 1}) {
