@@ -187,12 +187,15 @@ void start(const service::LaunchHosts& hosts) {
 
     Sounds::load();
 
+    installKeyListener();
     rt.input().setMultitouch(false);
     installPushListener();
+    installSystemListener();
 
     if (const auto& launch = platform::push().launchNotification()) handlePush(*launch);
 
     Utils::printTimeStamp("Main: final init");
+    installErrorHook();
     platform::native().setBadge(0);
     platform::push().cancelShownNotifications();
     platform::push().registerFor(
