@@ -189,6 +189,7 @@ void start(const service::LaunchHosts& hosts) {
 
     installKeyListener();
     rt.input().setMultitouch(false);
+    rt.setAccelerometerRate(25);
     installPushListener();
     installSystemListener();
 

@@ -87,6 +87,7 @@ TEST_F(StartTest, FirstRunStoresTheDefaultsAndRunsWithoutAMode) {
     EXPECT_EQ(platform::widget::theme().look, platform::widget::Look::IOS);
     EXPECT_FALSE(runtime->nativeUI().statusBarVisible());
     EXPECT_FALSE(runtime->rt().input().multitouch());
+    EXPECT_EQ(runtime->rt().accelerometerRate(), 25);
     EXPECT_EQ(runtime->nativeUI().badge(), 0);
     EXPECT_EQ(testServices().push->cancels, 1);
     ASSERT_EQ(testServices().push->registrations.size(), 1u);
