@@ -1,4 +1,6 @@
 // The window build: the game in a desktop window at the device profile's content size.
+#include "shell/Main.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,11 +11,8 @@
 #include "platform/device/NativeUI.h"
 #include "platform/device/Push.h"
 #include "platform/sdl/Window.h"
-#include "platform/store/Box.h"
 #include "platform/store/Files.h"
 #include "platform/store/Paths.h"
-#include "service/ServiceURL.h"
-#include "shell/Globals.h"
 
 // SDL's X11 video keeps a D-Bus connection that it only drops with the whole library; a
 // sanitizer build should not call that ours.
@@ -75,9 +74,6 @@ int main(int argc, char** argv) {
     platform::Runtime rt(std::make_unique<platform::RealClock>(), opts);
 
     platform::setNative(std::make_shared<platform::WindowNativeUI>());
-    G().settings = platform::Box::open("settings");
-    service::setLaunchHosts(common.hosts);
-    service::install();
     if (!launchPush.empty() && !platform::pushFromCommandLine(launchPush)) {
         std::fprintf(stderr, "--push takes a notification as JSON\n");
         return 2;
@@ -89,6 +85,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return failure == platform::Window::Failure::NoDisplay ? 3 : 1;
     }
+    shell::start(common.hosts);
 
     rt.run(
         [&] {

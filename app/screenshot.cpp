@@ -19,6 +19,7 @@
 #include "platform/testing/RecordingAudio.h"
 #include "platform/testing/RecordingNativeUI.h"
 #include "platform/testing/RecordingSocialSdk.h"
+#include "shell/Main.h"
 
 using namespace platform;
 
@@ -69,7 +70,7 @@ void usage() {
         "  --scene NAME          run until this scene shows (at most --time, default 30 s)\n"
         "  --tap NAME            tap the topmost object of that name (repeatable, in order)\n"
         "  --each                also write FILE-N.png after the Nth tap\n"
-        "  --demo NAME           build a demo screen: %s (default empty)\n"
+        "  --demo NAME           build a demo screen instead of starting the game: %s\n"
         "  --out FILE            the PNG to write (default screenshot.png)\n",
         kCommonUsage, demos::names().c_str());
 }
@@ -79,7 +80,7 @@ void usage() {
 int main(int argc, char** argv) {
     CommonOptions common;
     double timeMs = -1;
-    std::string scene, out = "screenshot.png", demo = "empty";
+    std::string scene, out = "screenshot.png", demo;
     std::vector<std::string> taps;
     bool each = false;
     for (int i = 1; i < argc; ++i) {
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
             return usage(), 2;
         }
     }
-    const demos::Build* builder = demos::find(demo);
-    if (!builder) {
+    const demos::Build* builder = demo.empty() ? nullptr : demos::find(demo);
+    if (!demo.empty() && !builder) {
         std::fprintf(stderr, "unknown demo %s\n", demo.c_str());
         return usage(), 2;
     }
@@ -122,7 +123,10 @@ int main(int argc, char** argv) {
     setNative(std::make_shared<RecordingNativeUI>());
     setAudio(std::make_shared<RecordingAudio>());
     setSocialSdk(std::make_shared<RecordingSocialSdk>());
-    (*builder)(rt);
+    if (builder)
+        (*builder)(rt);
+    else
+        shell::start(common.hosts);
 
     if (!scene.empty()) {
         bool shown = rt.runUntil([&] { return rt.scenes().currentName() == scene; },

@@ -195,6 +195,9 @@ struct GlobalState {
         std::function<void()> chatCB, std::function<void()> onOpened, bool hasNewMessage)>
         ProfileGetScreen;
     std::function<void(bool isOnline, const platform::GroupPtr& screen)> ProfileSetUserOnline;
+    // ---- start-up and system events (Main, SystemEvents) ----
+    // The crash alert is up: a further unhandled error is only logged.
+    bool crashAlertShowing = false;
 };
 
 GlobalState& G();

@@ -134,6 +134,9 @@ class Runtime {
     void dispatchSystem(const SystemEvent& e);
     bool dispatchKey(const KeyEvent& e);
     void dispatchAccelerometer(const AccelerometerEvent& e);
+    // Samples a second asked of the accelerometer; kept for the device, the desktop has no sensor.
+    void setAccelerometerRate(int perSecond) { accelerometerRate_ = perSecond; }
+    int accelerometerRate() const { return accelerometerRate_; }
 
     // ---- random ----
     std::mt19937_64& random() { return rng_; }
@@ -184,6 +187,7 @@ class Runtime {
     Signal<const SystemEvent&> systemListeners_{"system event listener"};
     Signal<const KeyEvent&, bool&> keyListeners_{"key listener"};
     Signal<const AccelerometerEvent&> accelListeners_{"accelerometer listener"};
+    int accelerometerRate_ = 0;
     uint64_t serial_ = 0;
 
     GroupPtr stage_, sceneLayer_, topLevel_;
