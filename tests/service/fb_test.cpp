@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,6 +242,232 @@ TEST_F(FBTest, ADialogEventAfterTheCommandEndedStopsTheDialogLoader) {
     EXPECT_FALSE(Loader::current());
 }
 
+// ---- Friends ----
+
+Json row(const std::string& uid, const std::string& first = "F") {
+    return Json{{"uid", uid},
+                {"first_name", first},
+                {"last_name", "L"},
+                {"pic_square", "https://p.invalid/" + uid + ".jpg"}};
+}
+
+// The service's record of a friend who plays.
+Json played(const std::string& uid, const std::string& ids) {
+    return Json{{"uid", uid}, {"first_name", "F"},      {"last_name", "L"},
+                {"Ids", ids}, {"Picture", "pic" + ids}, {"IsOnline", true},
+                {"Coins", 7}};
+}
+
+struct FriendsTest : FBTest {
+    void SetUp() override {
+        FBTest::SetUp();
+        G().FriendsPlaying = std::make_shared<MemoryBox>();
+        G().NewFriendsPlaying = std::make_shared<MemoryBox>();
+    }
+    void answerQuery(const Json& rows) { api.on("/fql", Reply::json(Json{{"data", rows}})); }
+    void validate(const Json& ids) {
+        env.service.on(First + "ValidateUsers", Reply::json(envelope(ids)));
+    }
+    void registered(const Json& records) {
+        env.service.on(First + "UpdateUserFriends", Reply::json(envelope(records)));
+    }
+    // One GetUserFriendsUsing on a fresh object, to its end.
+    void fetch() {
+        *heard = {};
+        auto fb = FB::Create();
+        EXPECT_TRUE(fb->GetUserFriendsUsing(ok(), err()));
+        ASSERT_TRUE(settleUntilHeard());
+        env.settle();
+    }
+    Json boxUsers(const platform::BoxPtr& box) { return box->get(BoxKeys::Users).value_or(Json()); }
+    Json friendsUsing() { return G().CurUser.value()["FriendsUsing"]; }
+};
+
+TEST_F(FriendsTest, TheQueryGoesToTheApiHostWithTheEncodedTextAndTheToken) {
+    for (bool playing : {true, false}) {
+        SCOPED_TRACE(playing);
+        api.clearRecords();
+        answerQuery(Json::array());
+        validate(Json::array());
+        registered(Json::array());
+        *heard = {};
+        auto fb = FB::Create();
+        if (playing)
+            fb->GetUserFriendsUsing(ok(), err());
+        else
+            fb->GetUserFriendsNotUsing(ok(), err());
+        ASSERT_TRUE(settleUntilHeard());
+        auto reqs = api.requestsTo("/fql");
+        ASSERT_EQ(reqs.size(), 1u);
+        std::string fql =
+            "SELECT uid, first_name, last_name, pic_square FROM user WHERE uid IN (SELECT uid2 "
+            "FROM friend WHERE uid1 = 1001) AND is_app_user = " +
+            std::string(playing ? "1" : "0") + " order by first_name asc";
+        EXPECT_EQ(reqs[0].method, "GET");
+        EXPECT_EQ(reqs[0].query,
+                  "q=" + *Utils::urlencode(fql) + "&format=json&access_token=" + sdk().token);
+        EXPECT_EQ(reqs[0].body, "");
+        EXPECT_FALSE(reqs[0].hasHeader("Content-Type"));
+        EXPECT_EQ(heard->ok, 1);
+    }
+}
+
+TEST_F(FriendsTest, BareIdsBecomeTextsWithEveryDigitAndOthersAreDropped) {
+    api.on("/fql", Reply::text(R"({"data":[{"uid":123456789012345,"first_name":"A"},)"
+                               R"({"uid":1234567890123456789,"first_name":"B"},)"
+                               R"({"uid": 42,"first_name":"C"},{"uid":"12a","first_name":"D"}]})"));
+    auto fb = FB::Create();
+    fb->GetUserFriendsNotUsing(ok(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    ASSERT_EQ(heard->ok, 1);
+    EXPECT_TRUE(sameJson(Json::array({{{"uid", "123456789012345"}, {"first_name", "A"}},
+                                      {{"uid", "1234567890123456789"}, {"first_name", "B"}}}),
+                         heard->value));
+}
+
+TEST_F(FriendsTest, AFailedQueryChangesNothingAndHandsOnTheHttpEvent) {
+    struct Case {
+        std::string label;
+        Reply reply;
+    };
+    std::vector<Case> cases = {
+        {"status 500", Reply::json(Json{{"data", Json::array()}}, 500)},
+        {"not JSON", Reply::text("<html>")},
+        {"data not a list", Reply::json(Json{{"data", {{"uid", "1"}}}})},
+    };
+    Json before = friendsUsing();
+    for (bool playing : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.label + (playing ? " (playing)" : " (not playing)"));
+            env.service.clearRecords();
+            api.on("/fql", c.reply);
+            *heard = {};
+            auto fb = FB::Create();
+            if (playing)
+                fb->GetUserFriendsUsing(ok(), err());
+            else
+                fb->GetUserFriendsNotUsing(ok(), err());
+            ASSERT_TRUE(settleUntilHeard());
+            env.settle();
+            EXPECT_EQ(heard->err, 1);
+            auto* e = std::get_if<platform::HttpEvent>(&heard->failure);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->status, c.reply.status);
+            EXPECT_TRUE(env.service.requests().empty());
+            EXPECT_TRUE(sameJson(before, friendsUsing()));
+            EXPECT_FALSE(G().FriendsPlaying->get(BoxKeys::Users));
+        }
+    }
+}
+
+TEST_F(FriendsTest, ValidatedRowsAreKeptWithTheServiceFieldsAndRegistered) {
+    answerQuery(Json::array({row("301", "A"), row("302", "B"), row("303", "C"), row("x9")}));
+    validate(Json::array({"301", "303"}));
+    registered(Json::array({played("301", "71"), played("303", "73")}));
+    fetch();
+    ASSERT_EQ(heard->ok, 1);
+    EXPECT_TRUE(
+        sameJson(Json::array({played("301", "71"), played("303", "73")}), heard->value["Value"]));
+    auto v = env.service.requestsTo(First + "ValidateUsers");
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ((*v[0].json)["ids"], "[301,302,303]");
+    auto u = env.service.requestsTo(First + "UpdateUserFriends");
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_EQ((*u[0].json)["fids"], ",301,303");
+    Json kept = friendsUsing();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]["first_name"], "A");
+    EXPECT_EQ(kept[0]["PtwIds"], "71");
+    EXPECT_EQ(kept[0]["Ids"], "71");
+    EXPECT_EQ(kept[1]["Picture"], "pic73");
+    EXPECT_EQ(kept[1]["pic_square"], "https://p.invalid/303.jpg");
+    EXPECT_TRUE(sameJson(heard->value["Value"], boxUsers(G().FriendsPlaying)));
+}
+
+TEST_F(FriendsTest, ValidationKeepingNoneRegistersAnEmptyList) {
+    answerQuery(Json::array({row("301")}));
+    validate(Json::array());
+    registered(Json::array());
+    fetch();
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_TRUE(sameJson(Json::array(), friendsUsing()));
+    auto u = env.service.requestsTo(First + "UpdateUserFriends");
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_EQ((*u[0].json)["fids"], "");
+}
+
+TEST_F(FriendsTest, AFailedValidationRegistersEveryRowAndKeepsTheServiceRecords) {
+    answerQuery(Json::array({row("301"), row("302")}));
+    env.service.on(First + "ValidateUsers", Reply::text("down", 500));
+    registered(Json::array({played("301", "71"), played("302", "72")}));
+    fetch();
+    EXPECT_EQ(heard->ok, 1);
+    auto u = env.service.requestsTo(First + "UpdateUserFriends");
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_EQ((*u[0].json)["fids"], ",301,302");
+    EXPECT_TRUE(sameJson(Json::array({played("301", "71"), played("302", "72")}), friendsUsing()));
+}
+
+TEST_F(FriendsTest, AFailedRegistrationReachesErrAndLeavesTheBoxes) {
+    answerQuery(Json::array({row("301")}));
+    validate(Json::array({"301"}));
+    env.service.on(First + "UpdateUserFriends", Reply::text("down", 500));
+    fetch();
+    EXPECT_EQ(heard->err, 1);
+    EXPECT_TRUE(std::holds_alternative<service::ServiceError>(heard->failure));
+    EXPECT_FALSE(G().FriendsPlaying->get(BoxKeys::Users));
+    EXPECT_EQ(friendsUsing().size(), 1u);
+}
+
+TEST_F(FriendsTest, NewFriendsArePickedUpOverThreeFetches) {
+    // The first fetch on a device flags nobody.
+    answerQuery(Json::array({row("301")}));
+    validate(Json::array({"301"}));
+    registered(Json::array({played("301", "71")}));
+    fetch();
+    EXPECT_FALSE(G().NewFriendsPlaying->get(BoxKeys::Users));
+    EXPECT_FALSE(G().settings->get("HaveNewFriendsPlaying"));
+
+    // Two more: appended last-first.
+    answerQuery(Json::array({row("301"), row("302"), row("303")}));
+    validate(Json::array({"301", "302", "303"}));
+    registered(Json::array({played("301", "71"), played("302", "72"), played("303", "73")}));
+    fetch();
+    Json expected = Json::array({played("303", "73"), played("302", "72")});
+    EXPECT_TRUE(sameJson(expected, boxUsers(G().NewFriendsPlaying)));
+    EXPECT_EQ(G().settings->get("HaveNewFriendsPlaying"), Json(true));
+
+    // Nobody new: the list stays, the setting stays true.
+    fetch();
+    EXPECT_TRUE(sameJson(expected, boxUsers(G().NewFriendsPlaying)));
+    EXPECT_EQ(G().settings->get("HaveNewFriendsPlaying"), Json(true));
+}
+
+TEST_F(FriendsTest, APlayerIdThatIsNotAllDigitsSendsNoQuery) {
+    env.logIn(Json{{"User", {{"Ids", "1 OR 1=1"}}}});
+    auto fb = FB::Create();
+    fb->GetUserFriendsUsing(ok(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(heard->err, 1);
+    EXPECT_TRUE(std::holds_alternative<platform::HttpEvent>(heard->failure));
+    EXPECT_TRUE(api.requests().empty());
+    EXPECT_TRUE(env.service.requests().empty());
+}
+
+TEST_F(FriendsTest, TheTokenIsNeverLogged) {
+    answerQuery(Json::array({row("301")}));
+    validate(Json::array({"301"}));
+    registered(Json::array({played("301", "71")}));
+    fetch();
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    *heard = {};
+    FB::Create()->GetUser(userOk(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    ASSERT_EQ(api.requestsTo("/fql").size(), 1u);
+    for (const auto& line : env.console) EXPECT_EQ(line.find(sdk().token), std::string::npos);
+    for (const auto& line : platformLog) EXPECT_EQ(line.find(sdk().token), std::string::npos);
+}
+
 struct FBSimulatorTest : FBTest {
     static testing_support::TestRuntimeOptions simulator() {
         testing_support::TestRuntimeOptions o;
@@ -264,6 +491,29 @@ TEST_F(FBSimulatorTest, GetUserAnswersAfterATenthOfASecondWithoutTheSdk) {
     EXPECT_EQ(heard->value["gender"], "male");
     EXPECT_FALSE(heard->value.contains("location"));
     EXPECT_FALSE(heard->value.contains("picture"));
+}
+
+TEST_F(FBSimulatorTest, TheThirdFriendsCallDeliversFourRowsStartingWithTheSecondCallsRows) {
+    G().FriendsPlaying = std::make_shared<MemoryBox>();
+    G().NewFriendsPlaying = std::make_shared<MemoryBox>();
+    env.service.on(First + "ValidateUsers", Reply::text("down", 500));
+    env.service.on(First + "UpdateUserFriends", Reply::json(envelope(Json::array())));
+    auto fb = FB::Create();
+    std::vector<std::string> ids;
+    for (int call = 0; call < 3; ++call) {
+        *heard = {};
+        env.service.clearRecords();
+        fb->GetUserFriendsUsing(ok(), err());
+        ASSERT_TRUE(settleUntilHeard());
+        auto v = env.service.requestsTo(First + "ValidateUsers");
+        ASSERT_EQ(v.size(), 1u);
+        ids.push_back((*v[0].json)["ids"].get<std::string>());
+    }
+    EXPECT_TRUE(sdk().logins.empty());
+    EXPECT_TRUE(api.requests().empty());
+    ASSERT_EQ(std::count(ids[1].begin(), ids[1].end(), ','), 1);
+    ASSERT_EQ(std::count(ids[2].begin(), ids[2].end(), ','), 3);
+    EXPECT_EQ(ids[2].substr(0, ids[1].size() - 1), ids[1].substr(0, ids[1].size() - 1));
 }
 
 }  // namespace
