@@ -9,9 +9,11 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/Display.h"
 #include "platform/device/SocialSdk.h"
 #include "platform/net/Http.h"
 #include "service/ServiceRecords.h"
+#include "shell/Enums.h"
 #include "shell/Record.h"
 
 namespace FB {
@@ -43,6 +45,16 @@ struct SocialUser : rec::Record {
     REC_TEXT(email)
 };
 
+// The post an auto-post server event carries.
+struct FeedPost : rec::Record {
+    using Record::Record;
+    REC_TEXT(Header)
+    REC_TEXT(Description)
+    REC_TEXT(Picture)
+    REC_TEXT(Action)
+    REC_TEXT(Link)
+};
+
 // What an error callback is handed: nothing (a failed log-in), the SDK's event, the HTTP
 // client's event of a failed friends query, or the service's failed request.
 using Failure =
@@ -58,6 +70,23 @@ class Object : public std::enable_shared_from_this<Object> {
     bool GetUserFriendsUsing(Ok ok, Err err);
     bool GetUserFriendsNotUsing(Ok ok, Err err);
 
+    // Posts and invitations; false where the command was not taken.
+    using Text = std::optional<std::string>;
+    bool ShareChallenge(const Text& answer1, const Text& answer2, const Text& answer3,
+                        const Text& answer4, const Text& pictureAddress, const Text& header,
+                        const Text& actionText, bool showConfirmation, Ok ok, Err err);
+    bool FirstTimeHOF(const std::string& firstName, const std::string& countryName, Ok ok, Err err);
+    bool AutoPost(const FeedPost& feedPost, Ok ok, Err err);
+    bool shareGameResult(GameResult result, const std::string& opponentName, Ok ok, Err err);
+    bool BragHOF(int64_t rank, const std::string& boardName, Ok ok, Err err);
+    bool NewBrainLevelUp(Ok ok, Err err, bool noConfirmation);
+    using DialogOk = std::function<void(const std::string& response)>;
+    bool InviteFriend(const std::string& socialId, const std::string& myName, DialogOk dialogOk,
+                      Err dialogErr, platform::ObjPtr loader);
+    bool InviteFriendThroughKey(const std::string& socialId, const std::string& myName,
+                                DialogOk dialogOk, Err dialogErr, platform::ObjPtr loader);
+    bool StartPlay(const std::string& myName, Ok ok, Err err);
+
     const std::vector<std::string>& permissions() const { return permissions_; }
     std::optional<fbCommands> fbCommand() const { return fbCommand_; }
     rec::Record& CommandData() { return commandData_; }
@@ -68,10 +97,18 @@ class Object : public std::enable_shared_from_this<Object> {
   private:
     platform::SocialListener listener();
     void login();
+    void startCommand(const std::optional<std::string>& message);
+    bool post(const std::string& header, const std::string& description, const std::string& picture,
+              const std::string& actionText, Ok ok, Err err,
+              const std::optional<std::string>& message);
+    bool invite(fbCommands command, const std::string& socialId, DialogOk dialogOk, Err dialogErr,
+                platform::ObjPtr loader);
     void runCommand(const std::string& token);
     void friendsQuery(const std::string& token, bool playing);
     void friendsUsingFlow(Json rows);
     void simulatorFriendsUsing();
+    void runPost(bool startPlay);
+    void openInvitation(bool throughKey);
 
     std::vector<std::string> permissions_;
     std::optional<fbCommands> fbCommand_;
@@ -84,6 +121,12 @@ class Object : public std::enable_shared_from_this<Object> {
     int simulatorFriendsCalls_ = 0;
 };
 using ObjectPtr = std::shared_ptr<Object>;
+
+// The post's confirmation; it says the post went out whatever then happens.
+inline const std::string postedMessage = "You got it!@@We posted this activity@@on your wall.";
+std::shared_ptr<platform::Group> showConfirmation(const std::string& message);
+// "I'm ranked 1st place", ... "I'm ranked 11th place".
+std::string rankText(int64_t rank);
 
 ObjectPtr Create(std::optional<PermissionsTypes> permissionsType = std::nullopt);
 

@@ -195,6 +195,9 @@ struct GlobalState {
         std::function<void()> chatCB, std::function<void()> onOpened, bool hasNewMessage)>
         ProfileGetScreen;
     std::function<void(bool isOnline, const platform::GroupPtr& screen)> ProfileSetUserOnline;
+    // ---- social network (FB) ----
+    // The playboard's connect screen, with an optional text; empty until it is installed.
+    std::function<void(const std::optional<std::string>& text)> showFBConnectScreen;
 };
 
 GlobalState& G();

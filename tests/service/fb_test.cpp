@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "service/ServiceURL.h"
 #include "shell/Globals.h"
 #include "shell/Loader.h"
 #include "shell/Utils.h"
@@ -466,6 +468,269 @@ TEST_F(FriendsTest, TheTokenIsNeverLogged) {
     ASSERT_EQ(api.requestsTo("/fql").size(), 1u);
     for (const auto& line : env.console) EXPECT_EQ(line.find(sdk().token), std::string::npos);
     for (const auto& line : platformLog) EXPECT_EQ(line.find(sdk().token), std::string::npos);
+}
+
+// ---- Posts and invitations ----
+
+struct PostsTest : FBTest {
+    platform::RecordingMATHandler& mat() { return *testing_support::testServices().mat; }
+    std::map<std::string, std::string> lastPost() {
+        std::map<std::string, std::string> m;
+        if (sdk().requests.empty()) return m;
+        for (const auto& [k, v] : sdk().requests.back().params) m[k] = v;
+        return m;
+    }
+    void SetUp() override {
+        FBTest::SetUp();
+        sdk().requestAnswers["me/feed"] = requestReply(Json{{"id", "post1"}});
+        G().loginType = Account::Facebook;
+    }
+};
+
+// The picture's address up to its random number, which must lie in 1..max.
+void expectPicture(const std::string& actual, const std::string& prefix, int max) {
+    ASSERT_EQ(actual.substr(0, prefix.size()), prefix);
+    std::string tail = actual.substr(prefix.size());
+    ASSERT_FALSE(tail.empty());
+    ASSERT_TRUE(std::all_of(tail.begin(), tail.end(), ::isdigit)) << tail;
+    int n = std::stoi(tail);
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, max);
+}
+
+std::string actions(const std::string& name) {
+    return Json::array({{{"name", name}, {"link", Utils::FacebookPageURL}}}).dump();
+}
+
+TEST(FBRanks, PlacesTakeTheirEnding) {
+    std::vector<std::pair<int64_t, std::string>> cases = {{1, "I'm ranked 1st place"},
+                                                          {2, "I'm ranked 2nd place"},
+                                                          {3, "I'm ranked 3rd place"},
+                                                          {11, "I'm ranked 11th place"},
+                                                          {21, "I'm ranked 21th place"}};
+    for (const auto& [rank, text] : cases) EXPECT_EQ(FB::rankText(rank), text);
+}
+
+TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
+    struct Case {
+        std::string label;
+        std::function<void(FB::Object&, FB::Ok, FB::Err)> call;
+        std::string name, description, action;
+        std::string picturePrefix;  // followed by r(10000)
+        bool confirmation;
+        std::string link = Utils::FacebookProductPage;
+    };
+    auto fixed = [](const std::string& path) { return service::staticURL(path); };
+    std::vector<Case> cases = {
+        {"ShareChallenge",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.ShareChallenge("Cat", "Dog", "Cow", "None", "http://s.invalid/q/1.jpg",
+                              "Check out this photo on Pictowits.", "Play it on Pictowits!", true,
+                              ok, err);
+         },
+         "Check out this photo on Pictowits.", "Cat, Dog, Cow or None?", "Play it on Pictowits!",
+         "http://s.invalid/q/1.jpg?watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
+         true},
+        {"ShareChallenge, address with a query",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.ShareChallenge("A", "B", "C", "All", "http://s.invalid/q?id=4", "H", "Act", true, ok,
+                              err);
+         },
+         "H", "A, B, C or All?", "Act",
+         "http://s.invalid/q?id=4&watermark=cl&width=300&height=300&mode=crop&fbimagecache=", true},
+        {"FirstTimeHOF",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.FirstTimeHOF("Dana", "Israel", ok, err); },
+         "Dana is officially one of the best Pictowits players in Israel!",
+         "Working hard on conquering the rest of the world.", "Pictowits.",
+         fixed("/fb/FirstTimeHOF.jpg?fbimagecache="), false},
+        {"shareGameResult",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.shareGameResult(GameResult::Win, "Avi Cohen", ok, err);
+         },
+         "I just beat Avi Cohen on Pictowits.", "Do you have what it takes to beat me?",
+         "Challenge me on Pictowits.", "", true},
+        {"BragHOF WorldWide",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(1, "WorldWide", ok, err); },
+         "I'm ranked 1st place in the world!", "Who can beat me now?", "Challenge me on Pictowits",
+         fixed("/fb/WW_HOF.jpg?fbimagecache="), true},
+        {"BragHOF Friends",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(2, "Friends", ok, err); },
+         "I'm way better than my friends.", "I'm ranked 2nd place among all my friends!",
+         "Challenge me on Pictowits.", fixed("/fb/F_HOF.jpg?fbimagecache="), true},
+        {"BragHOF Contributions",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(3, "Contributions", ok, err); },
+         "I've been incredibly creative on Pictowits!",
+         "Do you have enough brain cells to beat me?", "Challenge me on Pictowits.",
+         fixed("/fb/CONT_HOF.jpg?fbimagecache="), true},
+        {"BragHOF country",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(11, "Israel", ok, err); },
+         "I'm ranked 11th place in Israel!", "Getting ready to take over the world.",
+         "Challenge me on Pictowits.", fixed("/fb/C_HOF.jpg?fbimagecache="), true},
+        {"AutoPost with a link",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.AutoPost(FB::FeedPost(Json{{"Header", "Hd"},
+                                          {"Description", "Ds"},
+                                          {"Picture", "http://p.invalid/x.jpg?n="},
+                                          {"Action", "Go"},
+                                          {"Link", "http://l.invalid"}}),
+                        ok, err);
+         },
+         "Hd", "Ds", "Go", "", false, "http://l.invalid"},
+        {"AutoPost, empty link",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.AutoPost(FB::FeedPost(Json{{"Header", "Hd"},
+                                          {"Description", "Ds"},
+                                          {"Picture", "p"},
+                                          {"Action", "Go"},
+                                          {"Link", ""}}),
+                        ok, err);
+         },
+         "Hd", "Ds", "Go", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        *heard = {};
+        sdk().requests.clear();
+        mat().calls.clear();
+        auto fb = FB::Create(FB::PermissionsTypes::Publish);
+        c.call(*fb, ok(), err());
+        EXPECT_EQ(static_cast<bool>(G().closeCB), c.confirmation);
+        if (G().closeCB) G().closeCB();
+        EXPECT_FALSE(G().closeCB);
+        ASSERT_TRUE(settleUntilHeard());
+        EXPECT_EQ(heard->ok, 1);
+        ASSERT_EQ(sdk().requests.size(), 1u);
+        EXPECT_EQ(sdk().requests[0].path, "me/feed");
+        EXPECT_EQ(sdk().requests[0].method, "POST");
+        auto p = lastPost();
+        EXPECT_EQ(p.size(), 6u);
+        EXPECT_EQ(p["name"], c.name);
+        EXPECT_EQ(p["description"], c.description);
+        EXPECT_EQ(p["caption"], "Pictowits");
+        EXPECT_EQ(p["link"], c.link);
+        EXPECT_EQ(p["actions"], actions(c.action));
+        if (!c.picturePrefix.empty()) expectPicture(p["picture"], c.picturePrefix, 10000);
+        ASSERT_EQ(mat().calls.size(), 1u);
+        EXPECT_EQ(mat().calls[0].function, "fbShared");
+    }
+}
+
+TEST_F(PostsTest, LevelUpAndStartPlay) {
+    G().CurUser.User().set("TotalLevel", 12);
+    auto fb = FB::Create(FB::PermissionsTypes::Publish);
+    fb->NewBrainLevelUp(ok(), err(), true);
+    EXPECT_FALSE(G().closeCB);
+    ASSERT_TRUE(settleUntilHeard());
+    auto p = lastPost();
+    EXPECT_EQ(p["name"], "I hit brain level 12 on Pictowits!");
+    EXPECT_EQ(p["description"], "Will you get a higher brain level than me?");
+    EXPECT_EQ(p["picture"], service::staticURL("/fb/pictowtis.jpg"));
+    EXPECT_EQ(p["actions"], actions("Beat me on Pictowits."));
+    EXPECT_EQ(mat().calls.size(), 1u);
+
+    *heard = {};
+    mat().calls.clear();
+    FB::Create(FB::PermissionsTypes::Publish)->StartPlay("Dana Levi", ok(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    p = lastPost();
+    EXPECT_EQ(p["name"], "Dana Levi started playing a game on Pictowits.");
+    EXPECT_EQ(p["link"], Utils::FacebookProductPage);
+    EXPECT_EQ(p["caption"], "Pictowits");
+    EXPECT_EQ(p["description"], "Come find your inner genius!");
+    EXPECT_EQ(p["actions"], actions("Pictowits"));
+    std::string pic = p["picture"];
+    std::string prefix = service::staticURL("/fb/started/");
+    ASSERT_EQ(pic.substr(0, prefix.size()), prefix);
+    EXPECT_NE(pic.find(".jpg?watermark=cl&w=300&h=300&mode=crop&fbimagecache="), std::string::npos);
+    EXPECT_TRUE(mat().calls.empty());
+}
+
+TEST_F(PostsTest, TheFirstTimePostIsMadeOncePerDeviceAndNotWhileAutoPostsAreOff) {
+    G().settings->set("HOFPost", platform::BoxValue(false));
+    G().settings->set("FBautoposts", platform::BoxValue(false));
+    EXPECT_FALSE(FB::Create()->FirstTimeHOF("D", "C", ok(), err()));
+    EXPECT_FALSE(FB::Create()->AutoPost(FB::FeedPost(Json{{"Header", "H"}}), ok(), err()));
+    EXPECT_EQ(G().settings->get("HOFPost"), Json(false));
+
+    G().settings->set("FBautoposts", std::nullopt);
+    EXPECT_TRUE(FB::Create()->FirstTimeHOF("D", "C", ok(), err()));
+    EXPECT_EQ(G().settings->get("HOFPost"), Json(true));
+    EXPECT_FALSE(FB::Create()->FirstTimeHOF("D", "C", ok(), err()));
+    env.settle();
+    EXPECT_EQ(sdk().requests.size(), 1u);
+}
+
+TEST_F(PostsTest, AnEmailAccountPostsNothingAndInvitesThroughTheConnectScreen) {
+    G().loginType = Account::Pictowits;
+    int connects = 0;
+    G().showFBConnectScreen = [&](const std::optional<std::string>& t) {
+        EXPECT_FALSE(t);
+        ++connects;
+    };
+    auto fb = FB::Create();
+    EXPECT_FALSE(fb->FirstTimeHOF("D", "C", ok(), err()));
+    EXPECT_FALSE(fb->AutoPost(FB::FeedPost(Json{{"Header", "H"}}), ok(), err()));
+    EXPECT_FALSE(fb->InviteFriend("5001", "Dana", nullptr, nullptr, nullptr));
+    EXPECT_FALSE(fb->InviteFriendThroughKey("5001", "Dana", nullptr, nullptr, nullptr));
+    EXPECT_FALSE(fb->StartPlay("Dana", ok(), err()));
+    env.settle();
+    EXPECT_EQ(connects, 3);
+    EXPECT_TRUE(sdk().logins.empty());
+    EXPECT_TRUE(sdk().dialogs.empty());
+    fb->NewBrainLevelUp(ok(), err(), true);
+    EXPECT_EQ(sdk().logouts, 1);
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(sdk().requests.size(), 1u);
+}
+
+TEST_F(PostsTest, AnInvitationOpensTheDialogReportsAndHandsOnItsResult) {
+    struct Case {
+        bool throughKey;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {false,
+         "Come play with me on Pictowits - the social gaming zone for people with brain cells. "
+         "Can you beat me?"},
+        {true,
+         "Please send me a rescue key in Pictowits! Lets see if I can steal your brain cells in "
+         "this picture guessing game."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.throughKey);
+        sdk().dialogs.clear();
+        mat().calls.clear();
+        std::vector<std::string> results;
+        auto fb = FB::Create();
+        auto dialogOk = [&results](const std::string& r) { results.push_back(r); };
+        if (c.throughKey)
+            fb->InviteFriendThroughKey("5001", "Dana", dialogOk, err(), nullptr);
+        else
+            fb->InviteFriend("5001", "Dana", dialogOk, err(), nullptr);
+        ASSERT_TRUE(env.pumpUntil([&] { return !results.empty(); }));
+        ASSERT_EQ(sdk().dialogs.size(), 1u);
+        EXPECT_EQ(sdk().dialogs[0].path, "apprequests");
+        EXPECT_EQ(sdk().dialogs[0].params,
+                  (platform::SocialParams{
+                      {"to", "5001"}, {"title", "Pictowits"}, {"message", c.message}}));
+        ASSERT_EQ(mat().calls.size(), 1u);
+        EXPECT_EQ(mat().calls[0].function, "invited");
+        EXPECT_EQ(results, std::vector<std::string>{sdk().dialogAnswer.response});
+        EXPECT_FALSE(fb->fbCommand());
+        // A late dialog event still reaches dialogOk.
+        fb->fbListener(SocialEvent{"dialog", "", "", "Dialog cancelled", false});
+        EXPECT_EQ(results.back(), "Dialog cancelled");
+    }
+}
+
+TEST_F(PostsTest, AChallengeWithoutACaptionPostsNothing) {
+    auto fb = FB::Create();
+    EXPECT_TRUE(fb->ShareChallenge("A", std::nullopt, "C", "D", "http://p.invalid/1.jpg", "H",
+                                   "Act", true, ok(), err()));
+    env.settle();
+    EXPECT_FALSE(G().closeCB);
+    EXPECT_TRUE(sdk().logins.empty());
+    EXPECT_FALSE(fb->fbCommand());
 }
 
 struct FBSimulatorTest : FBTest {
