@@ -62,6 +62,19 @@ using Failure =
 using Ok = std::function<void(const Json& value)>;
 using Err = std::function<void(const Failure& failure)>;
 
+// A friend's picture as handed to the caller: one image at (0, 0), reachable by both names.
+class UserPicGroup : public platform::Group {
+  public:
+    std::shared_ptr<platform::ImageObject> FBuserPic, pic;
+};
+struct UserPic {
+    std::shared_ptr<UserPicGroup> target;  // null on a failure
+    std::string fileName;                  // in the caches folder, or the resource picture
+    bool isError = false;
+    int status = -1;  // of the failed download
+};
+using UserPicCB = std::function<void(const UserPic&)>;
+
 class Object : public std::enable_shared_from_this<Object> {
   public:
     explicit Object(std::vector<std::string> permissions) : permissions_(std::move(permissions)) {}
@@ -87,6 +100,12 @@ class Object : public std::enable_shared_from_this<Object> {
                                 DialogOk dialogOk, Err dialogErr, platform::ObjPtr loader);
     bool StartPlay(const std::string& myName, Ok ok, Err err);
 
+    // x and y are not used; 50 x 50 when no size is given. The callback runs exactly once, at
+    // once when the picture is at hand.
+    void GetUserPic(const std::string& socialId, double x, double y, UserPicCB callback,
+                    std::optional<double> width = std::nullopt,
+                    std::optional<double> height = std::nullopt, bool tappable = false);
+
     const std::vector<std::string>& permissions() const { return permissions_; }
     std::optional<fbCommands> fbCommand() const { return fbCommand_; }
     rec::Record& CommandData() { return commandData_; }
@@ -108,6 +127,8 @@ class Object : public std::enable_shared_from_this<Object> {
     void friendsUsingFlow(Json rows);
     void simulatorFriendsUsing();
     void runPost(bool startPlay);
+    void userPic(const std::string& socialId, UserPicCB callback, double width, double height,
+                 int fetches);
     void openInvitation(bool throughKey);
 
     std::vector<std::string> permissions_;

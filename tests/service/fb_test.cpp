@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/store/Files.h"
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
 #include "shell/Loader.h"
@@ -731,6 +732,119 @@ TEST_F(PostsTest, AChallengeWithoutACaptionPostsNothing) {
     EXPECT_FALSE(G().closeCB);
     EXPECT_TRUE(sdk().logins.empty());
     EXPECT_FALSE(fb->fbCommand());
+}
+
+// ---- Pictures ----
+
+struct PicturesTest : FBTest {
+    std::vector<FB::UserPic> got;
+    FB::UserPicCB collect() {
+        return [this](const FB::UserPic& p) { got.push_back(p); };
+    }
+    std::string picture() {
+        auto bytes =
+            platform::files::readText("Images/PopUp/player.png", platform::Folder::Resource);
+        EXPECT_TRUE(bytes && bytes->size() > 100);
+        return bytes.value_or("");
+    }
+    void servePicture(const std::string& id) {
+        api.on("/" + id + "/picture", Reply{200, picture(), "image/png"});
+    }
+    std::optional<std::string> mapped(const std::string& id) {
+        auto map = Utils::loadTable("fbData");
+        if (!map || !map->contains(id)) return std::nullopt;
+        return (*map)[id].get<std::string>();
+    }
+    bool waitForPicture() {
+        return env.pumpUntil([this] { return !got.empty(); });
+    }
+};
+
+TEST_F(PicturesTest, TheTwoFixedIdsShowTheirResourcePictureAtOnce) {
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {SytemUserId, "Images/AddQ/sysicon.png"}, {UnknownUserId, "Images/PopUp/player.png"}};
+    for (const auto& [id, file] : cases) {
+        SCOPED_TRACE(id);
+        got.clear();
+        FB::Create()->GetUserPic(id, 0, 0, collect(), 38, 38);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].fileName, file);
+        ASSERT_TRUE(got[0].target);
+        EXPECT_EQ(got[0].target->pic, got[0].target->FBuserPic);
+        EXPECT_FALSE(mapped(id));
+    }
+    env.settle();
+    EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(PicturesTest, APictureIsDownloadedOnceAndThenShownFromTheCache) {
+    servePicture("5001");
+    for (auto size : {std::optional<double>(), std::optional<double>(38)}) {
+        SCOPED_TRACE(size ? "38" : "default");
+        got.clear();
+        api.clearRecords();
+        auto fb = FB::Create();
+        fb->GetUserPic("5001", 0, 0, collect(), size, size);
+        ASSERT_TRUE(waitForPicture());
+        ASSERT_EQ(got.size(), 1u);
+        ASSERT_TRUE(got[0].target);
+        EXPECT_EQ(got[0].target->pic->width(), size.value_or(50));
+        EXPECT_EQ(got[0].target->pic->height(), size.value_or(50));
+        EXPECT_EQ(mapped("5001"), got[0].fileName);
+        EXPECT_EQ(got[0].fileName.substr(0, 10), "friend5001");
+        EXPECT_EQ(got[0].fileName.substr(got[0].fileName.size() - 8), "_150.jpg");
+    }
+    // The first call fetched it; the second found it in the cache.
+    EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(PicturesTest, AFileOf100BytesIsFetchedAgainUnderAFreshName) {
+    platform::files::writeText("friend5002old_150.jpg", platform::Folder::Caches,
+                               std::string(100, 'x'));
+    Utils::saveTable(Json{{"5002", "friend5002old_150.jpg"}}, "fbData");
+    servePicture("5002");
+    FB::Create()->GetUserPic("5002", 0, 0, collect());
+    EXPECT_TRUE(got.empty());
+    ASSERT_TRUE(waitForPicture());
+    ASSERT_TRUE(got[0].target);
+    EXPECT_NE(got[0].fileName, "friend5002old_150.jpg");
+    auto reqs = api.requestsTo("/5002/picture");
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].query, "width=150&height=150");
+}
+
+TEST_F(PicturesTest, AFailedDownloadLeavesTheNameAndReportsTheError) {
+    api.on("/5003/picture", Reply::text("gone", 404));
+    FB::Create()->GetUserPic("5003", 0, 0, collect());
+    ASSERT_TRUE(waitForPicture());
+    env.settle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].isError);
+    EXPECT_FALSE(got[0].target);
+    auto name = mapped("5003");
+    ASSERT_TRUE(name);
+    EXPECT_FALSE(platform::files::exists(*name, platform::Folder::Caches));
+}
+
+TEST_F(PicturesTest, ATinyBodyIsFetchedUpToTheBound) {
+    G().cacheDownloadTries = 3;
+    api.on("/5004/picture", Reply::text("tiny"));
+    FB::Create()->GetUserPic("5004", 0, 0, collect());
+    ASSERT_TRUE(waitForPicture());
+    env.settle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].isError);
+    EXPECT_EQ(api.requestsTo("/5004/picture").size(), 3u);
+    EXPECT_FALSE(platform::files::exists(*mapped("5004"), platform::Folder::Caches));
+}
+
+TEST_F(PicturesTest, AnIdThatIsNotAllDigitsDownloadsNothing) {
+    FB::Create()->GetUserPic("../5005", 0, 0, collect());
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].isError);
+    env.settle();
+    EXPECT_TRUE(api.requests().empty());
+    EXPECT_FALSE(Utils::loadTable("fbData"));
 }
 
 struct FBSimulatorTest : FBTest {
