@@ -847,6 +847,43 @@ TEST_F(PicturesTest, AnIdThatIsNotAllDigitsDownloadsNothing) {
     EXPECT_FALSE(Utils::loadTable("fbData"));
 }
 
+TEST_F(PostsTest, TheDesktopSdkCarriesTheRecordAndAPostOverTheWire) {
+    platform::setSocialSdk(platform::makeDesktopSocialSdk());
+    platform::socialSettings().accessToken = "desktop-token-77";
+    api.on("/me", Reply::json(Json{{"id", "5551"},
+                                   {"first_name", "Dana"},
+                                   {"last_name", "Levi"},
+                                   {"gender", "female"},
+                                   {"locale", "en_US"}}));
+    api.on("/me/feed", Reply::json(Json{{"id", "5551_9"}}));
+    auto fb = FB::Create(FB::PermissionsTypes::AllInfo);
+    fb->GetUser(userOk(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_TRUE(sameJson(
+        Json{{"id", "5551"}, {"first_name", "Dana"}, {"last_name", "Levi"}, {"gender", "female"}},
+        heard->value));
+
+    *heard = {};
+    fb->BragHOF(2, "Friends", ok(), err());
+    if (G().closeCB) G().closeCB();
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_EQ(heard->value["id"], "5551_9");
+    auto posts = api.requestsTo("/me/feed");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].method, "POST");
+    EXPECT_NE(posts[0].body.find("name=I%27m%20way%20better%20than%20my%20friends."),
+              std::string::npos)
+        << posts[0].body;
+    EXPECT_NE(posts[0].body.find("caption=Pictowits"), std::string::npos);
+    for (const auto& line : env.console)
+        EXPECT_EQ(line.find("desktop-token-77"), std::string::npos);
+    for (const auto& line : platformLog)
+        EXPECT_EQ(line.find("desktop-token-77"), std::string::npos);
+    platform::setSocialSdk(testing_support::testServices().social);
+}
+
 struct FBSimulatorTest : FBTest {
     static testing_support::TestRuntimeOptions simulator() {
         testing_support::TestRuntimeOptions o;
