@@ -730,6 +730,18 @@ void Object::userPic(const std::string& socialId, UserPicCB callback, double wid
     std::string url =
         platform::socialSettings().apiHost + "/" + socialId + "/picture?width=150&height=150";
     auto self = shared_from_this();
+    if (Utils::IsAndroid()) {
+        // The blocking fetch: the file alone tells how it went, so the next run judges it.
+        platform::timer::performWithDelay(10, [self, url, socialId, callback, width, height,
+                                               fetches, name] {
+            platform::http::fetchInto(
+                url, name, platform::Folder::Caches,
+                [self, socialId, callback, width, height, fetches](const platform::DownloadEvent&) {
+                    self->userPic(socialId, callback, width, height, fetches + 1);
+                });
+        });
+        return;
+    }
     platform::http::download(
         url, name, platform::Folder::Caches,
         [self, socialId, callback, width, height, fetches, name](const platform::DownloadEvent& e) {

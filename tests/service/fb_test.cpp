@@ -13,10 +13,12 @@
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
 #include "service/ServiceURL.h"
+#include "shell/Dialogs.h"
 #include "shell/Globals.h"
 #include "shell/Loader.h"
 #include "shell/Utils.h"
 #include "tests/service/ServiceWire.h"
+#include "tests/support/Leftovers.h"
 #include "tests/support/TestServices.h"
 
 namespace servicetest {
@@ -748,7 +750,9 @@ struct PicturesTest : FBTest {
         return bytes.value_or("");
     }
     void servePicture(const std::string& id) {
-        api.on("/" + id + "/picture", Reply{200, picture(), "image/png"});
+        Reply r = Reply::text(picture());
+        r.contentType = "image/png";
+        api.on("/" + id + "/picture", r);
     }
     std::optional<std::string> mapped(const std::string& id) {
         auto map = Utils::loadTable("fbData");
@@ -882,6 +886,42 @@ TEST_F(PostsTest, TheDesktopSdkCarriesTheRecordAndAPostOverTheWire) {
     for (const auto& line : platformLog)
         EXPECT_EQ(line.find("desktop-token-77"), std::string::npos);
     platform::setSocialSdk(testing_support::testServices().social);
+}
+
+TEST_F(PostsTest, TheConfirmationLaysOutItsLinesAndPutsTheCloseHookBack) {
+    auto before = testing_support::leftovers();
+    int earlier = 0;
+    G().closeCB = [&earlier] { ++earlier; };
+    auto alert =
+        std::dynamic_pointer_cast<Utils::AlertGroup>(FB::showConfirmation(FB::postedMessage));
+    ASSERT_TRUE(alert);
+    const auto& box = alert->box();
+    std::vector<std::shared_ptr<platform::TextObject>> lines;
+    std::shared_ptr<platform::DisplayObject> close;
+    for (int i = 1; i <= box->numChildren(); ++i) {
+        auto c = box->child(i);
+        if (!c) continue;
+        if (auto t = std::dynamic_pointer_cast<platform::TextObject>(c); t && !t->text().empty())
+            lines.push_back(t);
+        if (c->name == "postedClose") close = c;
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]->text(), "You got it!");
+    EXPECT_EQ(lines[1]->text(), "We posted this activity");
+    EXPECT_EQ(lines[2]->text(), "on your wall.");
+    EXPECT_EQ(lines[1]->y - lines[0]->y, 40);
+    EXPECT_EQ(lines[2]->y - lines[1]->y, 30);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->width(), 22);
+    G().closeCB();
+    EXPECT_EQ(earlier, 0);
+    EXPECT_FALSE(alert->parent());
+    ASSERT_TRUE(G().closeCB);
+    G().closeCB();
+    EXPECT_EQ(earlier, 1);
+    G().closeCB = nullptr;
+    env.settle();
+    EXPECT_EQ(testing_support::leftovers(), before);
 }
 
 struct FBSimulatorTest : FBTest {
