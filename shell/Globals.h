@@ -198,6 +198,9 @@ struct GlobalState {
     // ---- start-up and system events (Main, SystemEvents) ----
     // The crash alert is up: a further unhandled error is only logged.
     bool crashAlertShowing = false;
+    // ---- social network (FB) ----
+    // The playboard's connect screen, with an optional text; empty until it is installed.
+    std::function<void(const std::optional<std::string>& text)> showFBConnectScreen;
 };
 
 GlobalState& G();

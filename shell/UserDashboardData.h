@@ -115,6 +115,12 @@ struct Friend : rec::Record {
     using Record::Record;
     REC_USERID(uid)
     REC_USERID(Ids)
+    REC_TEXT(first_name)
+    REC_TEXT(last_name)
+    REC_TEXT(pic_square)
+    REC_TEXT(Picture)
+    REC_BOOL(IsOnline)
+    REC_INT(Coins)
 };
 
 struct User : rec::Record {

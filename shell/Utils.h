@@ -98,6 +98,15 @@ inline const std::string contributionsFile = "conts.db";
 #ifndef PICTOWITS_PLAYSTORE_URL
 #define PICTOWITS_PLAYSTORE_URL "market://details?id=com.pictowits.game"
 #endif
+// The social network's application id and the product's page there: settings of the build.
+#ifndef PICTOWITS_FB_APP_ID
+#define PICTOWITS_FB_APP_ID "app-id.invalid"
+#endif
+#ifndef PICTOWITS_FB_PAGE
+#define PICTOWITS_FB_PAGE "https://www.facebook.invalid/pictowits.invalid"
+#endif
+inline const std::string FacebookAppId = PICTOWITS_FB_APP_ID;
+inline const std::string FacebookProductPage = PICTOWITS_FB_PAGE;
 inline const std::string FacebookPageURL = std::string(PICTOWITS_SITE) + "/ourapp?type=facebook";
 inline const std::string TwitterPageURL = std::string(PICTOWITS_SITE) + "/ourapp?type=twitter";
 inline const std::string AppstoreURL = PICTOWITS_APPSTORE_URL;

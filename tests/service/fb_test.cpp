@@ -1,0 +1,976 @@
+// The social-network wrapper against the scripted SDK, the API host's double and the service
+// double: log-in and commands, the player's record, and the friends queries on the wire.
+#include "service/FB.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/store/Files.h"
+#include "service/ServiceURL.h"
+#include "shell/Dialogs.h"
+#include "shell/Globals.h"
+#include "shell/Loader.h"
+#include "shell/Utils.h"
+#include "tests/service/ServiceWire.h"
+#include "tests/support/Leftovers.h"
+#include "tests/support/TestServices.h"
+
+namespace servicetest {
+namespace {
+
+using platform::SocialEvent;
+using testing_support::Reply;
+using testing_support::Role;
+
+const std::string First = "/AppService.svc/";
+
+Json envelope(const Json& value) {
+    return Json{{"d", {{"IsSuccess", true}, {"Message", ""}, {"Value", value}}}};
+}
+
+SocialEvent session(const std::string& phase) {
+    return SocialEvent{"session", phase, phase == "login" ? "tok123" : "", "", false};
+}
+
+SocialEvent requestReply(const Json& body) {
+    return SocialEvent{"request", "", "", body.dump(), false};
+}
+
+// What one command's callbacks received.
+struct Heard {
+    int ok = 0, err = 0;
+    Json value;
+    FB::Failure failure;
+};
+
+struct FBTest : ::testing::Test {
+    explicit FBTest(testing_support::TestRuntimeOptions opts = {}) : env(opts) {}
+    Env env;
+    testing_support::ServiceDouble api{testing_support::optionsFor(Role::SocialApi, 16)};
+    std::shared_ptr<Heard> heard = std::make_shared<Heard>();
+    std::vector<std::string> platformLog;
+
+    void SetUp() override {
+        platform::socialSettings().apiHost = api.base();
+        platform::setLogSink([this](const std::string& l) { platformLog.push_back(l); });
+    }
+    void TearDown() override {
+        api.stop();
+        env.settle();
+        platform::setLogSink(nullptr);
+        platform::socialSettings() = {};
+    }
+    platform::RecordingSocialSdk& sdk() { return *testing_support::testServices().social; }
+    FB::Ok ok() {
+        return [h = heard](const Json& v) {
+            ++h->ok;
+            h->value = v;
+        };
+    }
+    FB::Err err() {
+        return [h = heard](const FB::Failure& f) {
+            ++h->err;
+            h->failure = f;
+        };
+    }
+    std::function<void(const FB::SocialUser&)> userOk() {
+        return [h = heard](const FB::SocialUser& u) {
+            ++h->ok;
+            h->value = u.value();
+        };
+    }
+    bool settleUntilHeard() {
+        return env.pumpUntil([h = heard] { return h->ok + h->err > 0; });
+    }
+};
+
+TEST(FBPermissions, EachTypeAsksForItsList) {
+    using P = FB::PermissionsTypes;
+    using L = std::vector<std::string>;
+    EXPECT_EQ(FB::permissionsFor(P::Publish), (L{"publish_stream", "publish_actions"}));
+    EXPECT_EQ(FB::permissionsFor(P::AllInfo),
+              (L{"publish_stream", "publish_actions", "user_likes", "email"}));
+    EXPECT_EQ(FB::permissionsFor(P::None), L{});
+    EXPECT_EQ(FB::permissionsFor(std::nullopt), L{});
+    EXPECT_EQ(FB::Create()->permissions(), L{});
+}
+
+TEST_F(FBTest, GetUserLogsInWithThePermissionsAndHandsOnTheSocialUser) {
+    struct Case {
+        std::string label;
+        Json reply;
+        Json user;
+    };
+    std::vector<Case> cases = {
+        {"full",
+         {{"id", "5551"},
+          {"first_name", "Dana"},
+          {"last_name", "Levi"},
+          {"gender", "female"},
+          {"location", {{"id", "9"}, {"name", "Haifa"}}},
+          {"email", "d@x.invalid"},
+          {"link", "https://x.invalid"}},
+         {{"id", "5551"},
+          {"first_name", "Dana"},
+          {"last_name", "Levi"},
+          {"gender", "female"},
+          {"location", "Haifa"},
+          {"email", "d@x.invalid"}}},
+        {"without location and e-mail",
+         {{"id", "5552"}, {"first_name", "A"}, {"last_name", "B"}, {"gender", "male"}},
+         {{"id", "5552"}, {"first_name", "A"}, {"last_name", "B"}, {"gender", "male"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        *heard = {};
+        sdk().logins.clear();
+        sdk().requests.clear();
+        sdk().requestAnswers["me"] = requestReply(c.reply);
+        auto fb = FB::Create(FB::PermissionsTypes::AllInfo);
+        EXPECT_TRUE(fb->GetUser(userOk(), err()));
+        ASSERT_TRUE(settleUntilHeard());
+        EXPECT_EQ(heard->ok, 1);
+        EXPECT_TRUE(sameJson(c.user, heard->value));
+        ASSERT_EQ(sdk().logins.size(), 1u);
+        EXPECT_EQ(sdk().logins[0].appId, Utils::FacebookAppId);
+        EXPECT_EQ(sdk().logins[0].permissions, FB::permissionsFor(FB::PermissionsTypes::AllInfo));
+        ASSERT_EQ(sdk().requests.size(), 1u);
+        EXPECT_EQ(sdk().requests[0].path, "me");
+        EXPECT_FALSE(fb->fbCommand());
+    }
+}
+
+TEST_F(FBTest, OnlyTheLastCommandBeforeTheLogInRuns) {
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    auto first = std::make_shared<Heard>();
+    auto fb = FB::Create();
+    fb->GetUserFriendsNotUsing([first](const Json&) { ++first->ok; },
+                               [first](const FB::Failure&) { ++first->err; });
+    fb->GetUser(userOk(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    env.settle();
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_EQ(first->ok + first->err, 0);
+    EXPECT_EQ(sdk().requests.size(), 1u);
+    EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(FBTest, ALogoutPhaseLeavesTheCommandPending) {
+    sdk().loginAnswers.push_back(session("logout"));
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    auto fb = FB::Create();
+    fb->GetUser(userOk(), err());
+    env.settle();
+    EXPECT_EQ(fb->fbCommand(), FB::fbCommands::GET_USER_INFO);
+    EXPECT_TRUE(sdk().requests.empty());
+    EXPECT_EQ(sdk().logouts, 0);
+    fb->fbListener(session("login"));
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(heard->ok, 1);
+}
+
+TEST_F(FBTest, ACancelledLogInClearsTheAutoLogInUnlessLinking) {
+    for (int kind : {1, 3}) {
+        SCOPED_TRACE(kind);
+        *heard = {};
+        sdk().logouts = 0;
+        G().settings->set(Utils::LoginType, platform::BoxValue(kind));
+        G().settings->set(Utils::isLoginPref, platform::BoxValue(true));
+        G().loginType.reset();
+        sdk().loginAnswers.push_back(session("cancelled"));
+        auto fb = FB::Create();
+        fb->GetUser(userOk(), err());
+        ASSERT_TRUE(settleUntilHeard());
+        EXPECT_EQ(heard->err, 1);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(heard->failure));
+        EXPECT_EQ(sdk().logouts, 1);
+        EXPECT_EQ(G().loginType, static_cast<Account>(kind));
+        EXPECT_EQ(G().settings->get(Utils::isLoginPref).has_value(), kind == 3);
+        EXPECT_EQ(fb->fbCommand(), FB::fbCommands::GET_USER_INFO);
+    }
+}
+
+TEST_F(FBTest, AReplyWithAnErrorLogsOutAndHandsOnTheEvent) {
+    struct Case {
+        std::string label;
+        SocialEvent reply;
+        int logouts;
+    };
+    std::vector<Case> cases = {
+        {"error field", requestReply(Json{{"error", {{"code", 190}}}}), 1},
+        {"isError", SocialEvent{"request", "", "", "", true}, 0},
+        {"not an object", SocialEvent{"request", "", "", "[1,2]", false}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        *heard = {};
+        sdk().logouts = 0;
+        sdk().requestAnswers["me"] = c.reply;
+        auto fb = FB::Create();
+        fb->GetUser(userOk(), err());
+        ASSERT_TRUE(settleUntilHeard());
+        EXPECT_EQ(heard->err, 1);
+        auto* e = std::get_if<SocialEvent>(&heard->failure);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->response, c.reply.response);
+        EXPECT_EQ(sdk().logouts, c.logouts);
+        EXPECT_FALSE(fb->fbCommand());
+    }
+}
+
+TEST_F(FBTest, TheLogInFailureCallbackIsForgottenOnceItsGetUserHasFinished) {
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    auto scene = FB::Create(FB::PermissionsTypes::AllInfo);
+    scene->GetUser(userOk(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    // A later post whose log-in the player cancels no longer reaches the log-in scene.
+    sdk().loginAnswers.push_back(session("cancelled"));
+    auto post = FB::Create(FB::PermissionsTypes::Publish);
+    post->GetUserFriendsNotUsing(ok(), err());
+    env.settle();
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_EQ(heard->err, 0);
+    EXPECT_EQ(sdk().logouts, 1);
+}
+
+TEST_F(FBTest, ADialogEventAfterTheCommandEndedStopsTheDialogLoader) {
+    auto fb = FB::Create();
+    G().dialogLoader = Utils::StartLoader(0);
+    fb->fbListener(SocialEvent{"dialog", "", "", "fbconnect://success", false});
+    EXPECT_FALSE(G().dialogLoader);
+    EXPECT_FALSE(Loader::current());
+}
+
+// ---- Friends ----
+
+Json row(const std::string& uid, const std::string& first = "F") {
+    return Json{{"uid", uid},
+                {"first_name", first},
+                {"last_name", "L"},
+                {"pic_square", "https://p.invalid/" + uid + ".jpg"}};
+}
+
+// The service's record of a friend who plays.
+Json played(const std::string& uid, const std::string& ids) {
+    return Json{{"uid", uid}, {"first_name", "F"},      {"last_name", "L"},
+                {"Ids", ids}, {"Picture", "pic" + ids}, {"IsOnline", true},
+                {"Coins", 7}};
+}
+
+struct FriendsTest : FBTest {
+    void SetUp() override {
+        FBTest::SetUp();
+        G().FriendsPlaying = std::make_shared<MemoryBox>();
+        G().NewFriendsPlaying = std::make_shared<MemoryBox>();
+    }
+    void answerQuery(const Json& rows) { api.on("/fql", Reply::json(Json{{"data", rows}})); }
+    void validate(const Json& ids) {
+        env.service.on(First + "ValidateUsers", Reply::json(envelope(ids)));
+    }
+    void registered(const Json& records) {
+        env.service.on(First + "UpdateUserFriends", Reply::json(envelope(records)));
+    }
+    // One GetUserFriendsUsing on a fresh object, to its end.
+    void fetch() {
+        *heard = {};
+        auto fb = FB::Create();
+        EXPECT_TRUE(fb->GetUserFriendsUsing(ok(), err()));
+        ASSERT_TRUE(settleUntilHeard());
+        env.settle();
+    }
+    Json boxUsers(const platform::BoxPtr& box) { return box->get(BoxKeys::Users).value_or(Json()); }
+    Json friendsUsing() { return G().CurUser.value()["FriendsUsing"]; }
+};
+
+TEST_F(FriendsTest, TheQueryGoesToTheApiHostWithTheEncodedTextAndTheToken) {
+    for (bool playing : {true, false}) {
+        SCOPED_TRACE(playing);
+        api.clearRecords();
+        answerQuery(Json::array());
+        validate(Json::array());
+        registered(Json::array());
+        *heard = {};
+        auto fb = FB::Create();
+        if (playing)
+            fb->GetUserFriendsUsing(ok(), err());
+        else
+            fb->GetUserFriendsNotUsing(ok(), err());
+        ASSERT_TRUE(settleUntilHeard());
+        auto reqs = api.requestsTo("/fql");
+        ASSERT_EQ(reqs.size(), 1u);
+        std::string fql =
+            "SELECT uid, first_name, last_name, pic_square FROM user WHERE uid IN (SELECT uid2 "
+            "FROM friend WHERE uid1 = 1001) AND is_app_user = " +
+            std::string(playing ? "1" : "0") + " order by first_name asc";
+        EXPECT_EQ(reqs[0].method, "GET");
+        EXPECT_EQ(reqs[0].query,
+                  "q=" + *Utils::urlencode(fql) + "&format=json&access_token=" + sdk().token);
+        EXPECT_EQ(reqs[0].body, "");
+        EXPECT_FALSE(reqs[0].hasHeader("Content-Type"));
+        EXPECT_EQ(heard->ok, 1);
+    }
+}
+
+TEST_F(FriendsTest, BareIdsBecomeTextsWithEveryDigitAndOthersAreDropped) {
+    api.on("/fql", Reply::text(R"({"data":[{"uid":123456789012345,"first_name":"A"},)"
+                               R"({"uid":1234567890123456789,"first_name":"B"},)"
+                               R"({"uid": 42,"first_name":"C"},{"uid":"12a","first_name":"D"}]})"));
+    auto fb = FB::Create();
+    fb->GetUserFriendsNotUsing(ok(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    ASSERT_EQ(heard->ok, 1);
+    EXPECT_TRUE(sameJson(Json::array({{{"uid", "123456789012345"}, {"first_name", "A"}},
+                                      {{"uid", "1234567890123456789"}, {"first_name", "B"}}}),
+                         heard->value));
+}
+
+TEST_F(FriendsTest, AFailedQueryChangesNothingAndHandsOnTheHttpEvent) {
+    struct Case {
+        std::string label;
+        Reply reply;
+    };
+    std::vector<Case> cases = {
+        {"status 500", Reply::json(Json{{"data", Json::array()}}, 500)},
+        {"not JSON", Reply::text("<html>")},
+        {"data not a list", Reply::json(Json{{"data", {{"uid", "1"}}}})},
+    };
+    Json before = friendsUsing();
+    for (bool playing : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.label + (playing ? " (playing)" : " (not playing)"));
+            env.service.clearRecords();
+            api.on("/fql", c.reply);
+            *heard = {};
+            auto fb = FB::Create();
+            if (playing)
+                fb->GetUserFriendsUsing(ok(), err());
+            else
+                fb->GetUserFriendsNotUsing(ok(), err());
+            ASSERT_TRUE(settleUntilHeard());
+            env.settle();
+            EXPECT_EQ(heard->err, 1);
+            auto* e = std::get_if<platform::HttpEvent>(&heard->failure);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->status, c.reply.status);
+            EXPECT_TRUE(env.service.requests().empty());
+            EXPECT_TRUE(sameJson(before, friendsUsing()));
+            EXPECT_FALSE(G().FriendsPlaying->get(BoxKeys::Users));
+        }
+    }
+}
+
+TEST_F(FriendsTest, ValidatedRowsAreKeptWithTheServiceFieldsAndRegistered) {
+    answerQuery(Json::array({row("301", "A"), row("302", "B"), row("303", "C"), row("x9")}));
+    validate(Json::array({"301", "303"}));
+    registered(Json::array({played("301", "71"), played("303", "73")}));
+    fetch();
+    ASSERT_EQ(heard->ok, 1);
+    EXPECT_TRUE(
+        sameJson(Json::array({played("301", "71"), played("303", "73")}), heard->value["Value"]));
+    auto v = env.service.requestsTo(First + "ValidateUsers");
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ((*v[0].json)["ids"], "[301,302,303]");
+    auto u = env.service.requestsTo(First + "UpdateUserFriends");
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_EQ((*u[0].json)["fids"], ",301,303");
+    Json kept = friendsUsing();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]["first_name"], "A");
+    EXPECT_EQ(kept[0]["PtwIds"], "71");
+    EXPECT_EQ(kept[0]["Ids"], "71");
+    EXPECT_EQ(kept[1]["Picture"], "pic73");
+    EXPECT_EQ(kept[1]["pic_square"], "https://p.invalid/303.jpg");
+    EXPECT_TRUE(sameJson(heard->value["Value"], boxUsers(G().FriendsPlaying)));
+}
+
+TEST_F(FriendsTest, ValidationKeepingNoneRegistersAnEmptyList) {
+    answerQuery(Json::array({row("301")}));
+    validate(Json::array());
+    registered(Json::array());
+    fetch();
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_TRUE(sameJson(Json::array(), friendsUsing()));
+    auto u = env.service.requestsTo(First + "UpdateUserFriends");
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_EQ((*u[0].json)["fids"], "");
+}
+
+TEST_F(FriendsTest, AFailedValidationRegistersEveryRowAndKeepsTheServiceRecords) {
+    answerQuery(Json::array({row("301"), row("302")}));
+    env.service.on(First + "ValidateUsers", Reply::text("down", 500));
+    registered(Json::array({played("301", "71"), played("302", "72")}));
+    fetch();
+    EXPECT_EQ(heard->ok, 1);
+    auto u = env.service.requestsTo(First + "UpdateUserFriends");
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_EQ((*u[0].json)["fids"], ",301,302");
+    EXPECT_TRUE(sameJson(Json::array({played("301", "71"), played("302", "72")}), friendsUsing()));
+}
+
+TEST_F(FriendsTest, AFailedRegistrationReachesErrAndLeavesTheBoxes) {
+    answerQuery(Json::array({row("301")}));
+    validate(Json::array({"301"}));
+    env.service.on(First + "UpdateUserFriends", Reply::text("down", 500));
+    fetch();
+    EXPECT_EQ(heard->err, 1);
+    EXPECT_TRUE(std::holds_alternative<service::ServiceError>(heard->failure));
+    EXPECT_FALSE(G().FriendsPlaying->get(BoxKeys::Users));
+    EXPECT_EQ(friendsUsing().size(), 1u);
+}
+
+TEST_F(FriendsTest, NewFriendsArePickedUpOverThreeFetches) {
+    // The first fetch on a device flags nobody.
+    answerQuery(Json::array({row("301")}));
+    validate(Json::array({"301"}));
+    registered(Json::array({played("301", "71")}));
+    fetch();
+    EXPECT_FALSE(G().NewFriendsPlaying->get(BoxKeys::Users));
+    EXPECT_FALSE(G().settings->get("HaveNewFriendsPlaying"));
+
+    // Two more: appended last-first.
+    answerQuery(Json::array({row("301"), row("302"), row("303")}));
+    validate(Json::array({"301", "302", "303"}));
+    registered(Json::array({played("301", "71"), played("302", "72"), played("303", "73")}));
+    fetch();
+    Json expected = Json::array({played("303", "73"), played("302", "72")});
+    EXPECT_TRUE(sameJson(expected, boxUsers(G().NewFriendsPlaying)));
+    EXPECT_EQ(G().settings->get("HaveNewFriendsPlaying"), Json(true));
+
+    // Nobody new: the list stays, the setting stays true.
+    fetch();
+    EXPECT_TRUE(sameJson(expected, boxUsers(G().NewFriendsPlaying)));
+    EXPECT_EQ(G().settings->get("HaveNewFriendsPlaying"), Json(true));
+}
+
+TEST_F(FriendsTest, APlayerIdThatIsNotAllDigitsSendsNoQuery) {
+    env.logIn(Json{{"User", {{"Ids", "1 OR 1=1"}}}});
+    auto fb = FB::Create();
+    fb->GetUserFriendsUsing(ok(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(heard->err, 1);
+    EXPECT_TRUE(std::holds_alternative<platform::HttpEvent>(heard->failure));
+    EXPECT_TRUE(api.requests().empty());
+    EXPECT_TRUE(env.service.requests().empty());
+}
+
+TEST_F(FriendsTest, TheTokenIsNeverLogged) {
+    answerQuery(Json::array({row("301")}));
+    validate(Json::array({"301"}));
+    registered(Json::array({played("301", "71")}));
+    fetch();
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    *heard = {};
+    FB::Create()->GetUser(userOk(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    ASSERT_EQ(api.requestsTo("/fql").size(), 1u);
+    for (const auto& line : env.console) EXPECT_EQ(line.find(sdk().token), std::string::npos);
+    for (const auto& line : platformLog) EXPECT_EQ(line.find(sdk().token), std::string::npos);
+}
+
+// ---- Posts and invitations ----
+
+struct PostsTest : FBTest {
+    platform::RecordingMATHandler& mat() { return *testing_support::testServices().mat; }
+    std::map<std::string, std::string> lastPost() {
+        std::map<std::string, std::string> m;
+        if (sdk().requests.empty()) return m;
+        for (const auto& [k, v] : sdk().requests.back().params) m[k] = v;
+        return m;
+    }
+    void SetUp() override {
+        FBTest::SetUp();
+        sdk().requestAnswers["me/feed"] = requestReply(Json{{"id", "post1"}});
+        G().loginType = Account::Facebook;
+    }
+};
+
+// The picture's address up to its random number, which must lie in 1..max.
+void expectPicture(const std::string& actual, const std::string& prefix, int max) {
+    ASSERT_EQ(actual.substr(0, prefix.size()), prefix);
+    std::string tail = actual.substr(prefix.size());
+    ASSERT_FALSE(tail.empty());
+    ASSERT_TRUE(std::all_of(tail.begin(), tail.end(), ::isdigit)) << tail;
+    int n = std::stoi(tail);
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, max);
+}
+
+std::string actions(const std::string& name) {
+    return Json::array({{{"name", name}, {"link", Utils::FacebookPageURL}}}).dump();
+}
+
+TEST(FBRanks, PlacesTakeTheirEnding) {
+    std::vector<std::pair<int64_t, std::string>> cases = {{1, "I'm ranked 1st place"},
+                                                          {2, "I'm ranked 2nd place"},
+                                                          {3, "I'm ranked 3rd place"},
+                                                          {11, "I'm ranked 11th place"},
+                                                          {21, "I'm ranked 21th place"}};
+    for (const auto& [rank, text] : cases) EXPECT_EQ(FB::rankText(rank), text);
+}
+
+TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
+    struct Case {
+        std::string label;
+        std::function<void(FB::Object&, FB::Ok, FB::Err)> call;
+        std::string name, description, action;
+        std::string picturePrefix;  // followed by r(10000)
+        bool confirmation;
+        std::string link = Utils::FacebookProductPage;
+    };
+    auto fixed = [](const std::string& path) { return service::staticURL(path); };
+    std::vector<Case> cases = {
+        {"ShareChallenge",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.ShareChallenge("Cat", "Dog", "Cow", "None", "http://s.invalid/q/1.jpg",
+                              "Check out this photo on Pictowits.", "Play it on Pictowits!", true,
+                              ok, err);
+         },
+         "Check out this photo on Pictowits.", "Cat, Dog, Cow or None?", "Play it on Pictowits!",
+         "http://s.invalid/q/1.jpg?watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
+         true},
+        {"ShareChallenge, address with a query",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.ShareChallenge("A", "B", "C", "All", "http://s.invalid/q?id=4", "H", "Act", true, ok,
+                              err);
+         },
+         "H", "A, B, C or All?", "Act",
+         "http://s.invalid/q?id=4&watermark=cl&width=300&height=300&mode=crop&fbimagecache=", true},
+        {"FirstTimeHOF",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.FirstTimeHOF("Dana", "Israel", ok, err); },
+         "Dana is officially one of the best Pictowits players in Israel!",
+         "Working hard on conquering the rest of the world.", "Pictowits.",
+         fixed("/fb/FirstTimeHOF.jpg?fbimagecache="), false},
+        {"shareGameResult",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.shareGameResult(GameResult::Win, "Avi Cohen", ok, err);
+         },
+         "I just beat Avi Cohen on Pictowits.", "Do you have what it takes to beat me?",
+         "Challenge me on Pictowits.", "", true},
+        {"BragHOF WorldWide",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(1, "WorldWide", ok, err); },
+         "I'm ranked 1st place in the world!", "Who can beat me now?", "Challenge me on Pictowits",
+         fixed("/fb/WW_HOF.jpg?fbimagecache="), true},
+        {"BragHOF Friends",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(2, "Friends", ok, err); },
+         "I'm way better than my friends.", "I'm ranked 2nd place among all my friends!",
+         "Challenge me on Pictowits.", fixed("/fb/F_HOF.jpg?fbimagecache="), true},
+        {"BragHOF Contributions",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(3, "Contributions", ok, err); },
+         "I've been incredibly creative on Pictowits!",
+         "Do you have enough brain cells to beat me?", "Challenge me on Pictowits.",
+         fixed("/fb/CONT_HOF.jpg?fbimagecache="), true},
+        {"BragHOF country",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(11, "Israel", ok, err); },
+         "I'm ranked 11th place in Israel!", "Getting ready to take over the world.",
+         "Challenge me on Pictowits.", fixed("/fb/C_HOF.jpg?fbimagecache="), true},
+        {"AutoPost with a link",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.AutoPost(FB::FeedPost(Json{{"Header", "Hd"},
+                                          {"Description", "Ds"},
+                                          {"Picture", "http://p.invalid/x.jpg?n="},
+                                          {"Action", "Go"},
+                                          {"Link", "http://l.invalid"}}),
+                        ok, err);
+         },
+         "Hd", "Ds", "Go", "", false, "http://l.invalid"},
+        {"AutoPost, empty link",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.AutoPost(FB::FeedPost(Json{{"Header", "Hd"},
+                                          {"Description", "Ds"},
+                                          {"Picture", "p"},
+                                          {"Action", "Go"},
+                                          {"Link", ""}}),
+                        ok, err);
+         },
+         "Hd", "Ds", "Go", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        *heard = {};
+        sdk().requests.clear();
+        mat().calls.clear();
+        auto fb = FB::Create(FB::PermissionsTypes::Publish);
+        c.call(*fb, ok(), err());
+        EXPECT_EQ(static_cast<bool>(G().closeCB), c.confirmation);
+        if (G().closeCB) G().closeCB();
+        EXPECT_FALSE(G().closeCB);
+        ASSERT_TRUE(settleUntilHeard());
+        EXPECT_EQ(heard->ok, 1);
+        ASSERT_EQ(sdk().requests.size(), 1u);
+        EXPECT_EQ(sdk().requests[0].path, "me/feed");
+        EXPECT_EQ(sdk().requests[0].method, "POST");
+        auto p = lastPost();
+        EXPECT_EQ(p.size(), 6u);
+        EXPECT_EQ(p["name"], c.name);
+        EXPECT_EQ(p["description"], c.description);
+        EXPECT_EQ(p["caption"], "Pictowits");
+        EXPECT_EQ(p["link"], c.link);
+        EXPECT_EQ(p["actions"], actions(c.action));
+        if (!c.picturePrefix.empty()) expectPicture(p["picture"], c.picturePrefix, 10000);
+        ASSERT_EQ(mat().calls.size(), 1u);
+        EXPECT_EQ(mat().calls[0].function, "fbShared");
+    }
+}
+
+TEST_F(PostsTest, LevelUpAndStartPlay) {
+    G().CurUser.User().set("TotalLevel", 12);
+    auto fb = FB::Create(FB::PermissionsTypes::Publish);
+    fb->NewBrainLevelUp(ok(), err(), true);
+    EXPECT_FALSE(G().closeCB);
+    ASSERT_TRUE(settleUntilHeard());
+    auto p = lastPost();
+    EXPECT_EQ(p["name"], "I hit brain level 12 on Pictowits!");
+    EXPECT_EQ(p["description"], "Will you get a higher brain level than me?");
+    EXPECT_EQ(p["picture"], service::staticURL("/fb/pictowtis.jpg"));
+    EXPECT_EQ(p["actions"], actions("Beat me on Pictowits."));
+    EXPECT_EQ(mat().calls.size(), 1u);
+
+    *heard = {};
+    mat().calls.clear();
+    FB::Create(FB::PermissionsTypes::Publish)->StartPlay("Dana Levi", ok(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    p = lastPost();
+    EXPECT_EQ(p["name"], "Dana Levi started playing a game on Pictowits.");
+    EXPECT_EQ(p["link"], Utils::FacebookProductPage);
+    EXPECT_EQ(p["caption"], "Pictowits");
+    EXPECT_EQ(p["description"], "Come find your inner genius!");
+    EXPECT_EQ(p["actions"], actions("Pictowits"));
+    std::string pic = p["picture"];
+    std::string prefix = service::staticURL("/fb/started/");
+    ASSERT_EQ(pic.substr(0, prefix.size()), prefix);
+    EXPECT_NE(pic.find(".jpg?watermark=cl&w=300&h=300&mode=crop&fbimagecache="), std::string::npos);
+    EXPECT_TRUE(mat().calls.empty());
+}
+
+TEST_F(PostsTest, TheFirstTimePostIsMadeOncePerDeviceAndNotWhileAutoPostsAreOff) {
+    G().settings->set("HOFPost", platform::BoxValue(false));
+    G().settings->set("FBautoposts", platform::BoxValue(false));
+    EXPECT_FALSE(FB::Create()->FirstTimeHOF("D", "C", ok(), err()));
+    EXPECT_FALSE(FB::Create()->AutoPost(FB::FeedPost(Json{{"Header", "H"}}), ok(), err()));
+    EXPECT_EQ(G().settings->get("HOFPost"), Json(false));
+
+    G().settings->set("FBautoposts", std::nullopt);
+    EXPECT_TRUE(FB::Create()->FirstTimeHOF("D", "C", ok(), err()));
+    EXPECT_EQ(G().settings->get("HOFPost"), Json(true));
+    EXPECT_FALSE(FB::Create()->FirstTimeHOF("D", "C", ok(), err()));
+    env.settle();
+    EXPECT_EQ(sdk().requests.size(), 1u);
+}
+
+TEST_F(PostsTest, AnEmailAccountPostsNothingAndInvitesThroughTheConnectScreen) {
+    G().loginType = Account::Pictowits;
+    int connects = 0;
+    G().showFBConnectScreen = [&](const std::optional<std::string>& t) {
+        EXPECT_FALSE(t);
+        ++connects;
+    };
+    auto fb = FB::Create();
+    EXPECT_FALSE(fb->FirstTimeHOF("D", "C", ok(), err()));
+    EXPECT_FALSE(fb->AutoPost(FB::FeedPost(Json{{"Header", "H"}}), ok(), err()));
+    EXPECT_FALSE(fb->InviteFriend("5001", "Dana", nullptr, nullptr, nullptr));
+    EXPECT_FALSE(fb->InviteFriendThroughKey("5001", "Dana", nullptr, nullptr, nullptr));
+    EXPECT_FALSE(fb->StartPlay("Dana", ok(), err()));
+    env.settle();
+    EXPECT_EQ(connects, 3);
+    EXPECT_TRUE(sdk().logins.empty());
+    EXPECT_TRUE(sdk().dialogs.empty());
+    fb->NewBrainLevelUp(ok(), err(), true);
+    EXPECT_EQ(sdk().logouts, 1);
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(sdk().requests.size(), 1u);
+}
+
+TEST_F(PostsTest, AnInvitationOpensTheDialogReportsAndHandsOnItsResult) {
+    struct Case {
+        bool throughKey;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {false,
+         "Come play with me on Pictowits - the social gaming zone for people with brain cells. "
+         "Can you beat me?"},
+        {true,
+         "Please send me a rescue key in Pictowits! Lets see if I can steal your brain cells in "
+         "this picture guessing game."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.throughKey);
+        sdk().dialogs.clear();
+        mat().calls.clear();
+        std::vector<std::string> results;
+        auto fb = FB::Create();
+        auto dialogOk = [&results](const std::string& r) { results.push_back(r); };
+        if (c.throughKey)
+            fb->InviteFriendThroughKey("5001", "Dana", dialogOk, err(), nullptr);
+        else
+            fb->InviteFriend("5001", "Dana", dialogOk, err(), nullptr);
+        ASSERT_TRUE(env.pumpUntil([&] { return !results.empty(); }));
+        ASSERT_EQ(sdk().dialogs.size(), 1u);
+        EXPECT_EQ(sdk().dialogs[0].path, "apprequests");
+        EXPECT_EQ(sdk().dialogs[0].params,
+                  (platform::SocialParams{
+                      {"to", "5001"}, {"title", "Pictowits"}, {"message", c.message}}));
+        ASSERT_EQ(mat().calls.size(), 1u);
+        EXPECT_EQ(mat().calls[0].function, "invited");
+        EXPECT_EQ(results, std::vector<std::string>{sdk().dialogAnswer.response});
+        EXPECT_FALSE(fb->fbCommand());
+        // A late dialog event still reaches dialogOk.
+        fb->fbListener(SocialEvent{"dialog", "", "", "Dialog cancelled", false});
+        EXPECT_EQ(results.back(), "Dialog cancelled");
+    }
+}
+
+TEST_F(PostsTest, AChallengeWithoutACaptionPostsNothing) {
+    auto fb = FB::Create();
+    EXPECT_TRUE(fb->ShareChallenge("A", std::nullopt, "C", "D", "http://p.invalid/1.jpg", "H",
+                                   "Act", true, ok(), err()));
+    env.settle();
+    EXPECT_FALSE(G().closeCB);
+    EXPECT_TRUE(sdk().logins.empty());
+    EXPECT_FALSE(fb->fbCommand());
+}
+
+// ---- Pictures ----
+
+struct PicturesTest : FBTest {
+    std::vector<FB::UserPic> got;
+    FB::UserPicCB collect() {
+        return [this](const FB::UserPic& p) { got.push_back(p); };
+    }
+    std::string picture() {
+        auto bytes =
+            platform::files::readText("Images/PopUp/player.png", platform::Folder::Resource);
+        EXPECT_TRUE(bytes && bytes->size() > 100);
+        return bytes.value_or("");
+    }
+    void servePicture(const std::string& id) {
+        Reply r = Reply::text(picture());
+        r.contentType = "image/png";
+        api.on("/" + id + "/picture", r);
+    }
+    std::optional<std::string> mapped(const std::string& id) {
+        auto map = Utils::loadTable("fbData");
+        if (!map || !map->contains(id)) return std::nullopt;
+        return (*map)[id].get<std::string>();
+    }
+    bool waitForPicture() {
+        return env.pumpUntil([this] { return !got.empty(); });
+    }
+};
+
+TEST_F(PicturesTest, TheTwoFixedIdsShowTheirResourcePictureAtOnce) {
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {SytemUserId, "Images/AddQ/sysicon.png"}, {UnknownUserId, "Images/PopUp/player.png"}};
+    for (const auto& [id, file] : cases) {
+        SCOPED_TRACE(id);
+        got.clear();
+        FB::Create()->GetUserPic(id, 0, 0, collect(), 38, 38);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].fileName, file);
+        ASSERT_TRUE(got[0].target);
+        EXPECT_EQ(got[0].target->pic, got[0].target->FBuserPic);
+        EXPECT_FALSE(mapped(id));
+    }
+    env.settle();
+    EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(PicturesTest, APictureIsDownloadedOnceAndThenShownFromTheCache) {
+    servePicture("5001");
+    for (auto size : {std::optional<double>(), std::optional<double>(38)}) {
+        SCOPED_TRACE(size ? "38" : "default");
+        got.clear();
+        api.clearRecords();
+        auto fb = FB::Create();
+        fb->GetUserPic("5001", 0, 0, collect(), size, size);
+        ASSERT_TRUE(waitForPicture());
+        ASSERT_EQ(got.size(), 1u);
+        ASSERT_TRUE(got[0].target);
+        EXPECT_EQ(got[0].target->pic->width(), size.value_or(50));
+        EXPECT_EQ(got[0].target->pic->height(), size.value_or(50));
+        EXPECT_EQ(mapped("5001"), got[0].fileName);
+        EXPECT_EQ(got[0].fileName.substr(0, 10), "friend5001");
+        EXPECT_EQ(got[0].fileName.substr(got[0].fileName.size() - 8), "_150.jpg");
+    }
+    // The first call fetched it; the second found it in the cache.
+    EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(PicturesTest, AFileOf100BytesIsFetchedAgainUnderAFreshName) {
+    platform::files::writeText("friend5002old_150.jpg", platform::Folder::Caches,
+                               std::string(100, 'x'));
+    Utils::saveTable(Json{{"5002", "friend5002old_150.jpg"}}, "fbData");
+    servePicture("5002");
+    FB::Create()->GetUserPic("5002", 0, 0, collect());
+    EXPECT_TRUE(got.empty());
+    ASSERT_TRUE(waitForPicture());
+    ASSERT_TRUE(got[0].target);
+    EXPECT_NE(got[0].fileName, "friend5002old_150.jpg");
+    auto reqs = api.requestsTo("/5002/picture");
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].query, "width=150&height=150");
+}
+
+TEST_F(PicturesTest, AFailedDownloadLeavesTheNameAndReportsTheError) {
+    api.on("/5003/picture", Reply::text("gone", 404));
+    FB::Create()->GetUserPic("5003", 0, 0, collect());
+    ASSERT_TRUE(waitForPicture());
+    env.settle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].isError);
+    EXPECT_FALSE(got[0].target);
+    auto name = mapped("5003");
+    ASSERT_TRUE(name);
+    EXPECT_FALSE(platform::files::exists(*name, platform::Folder::Caches));
+}
+
+TEST_F(PicturesTest, ATinyBodyIsFetchedUpToTheBound) {
+    G().cacheDownloadTries = 3;
+    api.on("/5004/picture", Reply::text("tiny"));
+    FB::Create()->GetUserPic("5004", 0, 0, collect());
+    ASSERT_TRUE(waitForPicture());
+    env.settle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].isError);
+    EXPECT_EQ(api.requestsTo("/5004/picture").size(), 3u);
+    EXPECT_FALSE(platform::files::exists(*mapped("5004"), platform::Folder::Caches));
+}
+
+TEST_F(PicturesTest, AnIdThatIsNotAllDigitsDownloadsNothing) {
+    FB::Create()->GetUserPic("../5005", 0, 0, collect());
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].isError);
+    env.settle();
+    EXPECT_TRUE(api.requests().empty());
+    EXPECT_FALSE(Utils::loadTable("fbData"));
+}
+
+TEST_F(PostsTest, TheDesktopSdkCarriesTheRecordAndAPostOverTheWire) {
+    platform::setSocialSdk(platform::makeDesktopSocialSdk());
+    platform::socialSettings().accessToken = "desktop-token-77";
+    api.on("/me", Reply::json(Json{{"id", "5551"},
+                                   {"first_name", "Dana"},
+                                   {"last_name", "Levi"},
+                                   {"gender", "female"},
+                                   {"locale", "en_US"}}));
+    api.on("/me/feed", Reply::json(Json{{"id", "5551_9"}}));
+    auto fb = FB::Create(FB::PermissionsTypes::AllInfo);
+    fb->GetUser(userOk(), err());
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_TRUE(sameJson(
+        Json{{"id", "5551"}, {"first_name", "Dana"}, {"last_name", "Levi"}, {"gender", "female"}},
+        heard->value));
+
+    *heard = {};
+    fb->BragHOF(2, "Friends", ok(), err());
+    if (G().closeCB) G().closeCB();
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_EQ(heard->value["id"], "5551_9");
+    auto posts = api.requestsTo("/me/feed");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].method, "POST");
+    EXPECT_NE(posts[0].body.find("name=I%27m%20way%20better%20than%20my%20friends."),
+              std::string::npos)
+        << posts[0].body;
+    EXPECT_NE(posts[0].body.find("caption=Pictowits"), std::string::npos);
+    for (const auto& line : env.console)
+        EXPECT_EQ(line.find("desktop-token-77"), std::string::npos);
+    for (const auto& line : platformLog)
+        EXPECT_EQ(line.find("desktop-token-77"), std::string::npos);
+    platform::setSocialSdk(testing_support::testServices().social);
+}
+
+TEST_F(PostsTest, TheConfirmationLaysOutItsLinesAndPutsTheCloseHookBack) {
+    auto before = testing_support::leftovers();
+    int earlier = 0;
+    G().closeCB = [&earlier] { ++earlier; };
+    auto alert =
+        std::dynamic_pointer_cast<Utils::AlertGroup>(FB::showConfirmation(FB::postedMessage));
+    ASSERT_TRUE(alert);
+    const auto& box = alert->box();
+    std::vector<std::shared_ptr<platform::TextObject>> lines;
+    std::shared_ptr<platform::DisplayObject> close;
+    for (int i = 1; i <= box->numChildren(); ++i) {
+        auto c = box->child(i);
+        if (!c) continue;
+        if (auto t = std::dynamic_pointer_cast<platform::TextObject>(c); t && !t->text().empty())
+            lines.push_back(t);
+        if (c->name == "postedClose") close = c;
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]->text(), "You got it!");
+    EXPECT_EQ(lines[1]->text(), "We posted this activity");
+    EXPECT_EQ(lines[2]->text(), "on your wall.");
+    EXPECT_EQ(lines[1]->y - lines[0]->y, 40);
+    EXPECT_EQ(lines[2]->y - lines[1]->y, 30);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->width(), 22);
+    G().closeCB();
+    EXPECT_EQ(earlier, 0);
+    EXPECT_FALSE(alert->parent());
+    ASSERT_TRUE(G().closeCB);
+    G().closeCB();
+    EXPECT_EQ(earlier, 1);
+    G().closeCB = nullptr;
+    env.settle();
+    EXPECT_EQ(testing_support::leftovers(), before);
+}
+
+struct FBSimulatorTest : FBTest {
+    static testing_support::TestRuntimeOptions simulator() {
+        testing_support::TestRuntimeOptions o;
+        o.device.environment = "simulator";
+        return o;
+    }
+    FBSimulatorTest() : FBTest(simulator()) {}
+};
+
+TEST_F(FBSimulatorTest, GetUserAnswersAfterATenthOfASecondWithoutTheSdk) {
+    auto fb = FB::Create(FB::PermissionsTypes::AllInfo);
+    fb->GetUser(userOk(), err());
+    env.runtime.advance(90);
+    EXPECT_EQ(heard->ok, 0);
+    env.runtime.advance(20);
+    ASSERT_EQ(heard->ok, 1);
+    EXPECT_TRUE(sdk().logins.empty());
+    EXPECT_TRUE(sdk().requests.empty());
+    for (const char* key : {"id", "first_name", "last_name", "gender"})
+        EXPECT_TRUE(heard->value.contains(key)) << key;
+    EXPECT_EQ(heard->value["gender"], "male");
+    EXPECT_FALSE(heard->value.contains("location"));
+    EXPECT_FALSE(heard->value.contains("picture"));
+}
+
+TEST_F(FBSimulatorTest, TheThirdFriendsCallDeliversFourRowsStartingWithTheSecondCallsRows) {
+    G().FriendsPlaying = std::make_shared<MemoryBox>();
+    G().NewFriendsPlaying = std::make_shared<MemoryBox>();
+    env.service.on(First + "ValidateUsers", Reply::text("down", 500));
+    env.service.on(First + "UpdateUserFriends", Reply::json(envelope(Json::array())));
+    auto fb = FB::Create();
+    std::vector<std::string> ids;
+    for (int call = 0; call < 3; ++call) {
+        *heard = {};
+        env.service.clearRecords();
+        fb->GetUserFriendsUsing(ok(), err());
+        ASSERT_TRUE(settleUntilHeard());
+        auto v = env.service.requestsTo(First + "ValidateUsers");
+        ASSERT_EQ(v.size(), 1u);
+        ids.push_back((*v[0].json)["ids"].get<std::string>());
+    }
+    EXPECT_TRUE(sdk().logins.empty());
+    EXPECT_TRUE(api.requests().empty());
+    ASSERT_EQ(std::count(ids[1].begin(), ids[1].end(), ','), 1);
+    ASSERT_EQ(std::count(ids[2].begin(), ids[2].end(), ','), 3);
+    EXPECT_EQ(ids[2].substr(0, ids[1].size() - 1), ids[1].substr(0, ids[1].size() - 1));
+}
+
+}  // namespace
+}  // namespace servicetest
