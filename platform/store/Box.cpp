@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/net/Json.h"
@@ -110,6 +111,12 @@ class SqliteBox : public Box {
 
     void close() {
         std::lock_guard<std::mutex> lock(m_);
+        if (db_ && !waiting_.empty()) {
+            writeWaiting();
+            if (!waiting_.empty())
+                log("box \"" + name_ + "\" closed with " + std::to_string(waiting_.size()) +
+                    " values it could not save");
+        }
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
         closed_ = true;
@@ -122,6 +129,7 @@ class SqliteBox : public Box {
             auto it = memory_.find(key);
             return it == memory_.end() ? std::nullopt : std::optional<BoxValue>(it->second);
         }
+        if (auto w = waiting_.find(key); w != waiting_.end()) return w->second;
         Statement st(db_, "SELECT value FROM kv WHERE key = ?1");
         if (!st) return std::nullopt;
         sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -147,22 +155,10 @@ class SqliteBox : public Box {
                 memory_[key] = *value;
             return;
         }
-        int rc;
-        if (removing) {
-            Statement st(db_, "DELETE FROM kv WHERE key = ?1");
-            sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            rc = st ? sqlite3_step(st.s) : SQLITE_ERROR;
-        } else {
-            // A player's text may be broken UTF-8; dump() would throw on it.
-            std::string text = value->dump(-1, ' ', false, BoxValue::error_handler_t::replace);
-            Statement st(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
-            sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st.s, 2, text.data(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
-            rc = st ? sqlite3_step(st.s) : SQLITE_ERROR;
-        }
-        if (rc != SQLITE_DONE)
-            log("box \"" + name_ + "\" could not save a value: " + sqlite3_errmsg(db_));
+        // What the file cannot take yet (another process holds it) waits here, is read back from
+        // here, and goes in with the next write or at close.
+        waiting_[key] = removing ? std::nullopt : value;
+        writeWaiting();
     }
 
     std::vector<std::string> keys() const override {
@@ -172,19 +168,70 @@ class SqliteBox : public Box {
             for (auto& [k, v] : memory_) out.push_back(k);
             return out;
         }
+        std::set<std::string> found;
         Statement st(db_, "SELECT key FROM kv ORDER BY key");
         while (st && sqlite3_step(st.s) == SQLITE_ROW)
             if (auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)))
-                out.emplace_back(key);
+                found.emplace(key);
+        for (auto& [key, value] : waiting_) {
+            if (value)
+                found.insert(key);
+            else
+                found.erase(key);
+        }
+        out.assign(found.begin(), found.end());
         return out;
     }
 
   private:
+    int writeOne(const std::string& key, const std::optional<BoxValue>& value) {
+        if (!value) {
+            Statement st(db_, "DELETE FROM kv WHERE key = ?1");
+            if (!st) return sqlite3_errcode(db_);
+            sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            return sqlite3_step(st.s);
+        }
+        // A player's text may be broken UTF-8; dump() would throw on it.
+        std::string text = value->dump(-1, ' ', false, BoxValue::error_handler_t::replace);
+        Statement st(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
+        if (!st) return sqlite3_errcode(db_);
+        sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st.s, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return sqlite3_step(st.s);
+    }
+
+    // While another process holds the file, the first refusal ends the round: every further
+    // write would wait as long again.
+    void writeWaiting() {
+        bool allWritten = true;
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            int rc = writeOne(it->first, it->second);
+            if (rc == SQLITE_DONE) {
+                it = waiting_.erase(it);
+                continue;
+            }
+            allWritten = false;
+            bool busy = judge(rc) == Opened::Busy;
+            if (!waitLogged_) {
+                waitLogged_ = true;
+                log("box \"" + name_ + "\" " +
+                    (busy ? std::string("is in use by another process")
+                          : "could not save a value: " + std::string(sqlite3_errmsg(db_))) +
+                    "; its new values wait in memory");
+            }
+            if (busy) return;
+            ++it;
+        }
+        if (allWritten) waitLogged_ = false;
+    }
+
     std::string path_;
     mutable std::mutex m_;
     sqlite3* db_ = nullptr;
     bool closed_ = false;
     std::map<std::string, BoxValue> memory_;  // only when the file cannot be used this run
+    std::map<std::string, std::optional<BoxValue>> waiting_;  // absent: a removal
+    bool waitLogged_ = false;
 };
 
 std::mutex& registryMutex() {

@@ -1,4 +1,5 @@
-// Named key-value boxes with automatic saving: every set is durable when it returns.
+// Named key-value boxes with automatic saving: every set is durable when it returns, except while
+// another process holds the file: then it waits in memory, is read back, and goes in later.
 #pragma once
 
 #include <memory>

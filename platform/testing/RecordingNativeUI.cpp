@@ -6,6 +6,7 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/draw/Picture.h"
 #include "platform/store/Paths.h"
 
 namespace fs = std::filesystem;
@@ -158,6 +159,7 @@ bool RecordingNativeUI::handOverPhoto(const std::string& picturePath) {
     if (auto target = pathFor(req.file, req.folder)) {
         std::error_code ec;
         ok = fs::copy_file(picturePath, *target, fs::copy_options::overwrite_existing, ec) && !ec;
+        if (ok) forgetPicture(req.file, req.folder);
     }
     if (!ok) log("the test picture could not be handed over");
     if (req.done) guarded("photo listener", [&] { req.done(ok); });

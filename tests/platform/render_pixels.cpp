@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/Bridges.h"
+#include "platform/device/NativeUI.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
 #include "platform/net/Http.h"
@@ -514,6 +515,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [](RenderTest&) -> std::optional<Color> {
                         EXPECT_TRUE(blurPictureFile(*pathFor("pic.png", Folder::Caches), 1));
                         return kRedC;
+                    }},
+        RewriteCase{"PhotoTaken",
+                    [](RenderTest& rt) -> std::optional<Color> {
+                        auto& f = static_cast<PictureRewrite&>(rt);
+                        f.bluePngBytes();
+                        bool done = false;
+                        native().takePhoto("pic.png", Folder::Caches, [&](bool ok) { done = ok; });
+                        EXPECT_TRUE(f.runtime().nativeUI().handOverPhoto(
+                            *pathFor("blue.png", Folder::Temporary)));
+                        EXPECT_TRUE(done);
+                        return kBlueC;
                     }},
         RewriteCase{"Download",
                     [](RenderTest& rt) -> std::optional<Color> {

@@ -230,6 +230,48 @@ TEST(Box, ABoxLockedByAnotherProcessIsKeptAndUsedInMemory) {
     EXPECT_FALSE(box->get("LoginType")) << "values of a held box last only that run";
 }
 
+// A box that opened sound and is then held by another process while the game writes: the
+// values written read back at once and reach the file once it is free again.
+TEST(Box, ValuesWrittenWhileAnotherProcessHoldsTheFileAreKept) {
+    TestRuntime t;
+    auto box = Box::open("settings");
+    box->set("UserName", "player@example.com");
+    box->set("Sound", true);
+    {
+        OtherConnection other(boxFile("settings"));
+        ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+        auto lines = logLinesOf([&] {
+            box->set("UserName", "other@example.com");
+            box->set("Sound", std::nullopt);
+            box->set("LoginType", 2);
+        });
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find("in use"), std::string::npos) << lines[0];
+        EXPECT_EQ(box->get("UserName"), BoxValue("other@example.com"));
+        EXPECT_FALSE(box->get("Sound"));
+        EXPECT_EQ(box->get("LoginType"), BoxValue(2));
+        EXPECT_EQ(box->keys(), (std::vector<std::string>{"LoginType", "UserName"}));
+        other.exec("COMMIT");
+    }
+    // The next write, or closing the box, puts what waited into the file.
+    box->set("Volume", 1);
+    closeAllBoxes();
+    box = Box::open("settings");
+    EXPECT_EQ(box->get("UserName"), BoxValue("other@example.com"));
+    EXPECT_FALSE(box->get("Sound"));
+    EXPECT_EQ(box->get("LoginType"), BoxValue(2));
+    EXPECT_EQ(box->get("Volume"), BoxValue(1));
+
+    {
+        OtherConnection other(boxFile("settings"));
+        ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+        logLinesOf([&] { box->set("UserName", "third@example.com"); });
+        other.exec("COMMIT");
+    }
+    closeAllBoxes();
+    EXPECT_EQ(Box::open("settings")->get("UserName"), BoxValue("third@example.com"));
+}
+
 // A row without a key, which older files allowed, is passed over; new files refuse one.
 TEST(Box, ARowWithoutAKeyIsSkipped) {
     TestRuntime t;
