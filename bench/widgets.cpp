@@ -1,6 +1,7 @@
 // A frame of a long list while it scrolls on with momentum: advance plus a headless draw at the
-// phone's 640 x 1136. Rows off screen are passed over by their bounds, so 2,000 rows should cost
-// little more than 200.
+// phone's 640 x 1136. A table's rows far from the screen are not looked at, so 2,000 of them
+// cost what 200 do; row groups of a plain scroll view are passed over by bounds re-checked
+// against what each holds, a little for every row.
 // And what one scroll through a long list leaves held.
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,32 @@ namespace {
 
 constexpr double kRowH = 59;
 
-ScrollViewPtr buildList(int rows) {
+// What each row shows: a picture, a name and a line of points.
+void drawRow(Group* row, int i) {
+    newImageRect(row, "Widgets/plain/switchKnob.png", 40, 40)->x = 16;
+    newText(row, "Player " + std::to_string(i + 1), 66, 8, fonts::systemFontBold, 16);
+    newText(row, std::to_string(i * 37 % 1000) + " points", 66, 32, fonts::systemFont, 12);
+}
+
+// The long list as row groups placed in a scroll view by hand, or as a table view's rows.
+enum class ListKind { Groups, Table };
+
+ScrollViewPtr buildList(int rows, ListKind kind) {
+    if (kind == ListKind::Table) {
+        TableViewOptions o;
+        o.view.width = 320;
+        o.view.height = 568 - 52;
+        o.view.horizontalScrollDisabled = true;
+        auto table = newTableView(&rt().stage(), o);
+        for (int i = 0; i < rows; ++i) {
+            TableRowOptions r;
+            r.rowHeight = kRowH;
+            r.rowColor = Color::rgba(20 + i % 3 * 10, 20 + i % 3 * 10, 20 + i % 3 * 10, 255);
+            r.onRender = [i](const TableRowEvent& e) { drawRow(e.row.get(), i); };
+            table->insertRow(r);
+        }
+        return table;
+    }
     ScrollViewOptions o;
     o.width = 320;
     o.height = 568 - 52;
@@ -32,10 +58,7 @@ ScrollViewPtr buildList(int rows) {
         auto row = newGroup();
         auto bg = newRect(row.get(), 8, 0, 304, kRowH - 1);
         bg->setFillColor(20 + i % 3 * 10);
-        newImageRect(row.get(), "Widgets/plain/switchKnob.png", 40, 40)->x = 16;
-        newText(row.get(), "Player " + std::to_string(i + 1), 66, 8, fonts::systemFontBold, 16);
-        newText(row.get(), std::to_string(i * 37 % 1000) + " points", 66, 32, fonts::systemFont,
-                12);
+        drawRow(row.get(), i);
         row->y = i * kRowH;
         view->insert(row);
     }
@@ -54,7 +77,7 @@ void swipe(Runtime& rt, bool up) {
     in.touch(Phase::Ended, 160, y1);
 }
 
-void BM_ScrollingListFrame(benchmark::State& state) {
+void BM_ScrollingListFrame(benchmark::State& state, ListKind kind) {
     int rows = static_cast<int>(state.range(0));
     RuntimeOptions ro;
     Runtime rt(std::make_unique<VirtualClock>(), ro);
@@ -64,7 +87,7 @@ void BM_ScrollingListFrame(benchmark::State& state) {
         return;
     }
     rt.setRenderer(renderer.get());
-    auto view = buildList(rows);
+    auto view = buildList(rows, kind);
     // Every row is drawn once first (pictures decoded, fonts opened, bounds measured); the
     // texts of rows unseen for a while are made again as they show, as on screen.
     double bottom = view->viewHeight() - rows * kRowH;
@@ -105,7 +128,7 @@ void BM_MemoryAfterOneScroll(benchmark::State& state) {
         rt.setRenderer(renderer.get());
         rt.frame();
         double before = bench::residentMB();
-        auto view = buildList(rows);
+        auto view = buildList(rows, ListKind::Groups);
         double built = bench::residentMB();
         double bottom = view->viewHeight() - rows * kRowH;
         for (double y = 0; y > bottom; y -= view->viewHeight() / 2) {
@@ -168,7 +191,12 @@ BENCHMARK(BM_DeletingTableRowsOneByOne)
     ->Arg(16000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollingListFrame)
+BENCHMARK_CAPTURE(BM_ScrollingListFrame, groups, ListKind::Groups)
+    ->ArgName("rows")
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScrollingListFrame, table, ListKind::Table)
     ->ArgName("rows")
     ->Arg(200)
     ->Arg(2000)

@@ -165,6 +165,14 @@ class Group : public DisplayObject {
     void setSize(double w, double h) override;
     Rect2 localBounds() const override;
 
+    // A group that knows where its children lie (a table, by its rows) gives the ones that can
+    // draw into `area` (in its own units), in drawing order, and the renderer passes over the
+    // rest without looking into them. False: it does not know, and every child is looked at.
+    virtual bool childrenWithin(const Rect2& area, std::vector<DisplayObject*>& out) const {
+        (void)area, (void)out;
+        return false;
+    }
+
     // A group normally turns around its own origin; with this set, its reference point lies
     // at anchorX/anchorY of its children's bounds.
     bool anchorChildren = false;

@@ -337,7 +337,14 @@ class SdlRenderer final : public Renderer {
         } else if (const Rect2* b = boundOf(g); b && !w.mapRect(grow(*b, 0.01)).intersects(clip)) {
             return;
         }
-        for (const auto& child : g.children()) drawNode(*child, w, alpha, inner);
+        const auto& kids = g.children();
+        std::vector<DisplayObject*> near;
+        if (kids.size() > kMaxMeasuredChildren && w.a * w.d - w.b * w.c != 0 &&
+            g.childrenWithin(w.inverse().mapRect(inner), near)) {
+            for (DisplayObject* child : near) drawNode(*child, w, alpha, inner);
+        } else {
+            for (const auto& child : kids) drawNode(*child, w, alpha, inner);
+        }
         if (g.clips) setClip(clip);
     }
 

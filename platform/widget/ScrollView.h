@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Display.h"
 #include "platform/core/Events.h"
@@ -25,6 +26,11 @@ class ScrollContent : public Group {
     // reads them, once placeLater() was called.
     std::function<void()> placer;
     void placeLater() { needsArrange(); }
+    // Children that their view knows the places of (a table's rows) are drawn from its answer.
+    std::function<bool(const Rect2&, std::vector<DisplayObject*>&)> within;
+    bool childrenWithin(const Rect2& area, std::vector<DisplayObject*>& out) const override {
+        return within && within(area, out);
+    }
 
   protected:
     void arrange() override {

@@ -24,6 +24,23 @@ void TableView::placeRows() {
     unplacedFrom_ = rows_.size();
 }
 
+bool TableView::rowsWithin(const Rect2& area, std::vector<DisplayObject*>& out) {
+    auto& c = content();
+    // Only a content of rows alone is known by its rows.
+    if (size_t(c.numChildren()) != rows_.size()) return false;
+    placeRows();
+    double reach = std::max(viewHeight(), area.h);
+    double top = area.y - reach, bottom = area.y + area.h + reach;
+    auto it = std::upper_bound(rows_.begin(), rows_.end(), top,
+                               [](double y, const Row& r) { return y < r.y + r.height; });
+    for (; it != rows_.end() && it->y < bottom; ++it) out.push_back(it->group.get());
+    // Rows inserted between others were added to the content last: draw in the content's order.
+    std::sort(out.begin(), out.end(), [&c](const DisplayObject* a, const DisplayObject* b) {
+        return c.indexOf(a) < c.indexOf(b);
+    });
+    return true;
+}
+
 Rect2 TableView::contentExtent() const {
     // A content of rows alone is as high as its rows, known without measuring each of them.
     auto& c = *contentPtr();
@@ -135,6 +152,10 @@ TableViewPtr newTableView(Group* parent, TableViewOptions options) {
     std::weak_ptr<TableView> weak = t;
     t->content().placer = [weak] {
         if (auto self = weak.lock()) self->placeRows();
+    };
+    t->content().within = [weak](const Rect2& area, std::vector<DisplayObject*>& out) {
+        auto self = weak.lock();
+        return self && self->rowsWithin(area, out);
     };
     return t;
 }

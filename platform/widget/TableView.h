@@ -1,4 +1,6 @@
-// A scroll view of rows of given heights, each drawn once when it is inserted.
+// A scroll view of rows of given heights, each drawn once when it is inserted. A row is drawn
+// while its band, where the table places it, lies within a view's height of what shows: what a
+// row draws further out than that from its band shows only while the row is near.
 #pragma once
 
 #include <deque>
@@ -77,6 +79,8 @@ class TableView : public ScrollView {
     };
     // Places the rows from the first one that moved.
     void placeRows();
+    // The rows near a content area, for drawing.
+    bool rowsWithin(const Rect2& area, std::vector<DisplayObject*>& out);
     // Rows from this index on wait to be placed.
     void movedFrom(size_t index);
     void sendTouch(RowTouchPhase phase, int index);

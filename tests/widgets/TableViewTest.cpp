@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/draw/Renderer.h"
 #include "platform/widget/TableView.h"
 #include "tests/support/TestRuntime.h"
 
@@ -211,6 +213,55 @@ TEST_F(TableViewTest, HostedListThatScrollsNeitherWayStillReportsItsRows) {
     rt.drag(160, 250, 160, 120, 300, 10);
     EXPECT_LT(outer->getContentPosition().y, -50) << "the outer view took the drag";
     EXPECT_EQ(touches, (std::vector<std::string>{"press:3", "cancel:3"}));
+}
+
+// A long table draws the rows near what shows and passes over the others; whatever brings a
+// row into view shows in the next frame, in the content's drawing order.
+TEST(TableViewDrawing, RowsThatComeIntoViewAreDrawn) {
+    TestRuntime rt;
+    auto renderer = Renderer::headless(640, 1136);
+    if (!renderer) GTEST_SKIP() << "no headless renderer in this build";
+    auto colourAt = [&](double cx, double cy) {
+        renderer->draw(rt.rt());
+        SDL_Surface* s = renderer->surface();
+        auto* p = static_cast<const Uint8*>(s->pixels) + int(cy * 2) * s->pitch + int(cx * 2) * 4;
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(*reinterpret_cast<const Uint32*>(p), s->format, &r, &g, &b, &a);
+        return Color{r, g, b, a};
+    };
+    // Row i is grey i, 50 high.
+    auto row = [](int i) {
+        TableRowOptions r;
+        r.rowHeight = 50;
+        r.noLine = true;
+        r.rowColor = Color::grey(i);
+        return r;
+    };
+    TableViewOptions o;
+    o.view.width = 320, o.view.height = 300;
+    auto table = newTableView(nullptr, o);
+    for (int i = 1; i <= 200; ++i) table->insertRow(row(i));
+    EXPECT_EQ(colourAt(160, 25), Color::grey(1));
+    table->scrollToPosition(-150 * 50, 0);
+    EXPECT_EQ(colourAt(160, 25), Color::grey(151));
+    // Inserted above: the rows under it move down one; the new row stands at its place.
+    table->insertRow(row(250), 100);
+    EXPECT_EQ(colourAt(160, 25), Color::grey(150));
+    table->scrollToPosition(-99 * 50, 0);
+    EXPECT_EQ(colourAt(160, 25), Color::grey(250));
+    EXPECT_EQ(colourAt(160, 75), Color::grey(100));
+    table->deleteRow(1);
+    EXPECT_EQ(colourAt(160, 25), Color::grey(100));
+    // Something that is no row in the content: every child is looked at again.
+    auto mark = newRect(nullptr, 0, 99 * 50 + 10, 20, 20);
+    mark->fill = Color::rgba(255, 0, 0);
+    table->insert(mark);
+    EXPECT_EQ(colourAt(10, 20), Color::rgba(255, 0, 0));
+    mark->removeSelf();
+    // What a row above the view draws below its band shows with it.
+    auto below = newRect(table->rowGroup(99).get(), 0, 60, 20, 20);
+    below->fill = Color::rgba(0, 0, 255);
+    EXPECT_EQ(colourAt(10, 20), Color::rgba(0, 0, 255));
 }
 
 }  // namespace
