@@ -343,9 +343,44 @@ class SdlRenderer final : public Renderer {
             g.childrenWithin(w.inverse().mapRect(inner), near)) {
             for (DisplayObject* child : near) drawNode(*child, w, alpha, inner);
         } else {
-            for (const auto& child : kids) drawNode(*child, w, alpha, inner);
+            bool many = kids.size() > kMaxMeasuredChildren;
+            for (size_t i = 0; i < kids.size(); ++i) {
+                if (many) warm(kids, i);
+                drawNode(*kids[i], w, alpha, inner);
+            }
         }
         if (g.clips) setClip(clip);
+    }
+
+    // Asks, in steps, for the memory of the children a few ahead of the one drawn: passing over
+    // a long list of row groups off screen costs the reads of what each row was measured from,
+    // and these then overlap instead of waiting one after another.
+    static void fetch(const void* p) { __builtin_prefetch(p); }
+    void warm(const std::vector<ObjPtr>& kids, size_t i) {
+        size_t n = kids.size();
+        if (i + 12 < n) {
+            const DisplayObject& o = *kids[i + 12];
+            fetch(&o.x);
+            fetch(&o.renderCache);
+            if (isGroup(o)) fetch(&static_cast<const Group&>(o).clips);
+        }
+        if (i + 8 < n) {
+            DisplayObject& o = *kids[i + 8];
+            if (o.renderCache) fetch(o.renderCache.get());
+            if (isGroup(o)) {
+                const auto& cv = static_cast<Group&>(o).children();
+                if (!cv.empty()) fetch(cv.data()), fetch(&cv.back());
+            }
+        }
+        if (i + 4 < n) {
+            DisplayObject& o = *kids[i + 4];
+            if (!isGroup(o)) return;
+            for (const auto& c : static_cast<Group&>(o).children()) fetch(&c->x);
+            if (o.renderCache && typeid(*o.renderCache) == typeid(NodeCache)) {
+                auto& stamps = static_cast<NodeCache&>(*o.renderCache).stamps;
+                if (!stamps.empty()) fetch(stamps.data()), fetch(&stamps.back());
+            }
+        }
     }
 
     // ---- bounds of groups ----
