@@ -388,13 +388,23 @@ class SdlRenderer final : public Renderer {
     // and re-checking it every frame would cost as much as that.
     static constexpr size_t kMaxMeasuredChildren = 64;
 
+    // Each value folded and through its own odd multiplier, so that the products do not wait on
+    // one another: this runs for every child of every group passed over, every frame. Folding
+    // first spreads round numbers (their low bits are all zero) over the whole word.
     static uint64_t placementOf(const DisplayObject& c, Kind kind) {
-        uint64_t h = mixD(mixD(0, c.x), c.y);
-        h = mixD(mixD(h, c.xScale), c.yScale), h = mixD(h, c.rotation);
-        h = mixD(mixD(h, c.anchorX), c.anchorY);
+        auto term = [](double d, uint64_t k) {
+            uint64_t b;
+            std::memcpy(&b, &d, sizeof b);
+            return (b ^ (b >> 29)) * k;
+        };
+        uint64_t h = term(c.x, 0x9e3779b97f4a7c15ULL) + term(c.y, 0xc2b2ae3d27d4eb4fULL) +
+                     term(c.xScale, 0x165667b19e3779f9ULL) + term(c.yScale, 0xd6e8feb86659fd93ULL) +
+                     term(c.rotation, 0xff51afd7ed558ccdULL) +
+                     term(c.anchorX, 0xc4ceb9fe1a85ec53ULL) +
+                     term(c.anchorY, 0x94d049bb133111ebULL);
         if (kind == Kind::Rect || kind == Kind::RoundedRect || kind == Kind::Circle)
-            h = mixD(h, static_cast<const RectObject&>(c).strokeWidth);
-        return h;
+            h += term(static_cast<const RectObject&>(c).strokeWidth, 0xbf58476d1ce4e5b9ULL);
+        return h ^ (h >> 32);
     }
 
     // What a leaf can draw into, in its own units: the same rectangle its own cull tests.
