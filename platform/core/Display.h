@@ -39,19 +39,42 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
     Kind kind() const { return kind_; }
 
+    // What the renderer reads of every object in every frame comes first and side by side, so
+    // that the objects of a long list off screen cost few cache lines to check.
+
     // Position of the reference point in the parent's coordinates.
     double x = 0, y = 0;
     double xScale = 1, yScale = 1;
     double rotation = 0;  // degrees, clockwise
-    double alpha = 1;
+    // Reference point as a fraction of the object's own size (0,0 top-left).
+    double anchorX = 0, anchorY = 0;
+
+  protected:
+    uint64_t revision_ = 1;
+
+  private:
+    Kind kind_;
+    bool removed_ = false;
+
+  public:
     bool isVisible = true;
     // An invisible or fully transparent object is hit only when this is set.
     bool isHitTestable = false;
     // Touches and taps that reach this object stop here, listened to or not (veils, the loader,
     // alerts): nothing beneath it reacts.
     bool blocksInput = false;
-    // Reference point as a fraction of the object's own size (0,0 top-left).
-    double anchorX = 0, anchorY = 0;
+    double alpha = 1;
+    std::unique_ptr<RenderCache> renderCache;
+
+  protected:
+    double width_ = 0, height_ = 0;
+
+  private:
+    Group* parent_ = nullptr;
+    size_t slot_ = 0;  // where this object stands among its parent's children
+    std::string maskFile_;
+
+  public:
     std::string name;
 
     // Fill colour; for images it tints, for texts it is the text colour.
@@ -112,23 +135,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     uint64_t revision() const { return revision_; }
     void touchRevision() { ++revision_; }
 
-    std::unique_ptr<RenderCache> renderCache;
-
     // Ends the work this object owns when it is removed (or an ancestor is) or freed.
     const std::shared_ptr<Lifeline>& lifeline() const;
-
-  protected:
-    double width_ = 0, height_ = 0;
-    uint64_t revision_ = 1;
 
   private:
     friend class Group;
     void markRemoved();
-    Kind kind_;
-    Group* parent_ = nullptr;
-    size_t slot_ = 0;  // where this object stands among its parent's children
-    bool removed_ = false;
-    std::string maskFile_;
     Folder maskFolder_ = Folder::Resource;
     mutable std::shared_ptr<Lifeline> lifeline_;
     // The mask picture's size, read once per mask file; 0 when it cannot be read.

@@ -343,9 +343,44 @@ class SdlRenderer final : public Renderer {
             g.childrenWithin(w.inverse().mapRect(inner), near)) {
             for (DisplayObject* child : near) drawNode(*child, w, alpha, inner);
         } else {
-            for (const auto& child : kids) drawNode(*child, w, alpha, inner);
+            bool many = kids.size() > kMaxMeasuredChildren;
+            for (size_t i = 0; i < kids.size(); ++i) {
+                if (many) warm(kids, i);
+                drawNode(*kids[i], w, alpha, inner);
+            }
         }
         if (g.clips) setClip(clip);
+    }
+
+    // Asks, in steps, for the memory of the children a few ahead of the one drawn: passing over
+    // a long list of row groups off screen costs the reads of what each row was measured from,
+    // and these then overlap instead of waiting one after another.
+    static void fetch(const void* p) { __builtin_prefetch(p); }
+    void warm(const std::vector<ObjPtr>& kids, size_t i) {
+        size_t n = kids.size();
+        if (i + 12 < n) {
+            const DisplayObject& o = *kids[i + 12];
+            fetch(&o.x);
+            fetch(&o.renderCache);
+            if (isGroup(o)) fetch(&static_cast<const Group&>(o).clips);
+        }
+        if (i + 8 < n) {
+            DisplayObject& o = *kids[i + 8];
+            if (o.renderCache) fetch(o.renderCache.get());
+            if (isGroup(o)) {
+                const auto& cv = static_cast<Group&>(o).children();
+                if (!cv.empty()) fetch(cv.data()), fetch(&cv.back());
+            }
+        }
+        if (i + 4 < n) {
+            DisplayObject& o = *kids[i + 4];
+            if (!isGroup(o)) return;
+            for (const auto& c : static_cast<Group&>(o).children()) fetch(&c->x);
+            if (o.renderCache && typeid(*o.renderCache) == typeid(NodeCache)) {
+                auto& stamps = static_cast<NodeCache&>(*o.renderCache).stamps;
+                if (!stamps.empty()) fetch(stamps.data()), fetch(&stamps.back());
+            }
+        }
     }
 
     // ---- bounds of groups ----
@@ -353,13 +388,23 @@ class SdlRenderer final : public Renderer {
     // and re-checking it every frame would cost as much as that.
     static constexpr size_t kMaxMeasuredChildren = 64;
 
+    // Each value folded and through its own odd multiplier, so that the products do not wait on
+    // one another: this runs for every child of every group passed over, every frame. Folding
+    // first spreads round numbers (their low bits are all zero) over the whole word.
     static uint64_t placementOf(const DisplayObject& c, Kind kind) {
-        uint64_t h = mixD(mixD(0, c.x), c.y);
-        h = mixD(mixD(h, c.xScale), c.yScale), h = mixD(h, c.rotation);
-        h = mixD(mixD(h, c.anchorX), c.anchorY);
+        auto term = [](double d, uint64_t k) {
+            uint64_t b;
+            std::memcpy(&b, &d, sizeof b);
+            return (b ^ (b >> 29)) * k;
+        };
+        uint64_t h = term(c.x, 0x9e3779b97f4a7c15ULL) + term(c.y, 0xc2b2ae3d27d4eb4fULL) +
+                     term(c.xScale, 0x165667b19e3779f9ULL) + term(c.yScale, 0xd6e8feb86659fd93ULL) +
+                     term(c.rotation, 0xff51afd7ed558ccdULL) +
+                     term(c.anchorX, 0xc4ceb9fe1a85ec53ULL) +
+                     term(c.anchorY, 0x94d049bb133111ebULL);
         if (kind == Kind::Rect || kind == Kind::RoundedRect || kind == Kind::Circle)
-            h = mixD(h, static_cast<const RectObject&>(c).strokeWidth);
-        return h;
+            h += term(static_cast<const RectObject&>(c).strokeWidth, 0xbf58476d1ce4e5b9ULL);
+        return h ^ (h >> 32);
     }
 
     // What a leaf can draw into, in its own units: the same rectangle its own cull tests.

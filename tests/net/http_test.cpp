@@ -101,6 +101,9 @@ TEST_F(HttpTest, MinusOneTellsWhetherTheRequestLeft) {
     };
     std::vector<Case> cases = {
         {"refused", "http://127.0.0.1:" + std::to_string(refusedPort()) + "/x", true},
+        // A listener that never answers the TLS hello: the time-out comes before any request.
+        {"timed out in the TLS handshake",
+         "https://127.0.0.1:" + std::to_string(drop.port()) + "/x", true},
         {"dropped before replying", drop.base() + "/x", false},
         {"timed out waiting for the reply", svc.base() + "/held", false},
         {"answered", svc.base() + "/nowhere", false},

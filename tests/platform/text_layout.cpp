@@ -76,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParagraphCase{"LatinLineOfAHebrewParagraph", "שלום עולם", "abc שלום", "םולש abc"},
         ParagraphCase{"HebrewLineOfALatinParagraph", "Yesterday evening", "דני and won",
                       "ינד and won"},
-        ParagraphCase{"DigitsThenLatinInAHebrewParagraph", "שלום עולם", "42 abc", "abc 42"}),
+        ParagraphCase{"DigitsThenLatinInAHebrewParagraph", "שלום עולם", "42 abc", "abc 42"},
+        // Digits and punctuation have no direction: the first letter of the paragraph decides.
+        ParagraphCase{"HebrewParagraphOpeningWithDigits", "42 שלום", "abc שלום", "םולש abc"},
+        ParagraphCase{"LatinParagraphOpeningWithPunctuation", "... 12 Yesterday", "דני and won",
+                      "ינד and won"}),
     [](const ::testing::TestParamInfo<ParagraphCase>& i) { return std::string(i.param.name); });
 
 TEST(TextLayout, EachParagraphFindsItsOwnDirection) {
