@@ -28,7 +28,6 @@ void buildErrors(platform::Runtime& rt);
 // The top tool tip over a base screen.
 void buildTooltip(platform::Runtime& rt);
 void buildImageView(platform::Runtime& rt);  // app/DemosImageView.cpp
-void buildImageView(platform::Runtime& rt);  // app/DemosImageView.cpp
 // A form of text boxes: a hint, a filled box, a masked password and a counter.
 void buildTextBoxes(platform::Runtime& rt);
 // The tabbed slide view over the slide view with its dots.

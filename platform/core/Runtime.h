@@ -101,6 +101,9 @@ class Runtime {
     // Frames are drawn only when a renderer is attached (the window, screenshots).
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
+    // What shows where nothing is drawn; black until a scene asks otherwise.
+    void setBackgroundColor(Color c) { background_ = c; }
+    Color backgroundColor() const { return background_; }
 
     // ---- suspend ----
     void suspend();
@@ -176,6 +179,7 @@ class Runtime {
     double framesFrom_ = 0;
     uint64_t framesSince_ = 0;
     Renderer* renderer_ = nullptr;
+    Color background_{0, 0, 0, 255};
     ErrorHook errorHook_;
     std::mt19937_64 rng_;
 

@@ -179,7 +179,7 @@ class SdlRenderer final : public Renderer {
 
     void draw(Runtime& rt) override {
         if (!r_) return;
-        begin(rt.pixelScaleX());
+        begin(rt.pixelScaleX(), rt.backgroundColor());
         drawNode(rt.stage(), Affine::scale(rt.pixelScaleX(), rt.pixelScaleY()), 1.0, fullClip());
         finish();
         if (window_ && windowTex_) {
@@ -208,7 +208,7 @@ class SdlRenderer final : public Renderer {
   private:
     Rect2 fullClip() const { return {0, 0, double(pw_), double(ph_)}; }
 
-    void begin(double textScale) {
+    void begin(double textScale, Color background = {0, 0, 0, 255}) {
         textScale_ = textScale;
         SDL_SetRenderTarget(r_, nullptr);
         target_ = nullptr;
@@ -219,7 +219,7 @@ class SdlRenderer final : public Renderer {
         if (transparent_)
             SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
         else
-            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            SDL_SetRenderDrawColor(r_, background.r, background.g, background.b, 255);
         SDL_RenderClear(r_);
     }
 

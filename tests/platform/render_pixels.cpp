@@ -107,6 +107,18 @@ TEST_F(RenderTest, SkipsRemovedInvisibleAndTransparentObjects) {
     EXPECT_COLOR(at(65, 5), kWhite);
 }
 
+TEST_F(RenderTest, WhereNothingIsDrawnTheBackgroundColourShows) {
+    auto g = newRect(top, 10, 10, 20, 20);
+    g->setFillColor(255, 0, 0, 128);
+    t.rt().setBackgroundColor(kWhite);
+    draw();
+    EXPECT_COLOR(at(100, 100), kWhite);
+    EXPECT_COLOR(at(20, 20), (Color{255, 127, 127, 255}));
+    t.rt().setBackgroundColor(kBlack);
+    draw();
+    EXPECT_COLOR(at(100, 100), kBlack);
+}
+
 TEST_F(RenderTest, RotatesAroundTheReferencePoint) {
     // 60 x 10 bar, centred at (100, 100), turned upright.
     auto bar = newRect(top, 100, 100, 60, 10);

@@ -1,0 +1,10 @@
+#include "login/CreateAccount.h"
+
+namespace login {
+
+platform::GroupPtr CreateAccount::GetScreen() {
+    CreateBaseScreen();
+    return mainGroupPtr();
+}
+
+}  // namespace login

@@ -1,0 +1,10 @@
+#include "login/Login.h"
+
+namespace login {
+
+platform::GroupPtr Login::GetScreen() {
+    CreateBaseScreen();
+    return mainGroupPtr();
+}
+
+}  // namespace login
