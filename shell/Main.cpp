@@ -46,7 +46,7 @@ rec::Record tableOrAbsent(const std::string& file) {
 
 void install() {
     auto& scenes = platform::rt().scenes();
-    if (!scenes.find(LoginScene))
+    if (!scenes.isRegistered(LoginScene))
         scenes.registerScene(LoginScene, [] { return std::make_shared<StandInScene>(); });
 }
 

@@ -46,6 +46,8 @@ class Scenes {
     const std::string& previousName() const { return previous_; }
     ScenePtr currentScene() const;
     ScenePtr find(const std::string& name) const;
+    // Whether a factory is registered under the name (made or not).
+    bool isRegistered(const std::string& name) const { return factories_.count(name) > 0; }
     // Destroys a scene that is not showing (its view and state go).
     void removeScene(const std::string& name);
     // Destroys every scene but the one showing.

@@ -242,6 +242,8 @@ TEST(Scenes, PurgeOnChangeAndFade) {
     EXPECT_EQ(log.back(), "B.enter");
     EXPECT_NE(std::find(log.begin(), log.end(), "A.destroy"), log.end());
     EXPECT_EQ(sc.find("A"), nullptr);
+    EXPECT_TRUE(sc.isRegistered("A")) << "a purged scene can be made again";
+    EXPECT_FALSE(sc.isRegistered("C"));
     EXPECT_EQ(sc.currentScene()->view->alpha, 1);
 }
 
