@@ -121,8 +121,9 @@ BoostersPanelPtr GameScene::getBoostersPanel(const QuestionEntry&) {
     auto price = [&](const BoosterButtonPtr& b) {
         int p = boosterPrice(b->type);
         b->price = Utils::CreateBoostCoinsAnimation(b.get(), p, small);
-        b->price->x = w - 6 - b->price->contentWidth() / 2;
-        b->price->y = 19;
+        auto box = b->price->localBounds();
+        b->price->x = w - 6 - (box.x + box.w);
+        b->price->y = 19 - (box.y + box.h / 2);
     };
     auto refuse = [](const BoosterButtonPtr& b, bool forWant) {
         b->dim();
@@ -389,33 +390,38 @@ void GameScene::useDevil() {
                 transition::to(b->smile, turn, owner);
             }
             showBubble("Muhahaha! You've cursed " + name, 200, 2000);
-            // The red glow around the picture and the answers, under the challenge's layer.
-            if (!screenGroup || screenGroup->isRemoved()) return;
-            glow = newGroup(nullptr);
-            view->insert(view->indexOf(screenGroup.get()), glow);
-            glow->name = "redGlow";
-            glow->x = screenGroup->x, glow->y = screenGroup->y;
-            glow->alpha = 0;
-            newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_up.jpg", 320, 254);
-            bool small = boostersG && boostersG->cannon;
-            double top = Answers ? Answers->y : 252;
-            auto middle = small ? newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_middle4.png", 305, 52)
-                                : newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_middle.jpg", 320, 47);
-            middle->y = top - 4;
-            for (int k = 0; k < 4; ++k) {
-                auto row = newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_bottom.jpg", 320, 41);
-                row->y = top + 44 + 48 * k - 2;
-            }
-            const double alphas[] = {1, 0, 1, 0};
-            for (int k = 0; k < 4; ++k) {
-                auto f = params(200);
-                f.delay = 200 * k;
-                f.alpha = alphas[k];
-                if (k == 3) f.onComplete = [](const ObjPtr& o) { o->removeSelf(); };
-                transition::to(glow, f, owner);
-            }
+            showRedGlow();
         })();
     });
+}
+
+// The red glow around the picture and the answers, under the challenge's layer.
+void GameScene::showRedGlow() {
+    if (!screenGroup || screenGroup->isRemoved()) return;
+    Owner owner(visit);
+    glow = newGroup(nullptr);
+    view->insert(view->indexOf(screenGroup.get()), glow);
+    glow->name = "redGlow";
+    glow->x = screenGroup->x, glow->y = screenGroup->y;
+    glow->alpha = 0;
+    newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_up.jpg", 320, 254);
+    bool small = boostersG && boostersG->cannon;
+    double top = Answers ? Answers->y : 252;
+    auto middle = small ? newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_middle4.png", 305, 52)
+                        : newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_middle.jpg", 320, 47);
+    middle->y = top - 4;
+    for (int k = 0; k < 4; ++k) {
+        auto row = newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_bottom.jpg", 320, 41);
+        row->y = top + 44 + 48 * k - 2;
+    }
+    const double alphas[] = {1, 0, 1, 0};
+    for (int k = 0; k < 4; ++k) {
+        auto f = params(200);
+        f.delay = 200 * k;
+        f.alpha = alphas[k];
+        if (k == 3) f.onComplete = [](const ObjPtr& o) { o->removeSelf(); };
+        transition::to(glow, f, owner);
+    }
 }
 
 void GameScene::useCannon() {

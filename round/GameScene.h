@@ -141,6 +141,7 @@ class GameScene : public platform::Scene {
     void useTNT(bool byCannon = false);
     void useDevil();
     void useCannon();
+    void showRedGlow();
 
     // Uncovers the tile of the present step, as the clock does.
     void uncoverTile();
