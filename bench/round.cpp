@@ -49,13 +49,24 @@ void addCategoryPictures(gameround::GameScene& s) {
     }
 }
 
+// The challenge laid out and drawn once, as on screen.
+struct Challenge {
+    std::unique_ptr<Runtime> rt = makeRuntime();
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 1136);
+    std::shared_ptr<gameround::GameScene> s;
+    Challenge() {
+        rt->setRenderer(renderer.get());
+        s = demos::buildChallengeScene(*rt);
+        addCategoryPictures(*s);
+        rt->advance(rt->frameInterval());
+    }
+    ~Challenge() { rt->setRenderer(nullptr); }
+};
+
 void BM_ChallengeUncoverFrame(benchmark::State& state) {
-    auto rt = makeRuntime();
-    auto renderer = Renderer::headless(640, 1136);
-    rt->setRenderer(renderer.get());
-    auto s = demos::buildChallengeScene(*rt);
-    addCategoryPictures(*s);
-    rt->advance(rt->frameInterval());
+    Challenge c;
+    auto& rt = c.rt;
+    auto& s = c.s;
     int step = 7, coins = 10;
     double sinceTile = 0;
     for (auto _ : state) {
@@ -74,16 +85,12 @@ void BM_ChallengeUncoverFrame(benchmark::State& state) {
         rt->advance(rt->frameInterval());
         sinceTile += rt->frameInterval();
     }
-    rt->setRenderer(nullptr);
 }
 
 void BM_TNTFrame(benchmark::State& state) {
-    auto rt = makeRuntime();
-    auto renderer = Renderer::headless(640, 1136);
-    rt->setRenderer(renderer.get());
-    auto s = demos::buildChallengeScene(*rt);
-    addCategoryPictures(*s);
-    rt->advance(rt->frameInterval());
+    Challenge c;
+    auto& rt = c.rt;
+    auto& s = c.s;
     double since = 1e9;
     for (auto _ : state) {
         // The blow lasts about 700 ms: start it again once it has run out.
@@ -97,7 +104,6 @@ void BM_TNTFrame(benchmark::State& state) {
         rt->advance(rt->frameInterval());
         since += rt->frameInterval();
     }
-    rt->setRenderer(nullptr);
 }
 
 }  // namespace

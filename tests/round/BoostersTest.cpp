@@ -59,7 +59,9 @@ TEST_F(BoostersTest, WhatEachPanelOffers) {
         EXPECT_EQ(p->wand->insufficientCoins, !c.wand);
         EXPECT_EQ(p->devil->insufficientCoins, false);
         EXPECT_EQ(bool(p->cannon), c.cannons > 0);
-        if (p->cannon) EXPECT_FALSE(p->cannon->isRemoved);
+        if (p->cannon) {
+            EXPECT_FALSE(p->cannon->isRemoved);
+        }
         EXPECT_EQ(p->wand->alpha, c.wand ? 1 : 0.6);
         EXPECT_EQ(p->wand->x, c.cannons ? 74 : 0);
         leave();
@@ -169,8 +171,13 @@ TEST_F(BoostersTest, TheCannonFiresWhatIsDue) {
         EXPECT_EQ(removedCaptions(), c.captions);
         EXPECT_EQ(state().tilesBlown, c.blown);
         EXPECT_EQ(playsOf("Boosters/MagicSoundFX2.mp3"), magic + (wandUsed ? 0 : 1));
-        ASSERT_TRUE(waitFor([this] { return !uses().empty() && uses().back().json->at("toolId") == 5; }));
+        // Two uses may reach the service in either order.
+        size_t expected = wandUsed || std::string(c.label) == "after the TNT" ? 2 : 1;
+        ASSERT_TRUE(waitFor([&] { return uses().size() == expected; }));
         settle(100);
+        auto sent = uses();
+        EXPECT_TRUE(std::any_of(sent.begin(), sent.end(),
+                                [](const auto& u) { return u.json->at("toolId") == 5; }));
         double spent = state().spentCoins;
         EXPECT_EQ(spent, wandUsed ? 8 : (std::string(c.label) == "after the TNT" ? 10 : 0));
         scene()->AnswerClick(1);
@@ -227,8 +234,10 @@ TEST_F(BoostersTest, DevilsOnlyInTheCursedChallenge) {
         at(2000 + (k - 1) * 1100 + 100);
         bool isDevil = std::find(state().devilSeq.begin(), state().devilSeq.end(), k) !=
                        state().devilSeq.end();
-        if (isDevil) EXPECT_TRUE(scene()->tileAtStep(k)->devil) << k;
-        if (isDevil) EXPECT_FALSE(scene()->tileAtStep(k)->catPic) << k;
+        if (isDevil) {
+            EXPECT_TRUE(scene()->tileAtStep(k)->devil) << k;
+            EXPECT_FALSE(scene()->tileAtStep(k)->catPic) << k;
+        }
     }
     EXPECT_EQ(devils(), 5);
     EXPECT_EQ(playsOf("Boosters/SatanSoundFX1.mp3"), sounds + 1);

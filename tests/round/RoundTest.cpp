@@ -175,28 +175,23 @@ TEST_F(RoundTest, CaptionsOnTheButtons) {
 }
 
 TEST_F(RoundTest, TheCoverTipsAndCategoryNine) {
-    std::set<std::string> tips;
-    for (int i = 0; i < 40; ++i) {
-        gotoGame();
-        settle(50);
-        for (int t = 1; t <= 3; ++t)
-            if (runtime.findByName("tip" + std::to_string(t))) tips.insert("tip" + std::to_string(t));
-        runtime.rt().scenes().gotoScene(PlayBoardSceneName);
-        settle(50);
-    }
-    EXPECT_EQ(tips.size(), 3u);
-    tips.clear();
+    // The tips that visits of the cover show.
+    auto tipsShown = [this](int visits) {
+        std::set<std::string> tips;
+        for (int i = 0; i < visits; ++i) {
+            gotoGame();
+            settle(50);
+            for (int t = 1; t <= 3; ++t)
+                if (runtime.findByName("tip" + std::to_string(t))) tips.insert("tip" + std::to_string(t));
+            runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+            settle(50);
+        }
+        return tips;
+    };
+    EXPECT_EQ(tipsShown(40).size(), 3u);
     newGame();
     G().CurGame.erase("isNewGame");
-    for (int i = 0; i < 30; ++i) {
-        gotoGame();
-        settle(50);
-        for (int t = 1; t <= 3; ++t)
-            if (runtime.findByName("tip" + std::to_string(t))) tips.insert("tip" + std::to_string(t));
-        runtime.rt().scenes().gotoScene(PlayBoardSceneName);
-        settle(50);
-    }
-    EXPECT_EQ(tips, (std::set<std::string>{"tip1", "tip2"}));
+    EXPECT_EQ(tipsShown(30), (std::set<std::string>{"tip1", "tip2"}));
 
     G().CurGame.sub("Cat").set("Id", rec::Json(9));
     gotoGame();
