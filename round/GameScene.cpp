@@ -373,7 +373,11 @@ void GameScene::LoadGameImgs(GameData record, std::function<void()> onFirstReady
         v->view->isVisible = false;
         visit->insert(v->view);
         auto show = [v, q, markReady, done](platform::PicturePtr decoded) mutable {
-            v->ShowImg([v, q, markReady, done, decoded]() mutable {
+            // The view keeps what it runs when shown: a weak hold, or it never goes.
+            std::weak_ptr<ImageView> weak = v;
+            v->ShowImg([weak, q, markReady, done, decoded]() mutable {
+                auto v = weak.lock();
+                if (!v) return;
                 q.Q().Image().setImage1(v->fileName);
                 markReady(v->img ? v->img->picture() : decoded);
                 v->view->removeSelf();
