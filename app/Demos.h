@@ -38,5 +38,7 @@ void buildCrop(platform::Runtime& rt);
 void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
+void buildRound(platform::Runtime& rt);      // app/DemosRound.cpp: the cover
+void buildChallenge(platform::Runtime& rt);  // app/DemosRound.cpp: a challenge at its sixth tick
 
 }  // namespace demos
