@@ -381,7 +381,7 @@ void PopUP::addShareButton() {
     holder->name = "shareButton";
     holder->x = 10, holder->y = 10;
     widget::ButtonOptions b;
-    b.id = "shareButton";
+    b.id = "fShare";
     b.defaultFile = b.overFile = "Images/PopUp/f-share.png";
     b.width = 87, b.height = 35;
     b.onRelease = [raw = holder.get(), owner = Owner(holder)](const TouchEvent&) {
