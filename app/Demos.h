@@ -38,5 +38,6 @@ void buildCrop(platform::Runtime& rt);
 void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
+void buildPopUp(platform::Runtime& rt);  // app/DemosEvents.cpp: the element pop-up
 
 }  // namespace demos
