@@ -104,10 +104,11 @@ TEST_F(EventsPipelineTest, TheHandlersTable) {
         EXPECT_EQ(done, c.atOnce ? 1 : 0);
 
         std::string end = c.end;
-        if (end == "standIn")
+        if (end == "standIn") {
             EXPECT_TRUE(standIns.finish());
-        else if (!end.empty())
+        } else if (!end.empty()) {
             EXPECT_TRUE(runtime.tapName(end)) << end;
+        }
         settle();
         EXPECT_EQ(done, c.goesOn ? 1 : 0);
 
@@ -246,7 +247,9 @@ TEST_F(EventsPipelineTest, AMalformedEventBetweenTwoGoodOnesIsSkipped) {
             return l.find("Skipped a malformed event") != std::string::npos &&
                    l.find("Id\t2") != std::string::npos;
         }));
-        if (c.place != P::OnAutoPost) EXPECT_EQ(standIns.calls.size(), 2u);
+        if (c.place != P::OnAutoPost) {
+            EXPECT_EQ(standIns.calls.size(), 2u);
+        }
     }
 }
 

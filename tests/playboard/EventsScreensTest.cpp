@@ -62,7 +62,9 @@ TEST_F(EventsScreensTest, EachPromptButtonAnswersInItsOrder) {
         EXPECT_EQ(continued, 1);
         EXPECT_EQ(linksAtContinuation, linksBefore);  // the continuation runs first
         EXPECT_EQ(links().size(), linksBefore + (c.link ? 1 : 0));
-        if (c.link && c.like) EXPECT_EQ(links().back(), Utils::FacebookPageURL);
+        if (c.link && c.like) {
+            EXPECT_EQ(links().back(), Utils::FacebookPageURL);
+        }
         G().closeCB();
         EXPECT_EQ(kept, 1);  // the kept close action is back
         for (const char* key : {"ratedUs", "likedUs"})
