@@ -287,9 +287,11 @@ void Object::friendsUsingFlow(Json rows) {
     ServerCalls::ValidateUsers(
         rows,
         [rows, finish, updateErr](service::Value valid) {
+            // The payload is the list of ids itself, not a result record.
             std::set<std::string> ids;
-            for (const Json& id : valueList(valid))
-                if (auto t = rec::asUserId(&id)) ids.insert(*t);
+            if (valid && valid->is_array())
+                for (const Json& id : *valid)
+                    if (auto t = rec::asUserId(&id)) ids.insert(*t);
             Json kept = Json::array();
             for (const Json& row : rows)
                 if (ids.count(textOf(row, "uid").value_or(""))) kept.push_back(row);

@@ -270,8 +270,9 @@ struct FriendsTest : FBTest {
         G().NewFriendsPlaying = std::make_shared<MemoryBox>();
     }
     void answerQuery(const Json& rows) { api.on("/fql", Reply::json(Json{{"data", rows}})); }
+    // The first service hands its payload under `d`: here the list of ids itself.
     void validate(const Json& ids) {
-        env.service.on(First + "ValidateUsers", Reply::json(envelope(ids)));
+        env.service.on(First + "ValidateUsers", Reply::json(Json{{"d", ids}}));
     }
     void registered(const Json& records) {
         env.service.on(First + "UpdateUserFriends", Reply::json(envelope(records)));
