@@ -573,7 +573,8 @@ bool Object::NewBrainLevelUp(Ok ok, Err err, bool noConfirmation) {
     commandData_.set("picture", service::staticURL("/fb/pictowtis.jpg"));
     commandData_.set("actionText", "Beat me on Pictowits.");
     fbCommand_ = fbCommands::POST;
-    if (isEmailAccount()) platform::socialSdk().logout();
+    // The simulator reaches no social network, not even to log out.
+    if (isEmailAccount() && !Utils::isSimulator()) platform::socialSdk().logout();
     startCommand(noConfirmation ? std::nullopt : std::optional<std::string>(postedMessage));
     return true;
 }

@@ -950,6 +950,65 @@ TEST_F(FBSimulatorTest, GetUserAnswersAfterATenthOfASecondWithoutTheSdk) {
     EXPECT_FALSE(heard->value.contains("picture"));
 }
 
+TEST_F(FBSimulatorTest, TheFriendsWhoDoNotPlayAreOneRowASecondLater) {
+    auto fb = FB::Create();
+    fb->GetUserFriendsNotUsing(ok(), err());
+    env.runtime.advance(990);
+    EXPECT_EQ(heard->ok, 0);
+    env.runtime.advance(20);
+    ASSERT_EQ(heard->ok, 1);
+    ASSERT_TRUE(heard->value.is_array());
+    ASSERT_EQ(heard->value.size(), 1u);
+    EXPECT_TRUE(heard->value[0]["uid"].is_string());
+    EXPECT_TRUE(sdk().logins.empty());
+    EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(FBSimulatorTest, PostsAndInvitationsShowTheirDialogAndReachNoSocialNetwork) {
+    struct Case {
+        std::string label;
+        std::optional<Account> kind;
+        std::function<void(FB::Object&, FB::Ok, FB::Err)> call;
+        bool confirmation;
+    };
+    FB::Object::DialogOk dialogOk = [h = heard](const std::string&) { ++h->ok; };
+    std::vector<Case> cases = {
+        {"ShareChallenge", Account::Facebook,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.ShareChallenge("A", "B", "C", "D", "http://p.invalid/1.jpg", "H", "Act", true, ok,
+                              err);
+         },
+         true},
+        {"BragHOF", Account::Facebook,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(2, "Friends", ok, err); }, true},
+        {"FirstTimeHOF", Account::Facebook,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.FirstTimeHOF("D", "C", ok, err); }, false},
+        {"NewBrainLevelUp, e-mail player", Account::Pictowits,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.NewBrainLevelUp(ok, err, true); }, false},
+        {"InviteFriend", Account::Facebook,
+         [dialogOk](FB::Object& o, FB::Ok, FB::Err err) {
+             o.InviteFriend("5001", "Dana", dialogOk, err, nullptr);
+         },
+         false},
+        {"StartPlay", Account::Facebook,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.StartPlay("Dana", ok, err); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        sdk().logouts = 0;
+        G().loginType = c.kind;
+        c.call(*FB::Create(FB::PermissionsTypes::Publish), ok(), err());
+        EXPECT_EQ(static_cast<bool>(G().closeCB), c.confirmation);
+        if (G().closeCB) G().closeCB();
+        env.runtime.advance(2000);
+        EXPECT_EQ(heard->ok + heard->err, 0);
+        EXPECT_TRUE(sdk().logins.empty());
+        EXPECT_TRUE(sdk().requests.empty());
+        EXPECT_TRUE(sdk().dialogs.empty());
+        EXPECT_EQ(sdk().logouts, 0);
+    }
+}
+
 TEST_F(FBSimulatorTest, TheThirdFriendsCallDeliversFourRowsStartingWithTheSecondCallsRows) {
     G().FriendsPlaying = std::make_shared<MemoryBox>();
     G().NewFriendsPlaying = std::make_shared<MemoryBox>();
