@@ -113,9 +113,10 @@ void newFriendsCheck(const Json& latest) {
     Json previous = boxList(G().FriendsPlaying);
     if (previous.empty()) return;
     Json added = boxList(G().NewFriendsPlaying);
+    // Known by `uid`, in both lists: the service's records change (online, brain cells) while
+    // the friend stays the same.
     for (auto it = latest.rbegin(); it != latest.rend(); ++it)
-        if (!hasUid(previous, *it) && std::find(added.begin(), added.end(), *it) == added.end())
-            added.push_back(*it);
+        if (!hasUid(previous, *it) && !hasUid(added, *it)) added.push_back(*it);
     if (added.empty()) return;
     if (G().settings) G().settings->set("HaveNewFriendsPlaying", platform::BoxValue(true));
     if (G().NewFriendsPlaying) G().NewFriendsPlaying->set(BoxKeys::Users, added);

@@ -449,6 +449,31 @@ TEST_F(FriendsTest, NewFriendsArePickedUpOverThreeFetches) {
     EXPECT_EQ(G().settings->get("HaveNewFriendsPlaying"), Json(true));
 }
 
+TEST_F(FriendsTest, AFriendWhoComesBackIsListedAsNewOnceWhateverChangedOnTheRecord) {
+    auto fetchPlaying = [this](const Json& records) {
+        Json rows = Json::array(), ids = Json::array();
+        for (const Json& r : records) {
+            rows.push_back(row(r["uid"]));
+            ids.push_back(r["uid"]);
+        }
+        answerQuery(rows);
+        validate(ids);
+        registered(records);
+        fetch();
+    };
+    Json a = played("301", "71"), b = played("302", "72");
+    fetchPlaying(Json::array({a}));
+    fetchPlaying(Json::array({a, b}));
+    fetchPlaying(Json::array({a}));
+    // Back again, now offline and with more brain cells: still the one friend.
+    b["IsOnline"] = false;
+    b["Coins"] = 90;
+    fetchPlaying(Json::array({a, b}));
+    Json added = boxUsers(G().NewFriendsPlaying);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]["uid"], "302");
+}
+
 TEST_F(FriendsTest, APlayerIdThatIsNotAllDigitsSendsNoQuery) {
     env.logIn(Json{{"User", {{"Ids", "1 OR 1=1"}}}});
     auto fb = FB::Create();
