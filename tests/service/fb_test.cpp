@@ -16,6 +16,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Globals.h"
 #include "shell/Loader.h"
+#include "shell/Sounds.h"
 #include "shell/Utils.h"
 #include "tests/service/ServiceWire.h"
 #include "tests/support/Leftovers.h"
@@ -279,11 +280,19 @@ struct FriendsTest : FBTest {
     }
     // One GetUserFriendsUsing on a fresh object, to its end.
     void fetch() {
-        *heard = {};
-        auto fb = FB::Create();
-        EXPECT_TRUE(fb->GetUserFriendsUsing(ok(), err()));
+        auto fb = query(true);
         ASSERT_TRUE(settleUntilHeard());
         env.settle();
+    }
+    // One of the two queries on a fresh object.
+    FB::ObjectPtr query(bool playing) {
+        *heard = {};
+        auto fb = FB::Create();
+        if (playing)
+            EXPECT_TRUE(fb->GetUserFriendsUsing(ok(), err()));
+        else
+            EXPECT_TRUE(fb->GetUserFriendsNotUsing(ok(), err()));
+        return fb;
     }
     Json boxUsers(const platform::BoxPtr& box) { return box->get(BoxKeys::Users).value_or(Json()); }
     Json friendsUsing() { return G().CurUser.value()["FriendsUsing"]; }
@@ -296,12 +305,7 @@ TEST_F(FriendsTest, TheQueryGoesToTheApiHostWithTheEncodedTextAndTheToken) {
         answerQuery(Json::array());
         validate(Json::array());
         registered(Json::array());
-        *heard = {};
-        auto fb = FB::Create();
-        if (playing)
-            fb->GetUserFriendsUsing(ok(), err());
-        else
-            fb->GetUserFriendsNotUsing(ok(), err());
+        auto fb = query(playing);
         ASSERT_TRUE(settleUntilHeard());
         auto reqs = api.requestsTo("/fql");
         ASSERT_EQ(reqs.size(), 1u);
@@ -322,8 +326,7 @@ TEST_F(FriendsTest, BareIdsBecomeTextsWithEveryDigitAndOthersAreDropped) {
     api.on("/fql", Reply::text(R"({"data":[{"uid":123456789012345,"first_name":"A"},)"
                                R"({"uid":1234567890123456789,"first_name":"B"},)"
                                R"({"uid": 42,"first_name":"C"},{"uid":"12a","first_name":"D"}]})"));
-    auto fb = FB::Create();
-    fb->GetUserFriendsNotUsing(ok(), err());
+    auto fb = query(false);
     ASSERT_TRUE(settleUntilHeard());
     ASSERT_EQ(heard->ok, 1);
     EXPECT_TRUE(sameJson(Json::array({{{"uid", "123456789012345"}, {"first_name", "A"}},
@@ -331,37 +334,60 @@ TEST_F(FriendsTest, BareIdsBecomeTextsWithEveryDigitAndOthersAreDropped) {
                          heard->value));
 }
 
+TEST_F(FriendsTest, AReplyWithoutDataIsAnEmptyList) {
+    api.on("/fql", Reply::json(Json{{"paging", Json::object()}}));
+    validate(Json::array());
+    registered(Json::array());
+    for (bool playing : {true, false}) {
+        SCOPED_TRACE(playing);
+        env.service.clearRecords();
+        auto fb = query(playing);
+        ASSERT_TRUE(settleUntilHeard());
+        env.settle();
+        ASSERT_EQ(heard->ok, 1);
+        if (!playing) {
+            EXPECT_TRUE(sameJson(Json::array(), heard->value));
+            continue;
+        }
+        auto v = env.service.requestsTo(First + "ValidateUsers");
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_EQ((*v[0].json)["ids"], "[]");
+        EXPECT_TRUE(sameJson(Json::array(), friendsUsing()));
+    }
+}
+
 TEST_F(FriendsTest, AFailedQueryChangesNothingAndHandsOnTheHttpEvent) {
     struct Case {
         std::string label;
         Reply reply;
+        bool refused = false;  // no connection: status -1
     };
     std::vector<Case> cases = {
         {"status 500", Reply::json(Json{{"data", Json::array()}}, 500)},
         {"not JSON", Reply::text("<html>")},
         {"data not a list", Reply::json(Json{{"data", {{"uid", "1"}}}})},
+        {"refused", Reply::text(""), true},
     };
     Json before = friendsUsing();
+    G().NewFriendsPlaying->set(BoxKeys::Users, Json::array({played("309", "79")}));
     for (bool playing : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.label + (playing ? " (playing)" : " (not playing)"));
             env.service.clearRecords();
             api.on("/fql", c.reply);
-            *heard = {};
-            auto fb = FB::Create();
-            if (playing)
-                fb->GetUserFriendsUsing(ok(), err());
-            else
-                fb->GetUserFriendsNotUsing(ok(), err());
+            platform::socialSettings().apiHost = c.refused ? "http://127.0.0.1:1" : api.base();
+            auto fb = query(playing);
             ASSERT_TRUE(settleUntilHeard());
             env.settle();
             EXPECT_EQ(heard->err, 1);
             auto* e = std::get_if<platform::HttpEvent>(&heard->failure);
             ASSERT_TRUE(e);
-            EXPECT_EQ(e->status, c.reply.status);
+            EXPECT_EQ(e->status, c.refused ? -1 : c.reply.status);
             EXPECT_TRUE(env.service.requests().empty());
             EXPECT_TRUE(sameJson(before, friendsUsing()));
             EXPECT_FALSE(G().FriendsPlaying->get(BoxKeys::Users));
+            EXPECT_EQ(boxUsers(G().NewFriendsPlaying).size(), 1u);
+            EXPECT_FALSE(G().settings->get("HaveNewFriendsPlaying"));
         }
     }
 }
@@ -476,11 +502,13 @@ TEST_F(FriendsTest, AFriendWhoComesBackIsListedAsNewOnceWhateverChangedOnTheReco
 
 TEST_F(FriendsTest, APlayerIdThatIsNotAllDigitsSendsNoQuery) {
     env.logIn(Json{{"User", {{"Ids", "1 OR 1=1"}}}});
-    auto fb = FB::Create();
-    fb->GetUserFriendsUsing(ok(), err());
-    ASSERT_TRUE(settleUntilHeard());
-    EXPECT_EQ(heard->err, 1);
-    EXPECT_TRUE(std::holds_alternative<platform::HttpEvent>(heard->failure));
+    for (bool playing : {true, false}) {
+        SCOPED_TRACE(playing);
+        auto fb = query(playing);
+        ASSERT_TRUE(settleUntilHeard());
+        EXPECT_EQ(heard->err, 1);
+        EXPECT_TRUE(std::holds_alternative<platform::HttpEvent>(heard->failure));
+    }
     EXPECT_TRUE(api.requests().empty());
     EXPECT_TRUE(env.service.requests().empty());
 }
@@ -516,15 +544,28 @@ struct PostsTest : FBTest {
     }
 };
 
-// The picture's address up to its random number, which must lie in 1..max.
-void expectPicture(const std::string& actual, const std::string& prefix, int max) {
-    ASSERT_EQ(actual.substr(0, prefix.size()), prefix);
-    std::string tail = actual.substr(prefix.size());
-    ASSERT_FALSE(tail.empty());
-    ASSERT_TRUE(std::all_of(tail.begin(), tail.end(), ::isdigit)) << tail;
-    int n = std::stoi(tail);
-    EXPECT_GE(n, 1);
-    EXPECT_LE(n, max);
+// A picture address as literal pieces, each followed by r(max) when max is not 0.
+struct Piece {
+    std::string text;
+    int max = 0;
+};
+using Pieces = std::vector<Piece>;
+
+void expectPicture(const std::string& actual, const Pieces& pieces) {
+    size_t pos = 0;
+    for (const auto& piece : pieces) {
+        ASSERT_EQ(actual.substr(pos, piece.text.size()), piece.text) << actual;
+        pos += piece.text.size();
+        if (!piece.max) continue;
+        size_t end = pos;
+        while (end < actual.size() && std::isdigit(static_cast<unsigned char>(actual[end]))) ++end;
+        ASSERT_GT(end, pos) << actual;
+        int n = std::stoi(actual.substr(pos, end - pos));
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, piece.max);
+        pos = end;
+    }
+    EXPECT_EQ(pos, actual.size()) << actual;
 }
 
 std::string actions(const std::string& name) {
@@ -545,7 +586,7 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
         std::string label;
         std::function<void(FB::Object&, FB::Ok, FB::Err)> call;
         std::string name, description, action;
-        std::string picturePrefix;  // followed by r(10000)
+        Pieces picture;
         bool confirmation;
         std::string link = Utils::FacebookProductPage;
     };
@@ -558,7 +599,8 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                               ok, err);
          },
          "Check out this photo on Pictowits.", "Cat, Dog, Cow or None?", "Play it on Pictowits!",
-         "http://s.invalid/q/1.jpg?watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
+         {{"http://s.invalid/q/1.jpg?watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
+           10000}},
          true},
         {"ShareChallenge, address with a query",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
@@ -566,35 +608,38 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                               err);
          },
          "H", "A, B, C or All?", "Act",
-         "http://s.invalid/q?id=4&watermark=cl&width=300&height=300&mode=crop&fbimagecache=", true},
+         {{"http://s.invalid/q?id=4&watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
+           10000}},
+         true},
         {"FirstTimeHOF",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.FirstTimeHOF("Dana", "Israel", ok, err); },
          "Dana is officially one of the best Pictowits players in Israel!",
          "Working hard on conquering the rest of the world.", "Pictowits.",
-         fixed("/fb/FirstTimeHOF.jpg?fbimagecache="), false},
+         Pieces{{fixed("/fb/FirstTimeHOF.jpg?fbimagecache="), 10000}}, false},
         {"shareGameResult",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              o.shareGameResult(GameResult::Win, "Avi Cohen", ok, err);
          },
          "I just beat Avi Cohen on Pictowits.", "Do you have what it takes to beat me?",
-         "Challenge me on Pictowits.", "", true},
+         "Challenge me on Pictowits.",
+         {{fixed("/fb/Wons/"), 5}, {".jpg?fbimagecache=", 10000}}, true},
         {"BragHOF WorldWide",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(1, "WorldWide", ok, err); },
          "I'm ranked 1st place in the world!", "Who can beat me now?", "Challenge me on Pictowits",
-         fixed("/fb/WW_HOF.jpg?fbimagecache="), true},
+         Pieces{{fixed("/fb/WW_HOF.jpg?fbimagecache="), 10000}}, true},
         {"BragHOF Friends",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(2, "Friends", ok, err); },
          "I'm way better than my friends.", "I'm ranked 2nd place among all my friends!",
-         "Challenge me on Pictowits.", fixed("/fb/F_HOF.jpg?fbimagecache="), true},
+         "Challenge me on Pictowits.", Pieces{{fixed("/fb/F_HOF.jpg?fbimagecache="), 10000}}, true},
         {"BragHOF Contributions",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(3, "Contributions", ok, err); },
          "I've been incredibly creative on Pictowits!",
          "Do you have enough brain cells to beat me?", "Challenge me on Pictowits.",
-         fixed("/fb/CONT_HOF.jpg?fbimagecache="), true},
+         Pieces{{fixed("/fb/CONT_HOF.jpg?fbimagecache="), 10000}}, true},
         {"BragHOF country",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(11, "Israel", ok, err); },
          "I'm ranked 11th place in Israel!", "Getting ready to take over the world.",
-         "Challenge me on Pictowits.", fixed("/fb/C_HOF.jpg?fbimagecache="), true},
+         "Challenge me on Pictowits.", Pieces{{fixed("/fb/C_HOF.jpg?fbimagecache="), 10000}}, true},
         {"AutoPost with a link",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              o.AutoPost(FB::FeedPost(Json{{"Header", "Hd"},
@@ -604,7 +649,7 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                                           {"Link", "http://l.invalid"}}),
                         ok, err);
          },
-         "Hd", "Ds", "Go", "", false, "http://l.invalid"},
+         "Hd", "Ds", "Go", {{"http://p.invalid/x.jpg?n="}}, false, "http://l.invalid"},
         {"AutoPost, empty link",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              o.AutoPost(FB::FeedPost(Json{{"Header", "Hd"},
@@ -614,7 +659,7 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                                           {"Link", ""}}),
                         ok, err);
          },
-         "Hd", "Ds", "Go", "", false},
+         "Hd", "Ds", "Go", {{"p"}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -638,7 +683,7 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
         EXPECT_EQ(p["caption"], "Pictowits");
         EXPECT_EQ(p["link"], c.link);
         EXPECT_EQ(p["actions"], actions(c.action));
-        if (!c.picturePrefix.empty()) expectPicture(p["picture"], c.picturePrefix, 10000);
+        expectPicture(p["picture"], c.picture);
         ASSERT_EQ(mat().calls.size(), 1u);
         EXPECT_EQ(mat().calls[0].function, "fbShared");
     }
@@ -667,10 +712,8 @@ TEST_F(PostsTest, LevelUpAndStartPlay) {
     EXPECT_EQ(p["caption"], "Pictowits");
     EXPECT_EQ(p["description"], "Come find your inner genius!");
     EXPECT_EQ(p["actions"], actions("Pictowits"));
-    std::string pic = p["picture"];
-    std::string prefix = service::staticURL("/fb/started/");
-    ASSERT_EQ(pic.substr(0, prefix.size()), prefix);
-    EXPECT_NE(pic.find(".jpg?watermark=cl&w=300&h=300&mode=crop&fbimagecache="), std::string::npos);
+    expectPicture(p["picture"], {{service::staticURL("/fb/started/"), 21},
+                                 {".jpg?watermark=cl&w=300&h=300&mode=crop&fbimagecache=", 10000}});
     EXPECT_TRUE(mat().calls.empty());
 }
 
@@ -948,6 +991,25 @@ TEST_F(PostsTest, TheConfirmationLaysOutItsLinesAndPutsTheCloseHookBack) {
     G().closeCB = nullptr;
     env.settle();
     EXPECT_EQ(testing_support::leftovers(), before);
+}
+
+TEST_F(PostsTest, TheCloseButtonPlaysTheTapSoundAndPutsTheHookBack) {
+    G().settings->set(SettingKeys::Volume, platform::BoxValue(true));
+    Sounds::load();
+    auto& plays = testing_support::testServices().audio->plays;
+    plays.clear();
+    int earlier = 0;
+    G().closeCB = [&earlier] { ++earlier; };
+    auto alert = FB::showConfirmation(FB::postedMessage);
+    ASSERT_TRUE(env.runtime.tapName("postedClose"));
+    EXPECT_FALSE(alert->parent());
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_NE(plays[0].find("Play_Standard_Click.mp3"), std::string::npos);
+    ASSERT_TRUE(G().closeCB);
+    G().closeCB();
+    EXPECT_EQ(earlier, 1);
+    G().closeCB = nullptr;
+    Sounds::load();
 }
 
 struct FBSimulatorTest : FBTest {
