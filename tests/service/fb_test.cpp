@@ -226,18 +226,39 @@ TEST_F(FBTest, AReplyWithAnErrorLogsOutAndHandsOnTheEvent) {
 }
 
 TEST_F(FBTest, TheLogInFailureCallbackIsForgottenOnceItsGetUserHasFinished) {
-    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
-    auto scene = FB::Create(FB::PermissionsTypes::AllInfo);
-    scene->GetUser(userOk(), err());
-    ASSERT_TRUE(settleUntilHeard());
-    // A later post whose log-in the player cancels no longer reaches the log-in scene.
-    sdk().loginAnswers.push_back(session("cancelled"));
-    auto post = FB::Create(FB::PermissionsTypes::Publish);
-    post->GetUserFriendsNotUsing(ok(), err());
+    for (bool succeeded : {true, false}) {
+        SCOPED_TRACE(succeeded);
+        *heard = {};
+        sdk().logouts = 0;
+        sdk().requestAnswers["me"] =
+            succeeded ? requestReply(Json{{"id", "1"}}) : SocialEvent{"request", "", "", "", true};
+        auto scene = FB::Create(FB::PermissionsTypes::AllInfo);
+        scene->GetUser(userOk(), err());
+        ASSERT_TRUE(settleUntilHeard());
+        // A later post whose log-in the player cancels no longer reaches the log-in scene.
+        sdk().loginAnswers.push_back(session("cancelled"));
+        auto post = FB::Create(FB::PermissionsTypes::Publish);
+        post->BragHOF(2, "Friends", {}, {});
+        if (G().closeCB) G().closeCB();
+        env.settle();
+        EXPECT_EQ(heard->ok, succeeded ? 1 : 0);
+        EXPECT_EQ(heard->err, succeeded ? 0 : 1);
+        EXPECT_EQ(sdk().logouts, 1);
+    }
+}
+
+TEST_F(FBTest, ACancelledLogInReachesTheLatestGetUsersCallbackOnce) {
+    auto older = std::make_shared<Heard>();
+    sdk().loginAnswers = {session("logout"), session("cancelled"), session("cancelled")};
+    FB::Create()->GetUser({}, [older](const FB::Failure&) { ++older->err; });
+    auto fb = FB::Create();
+    fb->GetUser(userOk(), err());
     env.settle();
-    EXPECT_EQ(heard->ok, 1);
-    EXPECT_EQ(heard->err, 0);
-    EXPECT_EQ(sdk().logouts, 1);
+    // A third object's cancelled log-in finds nothing left to call.
+    FB::Create()->GetUserFriendsNotUsing({}, {});
+    env.settle();
+    EXPECT_EQ(older->err, 0);
+    EXPECT_EQ(heard->err, 1);
 }
 
 TEST_F(FBTest, ADialogEventAfterTheCommandEndedStopsTheDialogLoader) {
@@ -732,27 +753,84 @@ TEST_F(PostsTest, TheFirstTimePostIsMadeOncePerDeviceAndNotWhileAutoPostsAreOff)
     EXPECT_EQ(sdk().requests.size(), 1u);
 }
 
-TEST_F(PostsTest, AnEmailAccountPostsNothingAndInvitesThroughTheConnectScreen) {
-    G().loginType = Account::Pictowits;
+TEST_F(PostsTest, WhatEachMethodDoesForAnEmailAccount) {
+    struct Case {
+        std::string label;
+        std::function<bool(FB::Object&, FB::Ok, FB::Err)> call;
+        bool taken;
+        int connects, logins, logouts, posts;
+    };
+    using O = FB::Object;
+    std::vector<Case> cases = {
+        {"GetUser",
+         [this](O& o, FB::Ok, FB::Err err) { return o.GetUser(userOk(), err); }, true, 0, 1, 0, 0},
+        {"GetUserFriendsNotUsing",
+         [](O& o, FB::Ok ok, FB::Err err) { return o.GetUserFriendsNotUsing(ok, err); }, true, 0, 1,
+         0, 0},
+        {"ShareChallenge",
+         [](O& o, FB::Ok ok, FB::Err err) {
+             return o.ShareChallenge("A", "B", "C", "D", "http://p.invalid/1.jpg", "H", "Act", true,
+                                     ok, err);
+         },
+         true, 0, 1, 0, 1},
+        {"shareGameResult",
+         [](O& o, FB::Ok ok, FB::Err err) {
+             return o.shareGameResult(GameResult::Win, "Avi", ok, err);
+         },
+         true, 0, 1, 0, 1},
+        {"BragHOF", [](O& o, FB::Ok ok, FB::Err err) { return o.BragHOF(2, "Friends", ok, err); },
+         true, 0, 1, 0, 1},
+        {"FirstTimeHOF",
+         [](O& o, FB::Ok ok, FB::Err err) { return o.FirstTimeHOF("D", "C", ok, err); }, false, 0,
+         0, 0, 0},
+        {"AutoPost",
+         [](O& o, FB::Ok ok, FB::Err err) {
+             return o.AutoPost(FB::FeedPost(Json{{"Header", "H"}}), ok, err);
+         },
+         false, 0, 0, 0, 0},
+        {"NewBrainLevelUp",
+         [](O& o, FB::Ok ok, FB::Err err) { return o.NewBrainLevelUp(ok, err, true); }, true, 0, 1,
+         1, 1},
+        {"InviteFriend",
+         [](O& o, FB::Ok, FB::Err) { return o.InviteFriend("5001", "Dana", {}, {}, nullptr); },
+         false, 1, 0, 0, 0},
+        {"InviteFriendThroughKey",
+         [](O& o, FB::Ok, FB::Err) {
+             return o.InviteFriendThroughKey("5001", "Dana", {}, {}, nullptr);
+         },
+         false, 1, 0, 0, 0},
+        {"StartPlay", [](O& o, FB::Ok ok, FB::Err err) { return o.StartPlay("Dana", ok, err); },
+         false, 1, 0, 0, 0},
+    };
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
     int connects = 0;
-    G().showFBConnectScreen = [&](const std::optional<std::string>& t) {
+    G().showFBConnectScreen = [&connects](const std::optional<std::string>& t) {
         EXPECT_FALSE(t);
         ++connects;
     };
-    auto fb = FB::Create();
-    EXPECT_FALSE(fb->FirstTimeHOF("D", "C", ok(), err()));
-    EXPECT_FALSE(fb->AutoPost(FB::FeedPost(Json{{"Header", "H"}}), ok(), err()));
-    EXPECT_FALSE(fb->InviteFriend("5001", "Dana", nullptr, nullptr, nullptr));
-    EXPECT_FALSE(fb->InviteFriendThroughKey("5001", "Dana", nullptr, nullptr, nullptr));
-    EXPECT_FALSE(fb->StartPlay("Dana", ok(), err()));
-    env.settle();
-    EXPECT_EQ(connects, 3);
-    EXPECT_TRUE(sdk().logins.empty());
-    EXPECT_TRUE(sdk().dialogs.empty());
-    fb->NewBrainLevelUp(ok(), err(), true);
-    EXPECT_EQ(sdk().logouts, 1);
-    ASSERT_TRUE(settleUntilHeard());
-    EXPECT_EQ(sdk().requests.size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        G().loginType = Account::Pictowits;
+        connects = 0;
+        sdk().logins.clear();
+        sdk().requests.clear();
+        sdk().dialogs.clear();
+        sdk().logouts = 0;
+        *heard = {};
+        EXPECT_EQ(c.call(*FB::Create(), ok(), err()), c.taken);
+        if (G().closeCB) G().closeCB();
+        if (c.logins)
+            ASSERT_TRUE(settleUntilHeard());
+        else
+            env.settle();
+        EXPECT_EQ(connects, c.connects);
+        EXPECT_EQ(static_cast<int>(sdk().logins.size()), c.logins);
+        EXPECT_EQ(sdk().logouts, c.logouts);
+        auto posts = std::count_if(sdk().requests.begin(), sdk().requests.end(),
+                                   [](const auto& r) { return r.path == "me/feed"; });
+        EXPECT_EQ(posts, c.posts);
+        EXPECT_TRUE(sdk().dialogs.empty());
+    }
 }
 
 TEST_F(PostsTest, AnInvitationOpensTheDialogReportsAndHandsOnItsResult) {
@@ -795,14 +873,27 @@ TEST_F(PostsTest, AnInvitationOpensTheDialogReportsAndHandsOnItsResult) {
     }
 }
 
-TEST_F(PostsTest, AChallengeWithoutACaptionPostsNothing) {
-    auto fb = FB::Create();
-    EXPECT_TRUE(fb->ShareChallenge("A", std::nullopt, "C", "D", "http://p.invalid/1.jpg", "H",
-                                   "Act", true, ok(), err()));
-    env.settle();
-    EXPECT_FALSE(G().closeCB);
-    EXPECT_TRUE(sdk().logins.empty());
-    EXPECT_FALSE(fb->fbCommand());
+TEST_F(PostsTest, AChallengeWithoutACaptionOrPicturePostsNothing) {
+    using T = FB::Object::Text;
+    struct Case {
+        std::string label;
+        T answer2, picture;
+    };
+    std::vector<Case> cases = {
+        {"no caption", std::nullopt, "http://p.invalid/1.jpg"},
+        {"no picture", "B", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto fb = FB::Create();
+        EXPECT_TRUE(fb->ShareChallenge("A", c.answer2, "C", "D", c.picture, "H", "Act", true, ok(),
+                                       err()));
+        env.settle();
+        EXPECT_FALSE(G().closeCB);
+        EXPECT_TRUE(sdk().logins.empty());
+        EXPECT_FALSE(fb->fbCommand());
+        EXPECT_EQ(heard->ok + heard->err, 0);
+    }
 }
 
 // ---- Pictures ----
@@ -858,6 +949,8 @@ TEST_F(PicturesTest, APictureIsDownloadedOnceAndThenShownFromTheCache) {
         api.clearRecords();
         auto fb = FB::Create();
         fb->GetUserPic("5001", 0, 0, collect(), size, size);
+        // Once the file is at hand the callback runs before the call returns.
+        EXPECT_EQ(got.size(), size ? 1u : 0u);
         ASSERT_TRUE(waitForPicture());
         ASSERT_EQ(got.size(), 1u);
         ASSERT_TRUE(got[0].target);
@@ -884,6 +977,20 @@ TEST_F(PicturesTest, AFileOf100BytesIsFetchedAgainUnderAFreshName) {
     auto reqs = api.requestsTo("/5002/picture");
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0].query, "width=150&height=150");
+}
+
+TEST_F(PicturesTest, AMappedNameThatLeavesTheCachesFolderCountsAsMissing) {
+    platform::files::writeText("outside_150.jpg", platform::Folder::Documents, picture());
+    Utils::saveTable(Json{{"5006", "../Documents/outside_150.jpg"}}, "fbData");
+    servePicture("5006");
+    FB::Create()->GetUserPic("5006", 0, 0, collect());
+    EXPECT_TRUE(got.empty());
+    ASSERT_TRUE(waitForPicture());
+    ASSERT_TRUE(got[0].target);
+    EXPECT_EQ(got[0].fileName.substr(0, 10), "friend5006");
+    EXPECT_EQ(mapped("5006"), got[0].fileName);
+    EXPECT_EQ(api.requestsTo("/5006/picture").size(), 1u);
+    EXPECT_TRUE(platform::files::exists("outside_150.jpg", platform::Folder::Documents));
 }
 
 TEST_F(PicturesTest, AFailedDownloadLeavesTheNameAndReportsTheError) {
