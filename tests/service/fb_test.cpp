@@ -261,6 +261,77 @@ TEST_F(FBTest, ACancelledLogInReachesTheLatestGetUsersCallbackOnce) {
     EXPECT_EQ(heard->err, 1);
 }
 
+// Set while a callback of the test runs; a probe that dies meanwhile was freed under its feet.
+bool callbackRunning = false;
+int probesFreedWhileRunning = 0;
+struct Probe {
+    ~Probe() {
+        if (callbackRunning) ++probesFreedWhileRunning;
+    }
+};
+
+TEST_F(FBTest, ACallbackMayStartTheNextCommandOnItsOwnObject) {
+    struct Case {
+        std::string label;
+        // Starts a command whose callback, holding the probe, starts another on the object.
+        std::function<void(const FB::ObjectPtr&, std::shared_ptr<Probe>)> start;
+    };
+    // Takes the object by value: nothing of the calling closure is read after the first call.
+    auto again = [](FB::Object* fb) {
+        callbackRunning = true;
+        fb->GetUser({}, {});
+        fb->InviteFriend("5002", "Dana", {}, {}, nullptr);
+        callbackRunning = false;
+    };
+    std::vector<Case> cases = {
+        {"request ok",
+         [again](const FB::ObjectPtr& fb, std::shared_ptr<Probe> p) {
+             fb->GetUser([fb, p, again](const FB::SocialUser&) { again(fb.get()); }, {});
+         }},
+        {"request err",
+         [again](const FB::ObjectPtr& fb, std::shared_ptr<Probe> p) {
+             fb->BragHOF(2, "Friends", {}, [fb, p, again](const FB::Failure&) { again(fb.get()); });
+         }},
+        {"query ok",
+         [again](const FB::ObjectPtr& fb, std::shared_ptr<Probe> p) {
+             fb->GetUserFriendsNotUsing([fb, p, again](const Json&) { again(fb.get()); }, {});
+         }},
+        {"dialog",
+         [again](const FB::ObjectPtr& fb, std::shared_ptr<Probe> p) {
+             fb->InviteFriend(
+                 "5001", "Dana", [fb, p, again](const std::string&) { again(fb.get()); }, {}, nullptr);
+         }},
+    };
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    sdk().requestAnswers["me/feed"] = SocialEvent{"request", "", "", "", true};
+    api.on("/fql", Reply::json(Json{{"data", Json::array()}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        probesFreedWhileRunning = 0;
+        auto fb = FB::Create();
+        auto probe = std::make_shared<Probe>();
+        std::weak_ptr<Probe> watch = probe;
+        c.start(fb, std::move(probe));
+        if (G().closeCB) G().closeCB();
+        ASSERT_TRUE(env.pumpUntil([&] { return watch.expired(); }));
+        EXPECT_EQ(probesFreedWhileRunning, 0);
+        env.settle();
+    }
+}
+
+TEST_F(FBTest, ACommandStartedFromACallbackRuns) {
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    api.on("/fql", Reply::json(Json{{"data", Json::array({{{"uid", "5009"}}})}}));
+    auto fb = FB::Create(FB::PermissionsTypes::AllInfo);
+    FB::Object* o = fb.get();
+    fb->GetUser([this, o](const FB::SocialUser&) { o->GetUserFriendsNotUsing(ok(), err()); }, {});
+    ASSERT_TRUE(settleUntilHeard());
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_EQ(heard->value.size(), 1u);
+    EXPECT_EQ(sdk().logins.size(), 2u);
+    EXPECT_FALSE(fb->fbCommand());
+}
+
 TEST_F(FBTest, ADialogEventAfterTheCommandEndedStopsTheDialogLoader) {
     auto fb = FB::Create();
     G().dialogLoader = Utils::StartLoader(0);
@@ -1050,9 +1121,16 @@ TEST_F(PostsTest, TheDesktopSdkCarriesTheRecordAndAPostOverTheWire) {
     ASSERT_TRUE(settleUntilHeard());
     EXPECT_EQ(heard->ok, 1);
     EXPECT_EQ(heard->value["id"], "5551_9");
+    auto me = api.requestsTo("/me");
+    ASSERT_EQ(me.size(), 1u);
+    EXPECT_EQ(me[0].method, "GET");
+    EXPECT_EQ(me[0].query, "");
+    EXPECT_EQ(me[0].header("Authorization"), "Bearer desktop-token-77");
     auto posts = api.requestsTo("/me/feed");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].method, "POST");
+    EXPECT_EQ(posts[0].header("Authorization"), "Bearer desktop-token-77");
+    EXPECT_EQ(posts[0].header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_NE(posts[0].body.find("name=I%27m%20way%20better%20than%20my%20friends."),
               std::string::npos)
         << posts[0].body;
