@@ -1165,8 +1165,20 @@ TEST_F(PostsTest, TheConfirmationLaysOutItsLinesAndPutsTheCloseHookBack) {
     EXPECT_EQ(lines[2]->text(), "on your wall.");
     EXPECT_EQ(lines[1]->y - lines[0]->y, 40);
     EXPECT_EQ(lines[2]->y - lines[1]->y, 30);
+    EXPECT_EQ(lines[0]->fill, platform::Color::rgba(63, 192, 4));
+    EXPECT_EQ(lines[1]->fill, platform::Color::rgba(255, 255, 255));
+    EXPECT_EQ(lines[2]->fill, platform::Color::rgba(255, 255, 255));
+    auto b = box->contentBounds();
+    for (const auto& l : lines) {
+        auto lb = l->contentBounds();
+        EXPECT_NEAR(lb.x + lb.w / 2, b.x + b.w / 2, 0.5) << l->text();
+    }
     ASSERT_TRUE(close);
-    EXPECT_EQ(close->width(), 22);
+    auto cb = close->contentBounds();
+    EXPECT_EQ(cb.w, 22);
+    EXPECT_EQ(cb.h, 22);
+    EXPECT_EQ(cb.y - b.y, 22);
+    EXPECT_EQ(b.x + b.w - (cb.x + cb.w), 5);
     G().closeCB();
     EXPECT_EQ(earlier, 0);
     EXPECT_FALSE(alert->parent());
