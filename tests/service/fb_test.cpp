@@ -89,6 +89,11 @@ struct FBTest : ::testing::Test {
     bool settleUntilHeard() {
         return env.pumpUntil([h = heard] { return h->ok + h->err > 0; });
     }
+    // Neither the game's console nor the platform's log holds the text.
+    void expectNeverLogged(const std::string& text) {
+        for (const auto& line : env.console) EXPECT_EQ(line.find(text), std::string::npos) << line;
+        for (const auto& line : platformLog) EXPECT_EQ(line.find(text), std::string::npos) << line;
+    }
 };
 
 TEST(FBPermissions, EachTypeAsksForItsList) {
@@ -376,6 +381,18 @@ struct FriendsTest : FBTest {
         ASSERT_TRUE(settleUntilHeard());
         env.settle();
     }
+    // One fetch in which the service confirms every friend and knows them as `records`.
+    void fetchPlaying(const Json& records) {
+        Json rows = Json::array(), ids = Json::array();
+        for (const Json& r : records) {
+            rows.push_back(row(r["uid"]));
+            ids.push_back(r["uid"]);
+        }
+        answerQuery(rows);
+        validate(ids);
+        registered(records);
+        fetch();
+    }
     // One of the two queries on a fresh object.
     FB::ObjectPtr query(bool playing) {
         *heard = {};
@@ -545,18 +562,12 @@ TEST_F(FriendsTest, AFailedRegistrationReachesErrAndLeavesTheBoxes) {
 
 TEST_F(FriendsTest, NewFriendsArePickedUpOverThreeFetches) {
     // The first fetch on a device flags nobody.
-    answerQuery(Json::array({row("301")}));
-    validate(Json::array({"301"}));
-    registered(Json::array({played("301", "71")}));
-    fetch();
+    fetchPlaying(Json::array({played("301", "71")}));
     EXPECT_FALSE(G().NewFriendsPlaying->get(BoxKeys::Users));
     EXPECT_FALSE(G().settings->get("HaveNewFriendsPlaying"));
 
     // Two more: appended last-first.
-    answerQuery(Json::array({row("301"), row("302"), row("303")}));
-    validate(Json::array({"301", "302", "303"}));
-    registered(Json::array({played("301", "71"), played("302", "72"), played("303", "73")}));
-    fetch();
+    fetchPlaying(Json::array({played("301", "71"), played("302", "72"), played("303", "73")}));
     Json expected = Json::array({played("303", "73"), played("302", "72")});
     EXPECT_TRUE(sameJson(expected, boxUsers(G().NewFriendsPlaying)));
     EXPECT_EQ(G().settings->get("HaveNewFriendsPlaying"), Json(true));
@@ -568,17 +579,6 @@ TEST_F(FriendsTest, NewFriendsArePickedUpOverThreeFetches) {
 }
 
 TEST_F(FriendsTest, AFriendWhoComesBackIsListedAsNewOnceWhateverChangedOnTheRecord) {
-    auto fetchPlaying = [this](const Json& records) {
-        Json rows = Json::array(), ids = Json::array();
-        for (const Json& r : records) {
-            rows.push_back(row(r["uid"]));
-            ids.push_back(r["uid"]);
-        }
-        answerQuery(rows);
-        validate(ids);
-        registered(records);
-        fetch();
-    };
     Json a = played("301", "71"), b = played("302", "72");
     fetchPlaying(Json::array({a}));
     fetchPlaying(Json::array({a, b}));
@@ -606,17 +606,16 @@ TEST_F(FriendsTest, APlayerIdThatIsNotAllDigitsSendsNoQuery) {
 }
 
 TEST_F(FriendsTest, TheTokenIsNeverLogged) {
-    answerQuery(Json::array({row("301")}));
-    validate(Json::array({"301"}));
-    registered(Json::array({played("301", "71")}));
-    fetch();
+    fetchPlaying(Json::array({played("301", "71")}));
     sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
     *heard = {};
     FB::Create()->GetUser(userOk(), err());
     ASSERT_TRUE(settleUntilHeard());
     ASSERT_EQ(api.requestsTo("/fql").size(), 1u);
-    for (const auto& line : env.console) EXPECT_EQ(line.find(sdk().token), std::string::npos);
-    for (const auto& line : platformLog) EXPECT_EQ(line.find(sdk().token), std::string::npos);
+    // The run logs in the Full mode, yet never the token.
+    EXPECT_EQ(G().DEBUG_MODE, DebugMode::Full);
+    ASSERT_FALSE(env.console.empty());
+    expectNeverLogged(sdk().token);
 }
 
 // ---- Posts and invitations ----
@@ -1035,33 +1034,37 @@ TEST_F(PicturesTest, APictureIsDownloadedOnceAndThenShownFromTheCache) {
     EXPECT_TRUE(api.requests().empty());
 }
 
-TEST_F(PicturesTest, AFileOf100BytesIsFetchedAgainUnderAFreshName) {
-    platform::files::writeText("friend5002old_150.jpg", platform::Folder::Caches,
-                               std::string(100, 'x'));
-    Utils::saveTable(Json{{"5002", "friend5002old_150.jpg"}}, "fbData");
-    servePicture("5002");
-    FB::Create()->GetUserPic("5002", 0, 0, collect());
-    EXPECT_TRUE(got.empty());
-    ASSERT_TRUE(waitForPicture());
-    ASSERT_TRUE(got[0].target);
-    EXPECT_NE(got[0].fileName, "friend5002old_150.jpg");
-    auto reqs = api.requestsTo("/5002/picture");
-    ASSERT_EQ(reqs.size(), 1u);
-    EXPECT_EQ(reqs[0].query, "width=150&height=150");
-}
-
-TEST_F(PicturesTest, AMappedNameThatLeavesTheCachesFolderCountsAsMissing) {
-    platform::files::writeText("outside_150.jpg", platform::Folder::Documents, picture());
-    Utils::saveTable(Json{{"5006", "../Documents/outside_150.jpg"}}, "fbData");
-    servePicture("5006");
-    FB::Create()->GetUserPic("5006", 0, 0, collect());
-    EXPECT_TRUE(got.empty());
-    ASSERT_TRUE(waitForPicture());
-    ASSERT_TRUE(got[0].target);
-    EXPECT_EQ(got[0].fileName.substr(0, 10), "friend5006");
-    EXPECT_EQ(mapped("5006"), got[0].fileName);
-    EXPECT_EQ(api.requestsTo("/5006/picture").size(), 1u);
-    EXPECT_TRUE(platform::files::exists("outside_150.jpg", platform::Folder::Documents));
+TEST_F(PicturesTest, AMappedFileThatCannotServeIsFetchedAgainUnderAFreshName) {
+    struct Case {
+        std::string label, id, mappedName;
+        platform::Folder folder;
+        std::string fileName, content;
+    };
+    std::vector<Case> cases = {
+        {"100 bytes", "5002", "friend5002old_150.jpg", platform::Folder::Caches,
+         "friend5002old_150.jpg", std::string(100, 'x')},
+        {"a name that leaves the caches folder", "5006", "../Documents/outside_150.jpg",
+         platform::Folder::Documents, "outside_150.jpg", picture()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        got.clear();
+        platform::files::writeText(c.fileName, c.folder, c.content);
+        Utils::saveTable(Json{{c.id, c.mappedName}}, "fbData");
+        servePicture(c.id);
+        FB::Create()->GetUserPic(c.id, 0, 0, collect());
+        EXPECT_TRUE(got.empty());
+        ASSERT_TRUE(waitForPicture());
+        ASSERT_TRUE(got[0].target);
+        EXPECT_EQ(got[0].fileName.substr(0, 10), "friend" + c.id);
+        EXPECT_NE(got[0].fileName, c.mappedName);
+        EXPECT_EQ(mapped(c.id), got[0].fileName);
+        auto reqs = api.requestsTo("/" + c.id + "/picture");
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0].query, "width=150&height=150");
+        // The earlier file stays where it is.
+        EXPECT_TRUE(platform::files::exists(c.fileName, c.folder));
+    }
 }
 
 TEST_F(PicturesTest, AFailedDownloadLeavesTheNameAndReportsTheError) {
@@ -1135,10 +1138,7 @@ TEST_F(PostsTest, TheDesktopSdkCarriesTheRecordAndAPostOverTheWire) {
               std::string::npos)
         << posts[0].body;
     EXPECT_NE(posts[0].body.find("caption=Pictowits"), std::string::npos);
-    for (const auto& line : env.console)
-        EXPECT_EQ(line.find("desktop-token-77"), std::string::npos);
-    for (const auto& line : platformLog)
-        EXPECT_EQ(line.find("desktop-token-77"), std::string::npos);
+    expectNeverLogged("desktop-token-77");
     platform::setSocialSdk(testing_support::testServices().social);
 }
 
