@@ -680,6 +680,7 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
         Pieces picture;
         bool confirmation;
         std::string link = Utils::FacebookProductPage;
+        bool reported = true;  // fbShared just before the request
     };
     auto fixed = [](const std::string& path) { return service::staticURL(path); };
     std::vector<Case> cases = {
@@ -751,6 +752,20 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                         ok, err);
          },
          "Hd", "Ds", "Go", {{"p"}}, false},
+        {"NewBrainLevelUp",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             G().CurUser.User().set("TotalLevel", 12);
+             o.NewBrainLevelUp(ok, err, true);
+         },
+         "I hit brain level 12 on Pictowits!", "Will you get a higher brain level than me?",
+         "Beat me on Pictowits.", {{fixed("/fb/pictowtis.jpg")}}, false},
+        {"StartPlay",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.StartPlay("Dana Levi", ok, err); },
+         "Dana Levi started playing a game on Pictowits.", "Come find your inner genius!",
+         "Pictowits",
+         {{fixed("/fb/started/"), 21},
+          {".jpg?watermark=cl&w=300&h=300&mode=crop&fbimagecache=", 10000}},
+         false, Utils::FacebookProductPage, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -775,37 +790,13 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
         EXPECT_EQ(p["link"], c.link);
         EXPECT_EQ(p["actions"], actions(c.action));
         expectPicture(p["picture"], c.picture);
+        if (!c.reported) {
+            EXPECT_TRUE(mat().calls.empty());
+            continue;
+        }
         ASSERT_EQ(mat().calls.size(), 1u);
         EXPECT_EQ(mat().calls[0].function, "fbShared");
     }
-}
-
-TEST_F(PostsTest, LevelUpAndStartPlay) {
-    G().CurUser.User().set("TotalLevel", 12);
-    auto fb = FB::Create(FB::PermissionsTypes::Publish);
-    fb->NewBrainLevelUp(ok(), err(), true);
-    EXPECT_FALSE(G().closeCB);
-    ASSERT_TRUE(settleUntilHeard());
-    auto p = lastPost();
-    EXPECT_EQ(p["name"], "I hit brain level 12 on Pictowits!");
-    EXPECT_EQ(p["description"], "Will you get a higher brain level than me?");
-    EXPECT_EQ(p["picture"], service::staticURL("/fb/pictowtis.jpg"));
-    EXPECT_EQ(p["actions"], actions("Beat me on Pictowits."));
-    EXPECT_EQ(mat().calls.size(), 1u);
-
-    *heard = {};
-    mat().calls.clear();
-    FB::Create(FB::PermissionsTypes::Publish)->StartPlay("Dana Levi", ok(), err());
-    ASSERT_TRUE(settleUntilHeard());
-    p = lastPost();
-    EXPECT_EQ(p["name"], "Dana Levi started playing a game on Pictowits.");
-    EXPECT_EQ(p["link"], Utils::FacebookProductPage);
-    EXPECT_EQ(p["caption"], "Pictowits");
-    EXPECT_EQ(p["description"], "Come find your inner genius!");
-    EXPECT_EQ(p["actions"], actions("Pictowits"));
-    expectPicture(p["picture"], {{service::staticURL("/fb/started/"), 21},
-                                 {".jpg?watermark=cl&w=300&h=300&mode=crop&fbimagecache=", 10000}});
-    EXPECT_TRUE(mat().calls.empty());
 }
 
 TEST_F(PostsTest, TheFirstTimePostIsMadeOncePerDeviceAndNotWhileAutoPostsAreOff) {
