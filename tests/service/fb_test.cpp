@@ -167,6 +167,31 @@ TEST_F(FBTest, OnlyTheLastCommandBeforeTheLogInRuns) {
     EXPECT_TRUE(api.requests().empty());
 }
 
+TEST_F(FBTest, TwoObjectsInFlightEachHearTheirOwnReply) {
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    sdk().requestAnswers["me/feed"] = requestReply(Json{{"id", "post1"}});
+    auto posted = std::make_shared<Heard>();
+    auto user = FB::Create(FB::PermissionsTypes::AllInfo);
+    auto post = FB::Create(FB::PermissionsTypes::Publish);
+    user->GetUser(userOk(), err());
+    post->shareGameResult(
+        GameResult::Win, "Avi",
+        [posted](const Json& v) {
+            ++posted->ok;
+            posted->value = v;
+        },
+        [posted](const FB::Failure&) { ++posted->err; });
+    if (G().closeCB) G().closeCB();
+    ASSERT_TRUE(env.pumpUntil([&] { return heard->ok + posted->ok > 1; }));
+    env.settle();
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_EQ(heard->err, 0);
+    EXPECT_EQ(heard->value["id"], "1");
+    EXPECT_EQ(posted->ok, 1);
+    EXPECT_EQ(posted->err, 0);
+    EXPECT_EQ(posted->value["id"], "post1");
+}
+
 TEST_F(FBTest, ALogoutPhaseLeavesTheCommandPending) {
     sdk().loginAnswers.push_back(session("logout"));
     sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
