@@ -329,7 +329,8 @@ TEST_F(FBTest, ACallbackMayStartTheNextCommandOnItsOwnObject) {
         {"dialog",
          [again](const FB::ObjectPtr& fb, std::shared_ptr<Probe> p) {
              fb->InviteFriend(
-                 "5001", "Dana", [fb, p, again](const std::string&) { again(fb.get()); }, {}, nullptr);
+                 "5001", "Dana", [fb, p, again](const std::string&) { again(fb.get()); }, {},
+                 nullptr);
          }},
     };
     sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
@@ -715,7 +716,9 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                               "Check out this photo on Pictowits.", "Play it on Pictowits!", true,
                               ok, err);
          },
-         "Check out this photo on Pictowits.", "Cat, Dog, Cow or None?", "Play it on Pictowits!",
+         "Check out this photo on Pictowits.",
+         "Cat, Dog, Cow or None?",
+         "Play it on Pictowits!",
          {{"http://s.invalid/q/1.jpg?watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
            10000}},
          true},
@@ -724,7 +727,9 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
              o.ShareChallenge("A", "B", "C", "All", "http://s.invalid/q?id=4", "H", "Act", true, ok,
                               err);
          },
-         "H", "A, B, C or All?", "Act",
+         "H",
+         "A, B, C or All?",
+         "Act",
          {{"http://s.invalid/q?id=4&watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
            10000}},
          true},
@@ -737,9 +742,11 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              o.shareGameResult(GameResult::Win, "Avi Cohen", ok, err);
          },
-         "I just beat Avi Cohen on Pictowits.", "Do you have what it takes to beat me?",
+         "I just beat Avi Cohen on Pictowits.",
+         "Do you have what it takes to beat me?",
          "Challenge me on Pictowits.",
-         {{fixed("/fb/Wons/"), 5}, {".jpg?fbimagecache=", 10000}}, true},
+         {{fixed("/fb/Wons/"), 5}, {".jpg?fbimagecache=", 10000}},
+         true},
         {"BragHOF WorldWide",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(1, "WorldWide", ok, err); },
          "I'm ranked 1st place in the world!", "Who can beat me now?", "Challenge me on Pictowits",
@@ -766,7 +773,12 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                                           {"Link", "http://l.invalid"}}),
                         ok, err);
          },
-         "Hd", "Ds", "Go", {{"http://p.invalid/x.jpg?n="}}, false, "http://l.invalid"},
+         "Hd",
+         "Ds",
+         "Go",
+         {{"http://p.invalid/x.jpg?n="}},
+         false,
+         "http://l.invalid"},
         {"AutoPost, empty link",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              o.AutoPost(FB::FeedPost(Json{{"Header", "Hd"},
@@ -776,21 +788,31 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                                           {"Link", ""}}),
                         ok, err);
          },
-         "Hd", "Ds", "Go", {{"p"}}, false},
+         "Hd",
+         "Ds",
+         "Go",
+         {{"p"}},
+         false},
         {"NewBrainLevelUp",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              G().CurUser.User().set("TotalLevel", 12);
              o.NewBrainLevelUp(ok, err, true);
          },
-         "I hit brain level 12 on Pictowits!", "Will you get a higher brain level than me?",
-         "Beat me on Pictowits.", {{fixed("/fb/pictowtis.jpg")}}, false},
+         "I hit brain level 12 on Pictowits!",
+         "Will you get a higher brain level than me?",
+         "Beat me on Pictowits.",
+         {{fixed("/fb/pictowtis.jpg")}},
+         false},
         {"StartPlay",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.StartPlay("Dana Levi", ok, err); },
-         "Dana Levi started playing a game on Pictowits.", "Come find your inner genius!",
+         "Dana Levi started playing a game on Pictowits.",
+         "Come find your inner genius!",
          "Pictowits",
          {{fixed("/fb/started/"), 21},
           {".jpg?watermark=cl&w=300&h=300&mode=crop&fbimagecache=", 10000}},
-         false, Utils::FacebookProductPage, false},
+         false,
+         Utils::FacebookProductPage,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -848,8 +870,8 @@ TEST_F(PostsTest, WhatEachMethodDoesForAnEmailAccount) {
     };
     using O = FB::Object;
     std::vector<Case> cases = {
-        {"GetUser",
-         [this](O& o, FB::Ok, FB::Err err) { return o.GetUser(userOk(), err); }, true, 0, 1, 0, 0},
+        {"GetUser", [this](O& o, FB::Ok, FB::Err err) { return o.GetUser(userOk(), err); }, true, 0,
+         1, 0, 0},
         {"GetUserFriendsNotUsing",
          [](O& o, FB::Ok ok, FB::Err err) { return o.GetUserFriendsNotUsing(ok, err); }, true, 0, 1,
          0, 0},
@@ -972,8 +994,8 @@ TEST_F(PostsTest, AChallengeWithoutACaptionOrPicturePostsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto fb = FB::Create();
-        EXPECT_TRUE(fb->ShareChallenge("A", c.answer2, "C", "D", c.picture, "H", "Act", true, ok(),
-                                       err()));
+        EXPECT_TRUE(
+            fb->ShareChallenge("A", c.answer2, "C", "D", c.picture, "H", "Act", true, ok(), err()));
         env.settle();
         EXPECT_FALSE(G().closeCB);
         EXPECT_TRUE(sdk().logins.empty());
