@@ -44,6 +44,15 @@ void forgetLoginFailure(int generation) {
     if (loginFailure().generation == generation) loginFailure().cb = nullptr;
 }
 
+// Calls a copy: a callback may start the object's next command, which replaces the original
+// while it runs.
+template <class Fn, class... Args>
+void callCopy(const Fn& fn, Args&&... args) {
+    if (!fn) return;
+    Fn copy = fn;
+    copy(std::forward<Args>(args)...);
+}
+
 bool allDigits(const std::string& s) {
     return !s.empty() &&
            std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
@@ -113,9 +122,10 @@ void newFriendsCheck(const Json& latest) {
     Json previous = boxList(G().FriendsPlaying);
     if (previous.empty()) return;
     Json added = boxList(G().NewFriendsPlaying);
+    // Known by `uid`, in both lists: the service's records change (online, brain cells) while
+    // the friend stays the same.
     for (auto it = latest.rbegin(); it != latest.rend(); ++it)
-        if (!hasUid(previous, *it) && std::find(added.begin(), added.end(), *it) == added.end())
-            added.push_back(*it);
+        if (!hasUid(previous, *it) && !hasUid(added, *it)) added.push_back(*it);
     if (added.empty()) return;
     if (G().settings) G().settings->set("HaveNewFriendsPlaying", platform::BoxValue(true));
     if (G().NewFriendsPlaying) G().NewFriendsPlaying->set(BoxKeys::Users, added);
@@ -270,7 +280,7 @@ bool Object::GetUserFriendsNotUsing(Ok ok, Err err) {
 void Object::simulatorFriendsUsing() {
     Json rows = simulatorFriendsList(simulatorFriendsCalls_);
     ++simulatorFriendsCalls_;
-    if (successCB_) successCB_(rows);
+    callCopy(successCB_, rows);
 }
 
 void Object::friendsUsingFlow(Json rows) {
@@ -287,9 +297,11 @@ void Object::friendsUsingFlow(Json rows) {
     ServerCalls::ValidateUsers(
         rows,
         [rows, finish, updateErr](service::Value valid) {
+            // The payload is the list of ids itself, not a result record.
             std::set<std::string> ids;
-            for (const Json& id : valueList(valid))
-                if (auto t = rec::asUserId(&id)) ids.insert(*t);
+            if (valid && valid->is_array())
+                for (const Json& id : *valid)
+                    if (auto t = rec::asUserId(&id)) ids.insert(*t);
             Json kept = Json::array();
             for (const Json& row : rows)
                 if (ids.count(textOf(row, "uid").value_or(""))) kept.push_back(row);
@@ -324,9 +336,7 @@ void Object::friendsUsingFlow(Json rows) {
 
 void Object::friendsQuery(const std::string& token, bool playing) {
     auto self = shared_from_this();
-    auto failed = [self](const platform::HttpEvent& e) {
-        if (self->errorCB_) self->errorCB_(e);
-    };
+    auto failed = [self](const platform::HttpEvent& e) { callCopy(self->errorCB_, e); };
     const User user = G().CurUser.User();
     auto socialId = Utils::getFbAccountId(user);
     if (!socialId && user) socialId = user.Ids();
@@ -346,7 +356,7 @@ void Object::friendsQuery(const std::string& token, bool playing) {
     platform::http::request(url, "GET", {}, "", [self, failed](const platform::HttpEvent& e) {
         auto rows = friendRows(e);
         if (!rows) return failed(e);
-        if (self->successCB_) self->successCB_(*rows);
+        callCopy(self->successCB_, *rows);
     });
 }
 
@@ -389,33 +399,31 @@ void Object::fbListener(const SocialEvent& e) {
             return;
         }
         runCommand(e.token);
-    } else if (e.type == "request") {
-        if (e.isError) {
-            if (errorCB_) errorCB_(e);
-        } else {
-            auto decoded = platform::parseJson(e.response);
-            if (!decoded || !decoded->is_object()) {
-                if (errorCB_) errorCB_(e);
-            } else if (decoded->contains("error")) {
-                platform::socialSdk().logout();
-                if (errorCB_) errorCB_(e);
-            } else if (successCB_) {
-                successCB_(*decoded);
-            }
-        }
-    } else if (e.type == "dialog") {
-        if (dialogSuccessCB_) {
-            dialogSuccessCB_(e.response);
-        } else if (G().dialogLoader) {
-            G().dialogLoader = Utils::stopLoader(G().dialogLoader);
-        }
-    } else if (e.isError) {
-        if (errorCB_) errorCB_(e);
-        if (dialogErrorCB_) dialogErrorCB_(e);
-    } else {
+        fbCommand_.reset();
         return;
     }
+    bool known = e.type == "request" || e.type == "dialog";
+    if (!known && !e.isError) return;
+    // The command ends before its callbacks run, so one they start on this object stays.
     fbCommand_.reset();
+    if (e.type == "request") {
+        if (e.isError) return callCopy(errorCB_, e);
+        auto decoded = platform::parseJson(e.response);
+        if (!decoded || !decoded->is_object()) return callCopy(errorCB_, e);
+        if (decoded->contains("error")) {
+            platform::socialSdk().logout();
+            return callCopy(errorCB_, e);
+        }
+        return callCopy(successCB_, *decoded);
+    }
+    if (e.type == "dialog") {
+        if (dialogSuccessCB_) return callCopy(dialogSuccessCB_, e.response);
+        if (G().dialogLoader) G().dialogLoader = Utils::stopLoader(G().dialogLoader);
+        return;
+    }
+    auto dialogErr = dialogErrorCB_;
+    callCopy(errorCB_, e);
+    callCopy(dialogErr, e);
 }
 
 std::string rankText(int64_t rank) {
@@ -571,7 +579,8 @@ bool Object::NewBrainLevelUp(Ok ok, Err err, bool noConfirmation) {
     commandData_.set("picture", service::staticURL("/fb/pictowtis.jpg"));
     commandData_.set("actionText", "Beat me on Pictowits.");
     fbCommand_ = fbCommands::POST;
-    if (isEmailAccount()) platform::socialSdk().logout();
+    // The simulator reaches no social network, not even to log out.
+    if (isEmailAccount() && !Utils::isSimulator()) platform::socialSdk().logout();
     startCommand(noConfirmation ? std::nullopt : std::optional<std::string>(postedMessage));
     return true;
 }

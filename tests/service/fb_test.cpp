@@ -16,6 +16,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Globals.h"
 #include "shell/Loader.h"
+#include "shell/Sounds.h"
 #include "shell/Utils.h"
 #include "tests/service/ServiceWire.h"
 #include "tests/support/Leftovers.h"
@@ -87,6 +88,11 @@ struct FBTest : ::testing::Test {
     }
     bool settleUntilHeard() {
         return env.pumpUntil([h = heard] { return h->ok + h->err > 0; });
+    }
+    // Neither the game's console nor the platform's log holds the text.
+    void expectNeverLogged(const std::string& text) {
+        for (const auto& line : env.console) EXPECT_EQ(line.find(text), std::string::npos) << line;
+        for (const auto& line : platformLog) EXPECT_EQ(line.find(text), std::string::npos) << line;
     }
 };
 
@@ -161,6 +167,31 @@ TEST_F(FBTest, OnlyTheLastCommandBeforeTheLogInRuns) {
     EXPECT_TRUE(api.requests().empty());
 }
 
+TEST_F(FBTest, TwoObjectsInFlightEachHearTheirOwnReply) {
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    sdk().requestAnswers["me/feed"] = requestReply(Json{{"id", "post1"}});
+    auto posted = std::make_shared<Heard>();
+    auto user = FB::Create(FB::PermissionsTypes::AllInfo);
+    auto post = FB::Create(FB::PermissionsTypes::Publish);
+    user->GetUser(userOk(), err());
+    post->shareGameResult(
+        GameResult::Win, "Avi",
+        [posted](const Json& v) {
+            ++posted->ok;
+            posted->value = v;
+        },
+        [posted](const FB::Failure&) { ++posted->err; });
+    if (G().closeCB) G().closeCB();
+    ASSERT_TRUE(env.pumpUntil([&] { return heard->ok + posted->ok > 1; }));
+    env.settle();
+    EXPECT_EQ(heard->ok, 1);
+    EXPECT_EQ(heard->err, 0);
+    EXPECT_EQ(heard->value["id"], "1");
+    EXPECT_EQ(posted->ok, 1);
+    EXPECT_EQ(posted->err, 0);
+    EXPECT_EQ(posted->value["id"], "post1");
+}
+
 TEST_F(FBTest, ALogoutPhaseLeavesTheCommandPending) {
     sdk().loginAnswers.push_back(session("logout"));
     sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
@@ -225,18 +256,111 @@ TEST_F(FBTest, AReplyWithAnErrorLogsOutAndHandsOnTheEvent) {
 }
 
 TEST_F(FBTest, TheLogInFailureCallbackIsForgottenOnceItsGetUserHasFinished) {
-    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
-    auto scene = FB::Create(FB::PermissionsTypes::AllInfo);
-    scene->GetUser(userOk(), err());
-    ASSERT_TRUE(settleUntilHeard());
-    // A later post whose log-in the player cancels no longer reaches the log-in scene.
-    sdk().loginAnswers.push_back(session("cancelled"));
-    auto post = FB::Create(FB::PermissionsTypes::Publish);
-    post->GetUserFriendsNotUsing(ok(), err());
+    for (bool succeeded : {true, false}) {
+        SCOPED_TRACE(succeeded);
+        *heard = {};
+        sdk().logouts = 0;
+        sdk().requestAnswers["me"] =
+            succeeded ? requestReply(Json{{"id", "1"}}) : SocialEvent{"request", "", "", "", true};
+        auto scene = FB::Create(FB::PermissionsTypes::AllInfo);
+        scene->GetUser(userOk(), err());
+        ASSERT_TRUE(settleUntilHeard());
+        // A later post whose log-in the player cancels no longer reaches the log-in scene.
+        sdk().loginAnswers.push_back(session("cancelled"));
+        auto post = FB::Create(FB::PermissionsTypes::Publish);
+        post->BragHOF(2, "Friends", {}, {});
+        if (G().closeCB) G().closeCB();
+        env.settle();
+        EXPECT_EQ(heard->ok, succeeded ? 1 : 0);
+        EXPECT_EQ(heard->err, succeeded ? 0 : 1);
+        EXPECT_EQ(sdk().logouts, 1);
+    }
+}
+
+TEST_F(FBTest, ACancelledLogInReachesTheLatestGetUsersCallbackOnce) {
+    auto older = std::make_shared<Heard>();
+    sdk().loginAnswers = {session("logout"), session("cancelled"), session("cancelled")};
+    FB::Create()->GetUser({}, [older](const FB::Failure&) { ++older->err; });
+    auto fb = FB::Create();
+    fb->GetUser(userOk(), err());
     env.settle();
+    // A third object's cancelled log-in finds nothing left to call.
+    FB::Create()->GetUserFriendsNotUsing({}, {});
+    env.settle();
+    EXPECT_EQ(older->err, 0);
+    EXPECT_EQ(heard->err, 1);
+}
+
+// Set while a callback of the test runs; a probe that dies meanwhile was freed under its feet.
+bool callbackRunning = false;
+int probesFreedWhileRunning = 0;
+struct Probe {
+    ~Probe() {
+        if (callbackRunning) ++probesFreedWhileRunning;
+    }
+};
+
+TEST_F(FBTest, ACallbackMayStartTheNextCommandOnItsOwnObject) {
+    struct Case {
+        std::string label;
+        // Starts a command whose callback, holding the probe, starts another on the object.
+        std::function<void(const FB::ObjectPtr&, std::shared_ptr<Probe>)> start;
+    };
+    // Takes the object by value: nothing of the calling closure is read after the first call.
+    auto again = [](FB::Object* fb) {
+        callbackRunning = true;
+        fb->GetUser({}, {});
+        fb->InviteFriend("5002", "Dana", {}, {}, nullptr);
+        callbackRunning = false;
+    };
+    std::vector<Case> cases = {
+        {"request ok",
+         [again](const FB::ObjectPtr& fb, std::shared_ptr<Probe> p) {
+             fb->GetUser([fb, p, again](const FB::SocialUser&) { again(fb.get()); }, {});
+         }},
+        {"request err",
+         [again](const FB::ObjectPtr& fb, std::shared_ptr<Probe> p) {
+             fb->BragHOF(2, "Friends", {}, [fb, p, again](const FB::Failure&) { again(fb.get()); });
+         }},
+        {"query ok",
+         [again](const FB::ObjectPtr& fb, std::shared_ptr<Probe> p) {
+             fb->GetUserFriendsNotUsing([fb, p, again](const Json&) { again(fb.get()); }, {});
+         }},
+        {"dialog",
+         [again](const FB::ObjectPtr& fb, std::shared_ptr<Probe> p) {
+             fb->InviteFriend(
+                 "5001", "Dana", [fb, p, again](const std::string&) { again(fb.get()); }, {},
+                 nullptr);
+         }},
+    };
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    sdk().requestAnswers["me/feed"] = SocialEvent{"request", "", "", "", true};
+    api.on("/fql", Reply::json(Json{{"data", Json::array()}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        probesFreedWhileRunning = 0;
+        auto fb = FB::Create();
+        auto probe = std::make_shared<Probe>();
+        std::weak_ptr<Probe> watch = probe;
+        c.start(fb, std::move(probe));
+        if (G().closeCB) G().closeCB();
+        ASSERT_TRUE(env.pumpUntil([&] { return watch.expired(); }));
+        EXPECT_EQ(probesFreedWhileRunning, 0);
+        env.settle();
+    }
+}
+
+TEST_F(FBTest, ACommandStartedFromACallbackRuns) {
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
+    api.on("/fql", Reply::json(Json{{"data", Json::array({{{"uid", "5009"}}})}}));
+    auto fb = FB::Create(FB::PermissionsTypes::AllInfo);
+    FB::Object* o = fb.get();
+    fb->GetUser([this, o](const FB::SocialUser&) { o->GetUserFriendsNotUsing(ok(), err()); }, {});
+    ASSERT_TRUE(settleUntilHeard());
     EXPECT_EQ(heard->ok, 1);
-    EXPECT_EQ(heard->err, 0);
-    EXPECT_EQ(sdk().logouts, 1);
+    EXPECT_EQ(heard->value.size(), 1u);
+    EXPECT_EQ(sdk().logins.size(), 2u);
+    EXPECT_FALSE(fb->fbCommand());
 }
 
 TEST_F(FBTest, ADialogEventAfterTheCommandEndedStopsTheDialogLoader) {
@@ -270,19 +394,40 @@ struct FriendsTest : FBTest {
         G().NewFriendsPlaying = std::make_shared<MemoryBox>();
     }
     void answerQuery(const Json& rows) { api.on("/fql", Reply::json(Json{{"data", rows}})); }
+    // The first service hands its payload under `d`: here the list of ids itself.
     void validate(const Json& ids) {
-        env.service.on(First + "ValidateUsers", Reply::json(envelope(ids)));
+        env.service.on(First + "ValidateUsers", Reply::json(Json{{"d", ids}}));
     }
     void registered(const Json& records) {
         env.service.on(First + "UpdateUserFriends", Reply::json(envelope(records)));
     }
     // One GetUserFriendsUsing on a fresh object, to its end.
     void fetch() {
-        *heard = {};
-        auto fb = FB::Create();
-        EXPECT_TRUE(fb->GetUserFriendsUsing(ok(), err()));
+        auto fb = query(true);
         ASSERT_TRUE(settleUntilHeard());
         env.settle();
+    }
+    // One fetch in which the service confirms every friend and knows them as `records`.
+    void fetchPlaying(const Json& records) {
+        Json rows = Json::array(), ids = Json::array();
+        for (const Json& r : records) {
+            rows.push_back(row(r["uid"]));
+            ids.push_back(r["uid"]);
+        }
+        answerQuery(rows);
+        validate(ids);
+        registered(records);
+        fetch();
+    }
+    // One of the two queries on a fresh object.
+    FB::ObjectPtr query(bool playing) {
+        *heard = {};
+        auto fb = FB::Create();
+        if (playing)
+            EXPECT_TRUE(fb->GetUserFriendsUsing(ok(), err()));
+        else
+            EXPECT_TRUE(fb->GetUserFriendsNotUsing(ok(), err()));
+        return fb;
     }
     Json boxUsers(const platform::BoxPtr& box) { return box->get(BoxKeys::Users).value_or(Json()); }
     Json friendsUsing() { return G().CurUser.value()["FriendsUsing"]; }
@@ -295,12 +440,7 @@ TEST_F(FriendsTest, TheQueryGoesToTheApiHostWithTheEncodedTextAndTheToken) {
         answerQuery(Json::array());
         validate(Json::array());
         registered(Json::array());
-        *heard = {};
-        auto fb = FB::Create();
-        if (playing)
-            fb->GetUserFriendsUsing(ok(), err());
-        else
-            fb->GetUserFriendsNotUsing(ok(), err());
+        auto fb = query(playing);
         ASSERT_TRUE(settleUntilHeard());
         auto reqs = api.requestsTo("/fql");
         ASSERT_EQ(reqs.size(), 1u);
@@ -321,8 +461,7 @@ TEST_F(FriendsTest, BareIdsBecomeTextsWithEveryDigitAndOthersAreDropped) {
     api.on("/fql", Reply::text(R"({"data":[{"uid":123456789012345,"first_name":"A"},)"
                                R"({"uid":1234567890123456789,"first_name":"B"},)"
                                R"({"uid": 42,"first_name":"C"},{"uid":"12a","first_name":"D"}]})"));
-    auto fb = FB::Create();
-    fb->GetUserFriendsNotUsing(ok(), err());
+    auto fb = query(false);
     ASSERT_TRUE(settleUntilHeard());
     ASSERT_EQ(heard->ok, 1);
     EXPECT_TRUE(sameJson(Json::array({{{"uid", "123456789012345"}, {"first_name", "A"}},
@@ -330,37 +469,60 @@ TEST_F(FriendsTest, BareIdsBecomeTextsWithEveryDigitAndOthersAreDropped) {
                          heard->value));
 }
 
+TEST_F(FriendsTest, AReplyWithoutDataIsAnEmptyList) {
+    api.on("/fql", Reply::json(Json{{"paging", Json::object()}}));
+    validate(Json::array());
+    registered(Json::array());
+    for (bool playing : {true, false}) {
+        SCOPED_TRACE(playing);
+        env.service.clearRecords();
+        auto fb = query(playing);
+        ASSERT_TRUE(settleUntilHeard());
+        env.settle();
+        ASSERT_EQ(heard->ok, 1);
+        if (!playing) {
+            EXPECT_TRUE(sameJson(Json::array(), heard->value));
+            continue;
+        }
+        auto v = env.service.requestsTo(First + "ValidateUsers");
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_EQ((*v[0].json)["ids"], "[]");
+        EXPECT_TRUE(sameJson(Json::array(), friendsUsing()));
+    }
+}
+
 TEST_F(FriendsTest, AFailedQueryChangesNothingAndHandsOnTheHttpEvent) {
     struct Case {
         std::string label;
         Reply reply;
+        bool refused = false;  // no connection: status -1
     };
     std::vector<Case> cases = {
         {"status 500", Reply::json(Json{{"data", Json::array()}}, 500)},
         {"not JSON", Reply::text("<html>")},
         {"data not a list", Reply::json(Json{{"data", {{"uid", "1"}}}})},
+        {"refused", Reply::text(""), true},
     };
     Json before = friendsUsing();
+    G().NewFriendsPlaying->set(BoxKeys::Users, Json::array({played("309", "79")}));
     for (bool playing : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.label + (playing ? " (playing)" : " (not playing)"));
             env.service.clearRecords();
             api.on("/fql", c.reply);
-            *heard = {};
-            auto fb = FB::Create();
-            if (playing)
-                fb->GetUserFriendsUsing(ok(), err());
-            else
-                fb->GetUserFriendsNotUsing(ok(), err());
+            platform::socialSettings().apiHost = c.refused ? "http://127.0.0.1:1" : api.base();
+            auto fb = query(playing);
             ASSERT_TRUE(settleUntilHeard());
             env.settle();
             EXPECT_EQ(heard->err, 1);
             auto* e = std::get_if<platform::HttpEvent>(&heard->failure);
             ASSERT_TRUE(e);
-            EXPECT_EQ(e->status, c.reply.status);
+            EXPECT_EQ(e->status, c.refused ? -1 : c.reply.status);
             EXPECT_TRUE(env.service.requests().empty());
             EXPECT_TRUE(sameJson(before, friendsUsing()));
             EXPECT_FALSE(G().FriendsPlaying->get(BoxKeys::Users));
+            EXPECT_EQ(boxUsers(G().NewFriendsPlaying).size(), 1u);
+            EXPECT_FALSE(G().settings->get("HaveNewFriendsPlaying"));
         }
     }
 }
@@ -426,18 +588,12 @@ TEST_F(FriendsTest, AFailedRegistrationReachesErrAndLeavesTheBoxes) {
 
 TEST_F(FriendsTest, NewFriendsArePickedUpOverThreeFetches) {
     // The first fetch on a device flags nobody.
-    answerQuery(Json::array({row("301")}));
-    validate(Json::array({"301"}));
-    registered(Json::array({played("301", "71")}));
-    fetch();
+    fetchPlaying(Json::array({played("301", "71")}));
     EXPECT_FALSE(G().NewFriendsPlaying->get(BoxKeys::Users));
     EXPECT_FALSE(G().settings->get("HaveNewFriendsPlaying"));
 
     // Two more: appended last-first.
-    answerQuery(Json::array({row("301"), row("302"), row("303")}));
-    validate(Json::array({"301", "302", "303"}));
-    registered(Json::array({played("301", "71"), played("302", "72"), played("303", "73")}));
-    fetch();
+    fetchPlaying(Json::array({played("301", "71"), played("302", "72"), played("303", "73")}));
     Json expected = Json::array({played("303", "73"), played("302", "72")});
     EXPECT_TRUE(sameJson(expected, boxUsers(G().NewFriendsPlaying)));
     EXPECT_EQ(G().settings->get("HaveNewFriendsPlaying"), Json(true));
@@ -448,29 +604,44 @@ TEST_F(FriendsTest, NewFriendsArePickedUpOverThreeFetches) {
     EXPECT_EQ(G().settings->get("HaveNewFriendsPlaying"), Json(true));
 }
 
+TEST_F(FriendsTest, AFriendWhoComesBackIsListedAsNewOnceWhateverChangedOnTheRecord) {
+    Json a = played("301", "71"), b = played("302", "72");
+    fetchPlaying(Json::array({a}));
+    fetchPlaying(Json::array({a, b}));
+    fetchPlaying(Json::array({a}));
+    // Back again, now offline and with more brain cells: still the one friend.
+    b["IsOnline"] = false;
+    b["Coins"] = 90;
+    fetchPlaying(Json::array({a, b}));
+    Json added = boxUsers(G().NewFriendsPlaying);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]["uid"], "302");
+}
+
 TEST_F(FriendsTest, APlayerIdThatIsNotAllDigitsSendsNoQuery) {
     env.logIn(Json{{"User", {{"Ids", "1 OR 1=1"}}}});
-    auto fb = FB::Create();
-    fb->GetUserFriendsUsing(ok(), err());
-    ASSERT_TRUE(settleUntilHeard());
-    EXPECT_EQ(heard->err, 1);
-    EXPECT_TRUE(std::holds_alternative<platform::HttpEvent>(heard->failure));
+    for (bool playing : {true, false}) {
+        SCOPED_TRACE(playing);
+        auto fb = query(playing);
+        ASSERT_TRUE(settleUntilHeard());
+        EXPECT_EQ(heard->err, 1);
+        EXPECT_TRUE(std::holds_alternative<platform::HttpEvent>(heard->failure));
+    }
     EXPECT_TRUE(api.requests().empty());
     EXPECT_TRUE(env.service.requests().empty());
 }
 
 TEST_F(FriendsTest, TheTokenIsNeverLogged) {
-    answerQuery(Json::array({row("301")}));
-    validate(Json::array({"301"}));
-    registered(Json::array({played("301", "71")}));
-    fetch();
+    fetchPlaying(Json::array({played("301", "71")}));
     sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
     *heard = {};
     FB::Create()->GetUser(userOk(), err());
     ASSERT_TRUE(settleUntilHeard());
     ASSERT_EQ(api.requestsTo("/fql").size(), 1u);
-    for (const auto& line : env.console) EXPECT_EQ(line.find(sdk().token), std::string::npos);
-    for (const auto& line : platformLog) EXPECT_EQ(line.find(sdk().token), std::string::npos);
+    // The run logs in the Full mode, yet never the token.
+    EXPECT_EQ(G().DEBUG_MODE, DebugMode::Full);
+    ASSERT_FALSE(env.console.empty());
+    expectNeverLogged(sdk().token);
 }
 
 // ---- Posts and invitations ----
@@ -490,15 +661,28 @@ struct PostsTest : FBTest {
     }
 };
 
-// The picture's address up to its random number, which must lie in 1..max.
-void expectPicture(const std::string& actual, const std::string& prefix, int max) {
-    ASSERT_EQ(actual.substr(0, prefix.size()), prefix);
-    std::string tail = actual.substr(prefix.size());
-    ASSERT_FALSE(tail.empty());
-    ASSERT_TRUE(std::all_of(tail.begin(), tail.end(), ::isdigit)) << tail;
-    int n = std::stoi(tail);
-    EXPECT_GE(n, 1);
-    EXPECT_LE(n, max);
+// A picture address as literal pieces, each followed by r(max) when max is not 0.
+struct Piece {
+    std::string text;
+    int max = 0;
+};
+using Pieces = std::vector<Piece>;
+
+void expectPicture(const std::string& actual, const Pieces& pieces) {
+    size_t pos = 0;
+    for (const auto& piece : pieces) {
+        ASSERT_EQ(actual.substr(pos, piece.text.size()), piece.text) << actual;
+        pos += piece.text.size();
+        if (!piece.max) continue;
+        size_t end = pos;
+        while (end < actual.size() && std::isdigit(static_cast<unsigned char>(actual[end]))) ++end;
+        ASSERT_GT(end, pos) << actual;
+        int n = std::stoi(actual.substr(pos, end - pos));
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, piece.max);
+        pos = end;
+    }
+    EXPECT_EQ(pos, actual.size()) << actual;
 }
 
 std::string actions(const std::string& name) {
@@ -519,9 +703,10 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
         std::string label;
         std::function<void(FB::Object&, FB::Ok, FB::Err)> call;
         std::string name, description, action;
-        std::string picturePrefix;  // followed by r(10000)
+        Pieces picture;
         bool confirmation;
         std::string link = Utils::FacebookProductPage;
+        bool reported = true;  // fbShared just before the request
     };
     auto fixed = [](const std::string& path) { return service::staticURL(path); };
     std::vector<Case> cases = {
@@ -531,44 +716,54 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                               "Check out this photo on Pictowits.", "Play it on Pictowits!", true,
                               ok, err);
          },
-         "Check out this photo on Pictowits.", "Cat, Dog, Cow or None?", "Play it on Pictowits!",
-         "http://s.invalid/q/1.jpg?watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
+         "Check out this photo on Pictowits.",
+         "Cat, Dog, Cow or None?",
+         "Play it on Pictowits!",
+         {{"http://s.invalid/q/1.jpg?watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
+           10000}},
          true},
         {"ShareChallenge, address with a query",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              o.ShareChallenge("A", "B", "C", "All", "http://s.invalid/q?id=4", "H", "Act", true, ok,
                               err);
          },
-         "H", "A, B, C or All?", "Act",
-         "http://s.invalid/q?id=4&watermark=cl&width=300&height=300&mode=crop&fbimagecache=", true},
+         "H",
+         "A, B, C or All?",
+         "Act",
+         {{"http://s.invalid/q?id=4&watermark=cl&width=300&height=300&mode=crop&fbimagecache=",
+           10000}},
+         true},
         {"FirstTimeHOF",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.FirstTimeHOF("Dana", "Israel", ok, err); },
          "Dana is officially one of the best Pictowits players in Israel!",
          "Working hard on conquering the rest of the world.", "Pictowits.",
-         fixed("/fb/FirstTimeHOF.jpg?fbimagecache="), false},
+         Pieces{{fixed("/fb/FirstTimeHOF.jpg?fbimagecache="), 10000}}, false},
         {"shareGameResult",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              o.shareGameResult(GameResult::Win, "Avi Cohen", ok, err);
          },
-         "I just beat Avi Cohen on Pictowits.", "Do you have what it takes to beat me?",
-         "Challenge me on Pictowits.", "", true},
+         "I just beat Avi Cohen on Pictowits.",
+         "Do you have what it takes to beat me?",
+         "Challenge me on Pictowits.",
+         {{fixed("/fb/Wons/"), 5}, {".jpg?fbimagecache=", 10000}},
+         true},
         {"BragHOF WorldWide",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(1, "WorldWide", ok, err); },
          "I'm ranked 1st place in the world!", "Who can beat me now?", "Challenge me on Pictowits",
-         fixed("/fb/WW_HOF.jpg?fbimagecache="), true},
+         Pieces{{fixed("/fb/WW_HOF.jpg?fbimagecache="), 10000}}, true},
         {"BragHOF Friends",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(2, "Friends", ok, err); },
          "I'm way better than my friends.", "I'm ranked 2nd place among all my friends!",
-         "Challenge me on Pictowits.", fixed("/fb/F_HOF.jpg?fbimagecache="), true},
+         "Challenge me on Pictowits.", Pieces{{fixed("/fb/F_HOF.jpg?fbimagecache="), 10000}}, true},
         {"BragHOF Contributions",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(3, "Contributions", ok, err); },
          "I've been incredibly creative on Pictowits!",
          "Do you have enough brain cells to beat me?", "Challenge me on Pictowits.",
-         fixed("/fb/CONT_HOF.jpg?fbimagecache="), true},
+         Pieces{{fixed("/fb/CONT_HOF.jpg?fbimagecache="), 10000}}, true},
         {"BragHOF country",
          [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(11, "Israel", ok, err); },
          "I'm ranked 11th place in Israel!", "Getting ready to take over the world.",
-         "Challenge me on Pictowits.", fixed("/fb/C_HOF.jpg?fbimagecache="), true},
+         "Challenge me on Pictowits.", Pieces{{fixed("/fb/C_HOF.jpg?fbimagecache="), 10000}}, true},
         {"AutoPost with a link",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              o.AutoPost(FB::FeedPost(Json{{"Header", "Hd"},
@@ -578,7 +773,12 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                                           {"Link", "http://l.invalid"}}),
                         ok, err);
          },
-         "Hd", "Ds", "Go", "", false, "http://l.invalid"},
+         "Hd",
+         "Ds",
+         "Go",
+         {{"http://p.invalid/x.jpg?n="}},
+         false,
+         "http://l.invalid"},
         {"AutoPost, empty link",
          [](FB::Object& o, FB::Ok ok, FB::Err err) {
              o.AutoPost(FB::FeedPost(Json{{"Header", "Hd"},
@@ -588,7 +788,31 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
                                           {"Link", ""}}),
                         ok, err);
          },
-         "Hd", "Ds", "Go", "", false},
+         "Hd",
+         "Ds",
+         "Go",
+         {{"p"}},
+         false},
+        {"NewBrainLevelUp",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             G().CurUser.User().set("TotalLevel", 12);
+             o.NewBrainLevelUp(ok, err, true);
+         },
+         "I hit brain level 12 on Pictowits!",
+         "Will you get a higher brain level than me?",
+         "Beat me on Pictowits.",
+         {{fixed("/fb/pictowtis.jpg")}},
+         false},
+        {"StartPlay",
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.StartPlay("Dana Levi", ok, err); },
+         "Dana Levi started playing a game on Pictowits.",
+         "Come find your inner genius!",
+         "Pictowits",
+         {{fixed("/fb/started/"), 21},
+          {".jpg?watermark=cl&w=300&h=300&mode=crop&fbimagecache=", 10000}},
+         false,
+         Utils::FacebookProductPage,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -612,40 +836,14 @@ TEST_F(PostsTest, EachPostSendsItsFeedParameters) {
         EXPECT_EQ(p["caption"], "Pictowits");
         EXPECT_EQ(p["link"], c.link);
         EXPECT_EQ(p["actions"], actions(c.action));
-        if (!c.picturePrefix.empty()) expectPicture(p["picture"], c.picturePrefix, 10000);
+        expectPicture(p["picture"], c.picture);
+        if (!c.reported) {
+            EXPECT_TRUE(mat().calls.empty());
+            continue;
+        }
         ASSERT_EQ(mat().calls.size(), 1u);
         EXPECT_EQ(mat().calls[0].function, "fbShared");
     }
-}
-
-TEST_F(PostsTest, LevelUpAndStartPlay) {
-    G().CurUser.User().set("TotalLevel", 12);
-    auto fb = FB::Create(FB::PermissionsTypes::Publish);
-    fb->NewBrainLevelUp(ok(), err(), true);
-    EXPECT_FALSE(G().closeCB);
-    ASSERT_TRUE(settleUntilHeard());
-    auto p = lastPost();
-    EXPECT_EQ(p["name"], "I hit brain level 12 on Pictowits!");
-    EXPECT_EQ(p["description"], "Will you get a higher brain level than me?");
-    EXPECT_EQ(p["picture"], service::staticURL("/fb/pictowtis.jpg"));
-    EXPECT_EQ(p["actions"], actions("Beat me on Pictowits."));
-    EXPECT_EQ(mat().calls.size(), 1u);
-
-    *heard = {};
-    mat().calls.clear();
-    FB::Create(FB::PermissionsTypes::Publish)->StartPlay("Dana Levi", ok(), err());
-    ASSERT_TRUE(settleUntilHeard());
-    p = lastPost();
-    EXPECT_EQ(p["name"], "Dana Levi started playing a game on Pictowits.");
-    EXPECT_EQ(p["link"], Utils::FacebookProductPage);
-    EXPECT_EQ(p["caption"], "Pictowits");
-    EXPECT_EQ(p["description"], "Come find your inner genius!");
-    EXPECT_EQ(p["actions"], actions("Pictowits"));
-    std::string pic = p["picture"];
-    std::string prefix = service::staticURL("/fb/started/");
-    ASSERT_EQ(pic.substr(0, prefix.size()), prefix);
-    EXPECT_NE(pic.find(".jpg?watermark=cl&w=300&h=300&mode=crop&fbimagecache="), std::string::npos);
-    EXPECT_TRUE(mat().calls.empty());
 }
 
 TEST_F(PostsTest, TheFirstTimePostIsMadeOncePerDeviceAndNotWhileAutoPostsAreOff) {
@@ -663,27 +861,84 @@ TEST_F(PostsTest, TheFirstTimePostIsMadeOncePerDeviceAndNotWhileAutoPostsAreOff)
     EXPECT_EQ(sdk().requests.size(), 1u);
 }
 
-TEST_F(PostsTest, AnEmailAccountPostsNothingAndInvitesThroughTheConnectScreen) {
-    G().loginType = Account::Pictowits;
+TEST_F(PostsTest, WhatEachMethodDoesForAnEmailAccount) {
+    struct Case {
+        std::string label;
+        std::function<bool(FB::Object&, FB::Ok, FB::Err)> call;
+        bool taken;
+        int connects, logins, logouts, posts;
+    };
+    using O = FB::Object;
+    std::vector<Case> cases = {
+        {"GetUser", [this](O& o, FB::Ok, FB::Err err) { return o.GetUser(userOk(), err); }, true, 0,
+         1, 0, 0},
+        {"GetUserFriendsNotUsing",
+         [](O& o, FB::Ok ok, FB::Err err) { return o.GetUserFriendsNotUsing(ok, err); }, true, 0, 1,
+         0, 0},
+        {"ShareChallenge",
+         [](O& o, FB::Ok ok, FB::Err err) {
+             return o.ShareChallenge("A", "B", "C", "D", "http://p.invalid/1.jpg", "H", "Act", true,
+                                     ok, err);
+         },
+         true, 0, 1, 0, 1},
+        {"shareGameResult",
+         [](O& o, FB::Ok ok, FB::Err err) {
+             return o.shareGameResult(GameResult::Win, "Avi", ok, err);
+         },
+         true, 0, 1, 0, 1},
+        {"BragHOF", [](O& o, FB::Ok ok, FB::Err err) { return o.BragHOF(2, "Friends", ok, err); },
+         true, 0, 1, 0, 1},
+        {"FirstTimeHOF",
+         [](O& o, FB::Ok ok, FB::Err err) { return o.FirstTimeHOF("D", "C", ok, err); }, false, 0,
+         0, 0, 0},
+        {"AutoPost",
+         [](O& o, FB::Ok ok, FB::Err err) {
+             return o.AutoPost(FB::FeedPost(Json{{"Header", "H"}}), ok, err);
+         },
+         false, 0, 0, 0, 0},
+        {"NewBrainLevelUp",
+         [](O& o, FB::Ok ok, FB::Err err) { return o.NewBrainLevelUp(ok, err, true); }, true, 0, 1,
+         1, 1},
+        {"InviteFriend",
+         [](O& o, FB::Ok, FB::Err) { return o.InviteFriend("5001", "Dana", {}, {}, nullptr); },
+         false, 1, 0, 0, 0},
+        {"InviteFriendThroughKey",
+         [](O& o, FB::Ok, FB::Err) {
+             return o.InviteFriendThroughKey("5001", "Dana", {}, {}, nullptr);
+         },
+         false, 1, 0, 0, 0},
+        {"StartPlay", [](O& o, FB::Ok ok, FB::Err err) { return o.StartPlay("Dana", ok, err); },
+         false, 1, 0, 0, 0},
+    };
+    sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
     int connects = 0;
-    G().showFBConnectScreen = [&](const std::optional<std::string>& t) {
+    G().showFBConnectScreen = [&connects](const std::optional<std::string>& t) {
         EXPECT_FALSE(t);
         ++connects;
     };
-    auto fb = FB::Create();
-    EXPECT_FALSE(fb->FirstTimeHOF("D", "C", ok(), err()));
-    EXPECT_FALSE(fb->AutoPost(FB::FeedPost(Json{{"Header", "H"}}), ok(), err()));
-    EXPECT_FALSE(fb->InviteFriend("5001", "Dana", nullptr, nullptr, nullptr));
-    EXPECT_FALSE(fb->InviteFriendThroughKey("5001", "Dana", nullptr, nullptr, nullptr));
-    EXPECT_FALSE(fb->StartPlay("Dana", ok(), err()));
-    env.settle();
-    EXPECT_EQ(connects, 3);
-    EXPECT_TRUE(sdk().logins.empty());
-    EXPECT_TRUE(sdk().dialogs.empty());
-    fb->NewBrainLevelUp(ok(), err(), true);
-    EXPECT_EQ(sdk().logouts, 1);
-    ASSERT_TRUE(settleUntilHeard());
-    EXPECT_EQ(sdk().requests.size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        G().loginType = Account::Pictowits;
+        connects = 0;
+        sdk().logins.clear();
+        sdk().requests.clear();
+        sdk().dialogs.clear();
+        sdk().logouts = 0;
+        *heard = {};
+        EXPECT_EQ(c.call(*FB::Create(), ok(), err()), c.taken);
+        if (G().closeCB) G().closeCB();
+        if (c.logins)
+            ASSERT_TRUE(settleUntilHeard());
+        else
+            env.settle();
+        EXPECT_EQ(connects, c.connects);
+        EXPECT_EQ(static_cast<int>(sdk().logins.size()), c.logins);
+        EXPECT_EQ(sdk().logouts, c.logouts);
+        auto posts = std::count_if(sdk().requests.begin(), sdk().requests.end(),
+                                   [](const auto& r) { return r.path == "me/feed"; });
+        EXPECT_EQ(posts, c.posts);
+        EXPECT_TRUE(sdk().dialogs.empty());
+    }
 }
 
 TEST_F(PostsTest, AnInvitationOpensTheDialogReportsAndHandsOnItsResult) {
@@ -726,14 +981,27 @@ TEST_F(PostsTest, AnInvitationOpensTheDialogReportsAndHandsOnItsResult) {
     }
 }
 
-TEST_F(PostsTest, AChallengeWithoutACaptionPostsNothing) {
-    auto fb = FB::Create();
-    EXPECT_TRUE(fb->ShareChallenge("A", std::nullopt, "C", "D", "http://p.invalid/1.jpg", "H",
-                                   "Act", true, ok(), err()));
-    env.settle();
-    EXPECT_FALSE(G().closeCB);
-    EXPECT_TRUE(sdk().logins.empty());
-    EXPECT_FALSE(fb->fbCommand());
+TEST_F(PostsTest, AChallengeWithoutACaptionOrPicturePostsNothing) {
+    using T = FB::Object::Text;
+    struct Case {
+        std::string label;
+        T answer2, picture;
+    };
+    std::vector<Case> cases = {
+        {"no caption", std::nullopt, "http://p.invalid/1.jpg"},
+        {"no picture", "B", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto fb = FB::Create();
+        EXPECT_TRUE(
+            fb->ShareChallenge("A", c.answer2, "C", "D", c.picture, "H", "Act", true, ok(), err()));
+        env.settle();
+        EXPECT_FALSE(G().closeCB);
+        EXPECT_TRUE(sdk().logins.empty());
+        EXPECT_FALSE(fb->fbCommand());
+        EXPECT_EQ(heard->ok + heard->err, 0);
+    }
 }
 
 // ---- Pictures ----
@@ -789,6 +1057,8 @@ TEST_F(PicturesTest, APictureIsDownloadedOnceAndThenShownFromTheCache) {
         api.clearRecords();
         auto fb = FB::Create();
         fb->GetUserPic("5001", 0, 0, collect(), size, size);
+        // Once the file is at hand the callback runs before the call returns.
+        EXPECT_EQ(got.size(), size ? 1u : 0u);
         ASSERT_TRUE(waitForPicture());
         ASSERT_EQ(got.size(), 1u);
         ASSERT_TRUE(got[0].target);
@@ -802,19 +1072,37 @@ TEST_F(PicturesTest, APictureIsDownloadedOnceAndThenShownFromTheCache) {
     EXPECT_TRUE(api.requests().empty());
 }
 
-TEST_F(PicturesTest, AFileOf100BytesIsFetchedAgainUnderAFreshName) {
-    platform::files::writeText("friend5002old_150.jpg", platform::Folder::Caches,
-                               std::string(100, 'x'));
-    Utils::saveTable(Json{{"5002", "friend5002old_150.jpg"}}, "fbData");
-    servePicture("5002");
-    FB::Create()->GetUserPic("5002", 0, 0, collect());
-    EXPECT_TRUE(got.empty());
-    ASSERT_TRUE(waitForPicture());
-    ASSERT_TRUE(got[0].target);
-    EXPECT_NE(got[0].fileName, "friend5002old_150.jpg");
-    auto reqs = api.requestsTo("/5002/picture");
-    ASSERT_EQ(reqs.size(), 1u);
-    EXPECT_EQ(reqs[0].query, "width=150&height=150");
+TEST_F(PicturesTest, AMappedFileThatCannotServeIsFetchedAgainUnderAFreshName) {
+    struct Case {
+        std::string label, id, mappedName;
+        platform::Folder folder;
+        std::string fileName, content;
+    };
+    std::vector<Case> cases = {
+        {"100 bytes", "5002", "friend5002old_150.jpg", platform::Folder::Caches,
+         "friend5002old_150.jpg", std::string(100, 'x')},
+        {"a name that leaves the caches folder", "5006", "../Documents/outside_150.jpg",
+         platform::Folder::Documents, "outside_150.jpg", picture()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        got.clear();
+        platform::files::writeText(c.fileName, c.folder, c.content);
+        Utils::saveTable(Json{{c.id, c.mappedName}}, "fbData");
+        servePicture(c.id);
+        FB::Create()->GetUserPic(c.id, 0, 0, collect());
+        EXPECT_TRUE(got.empty());
+        ASSERT_TRUE(waitForPicture());
+        ASSERT_TRUE(got[0].target);
+        EXPECT_EQ(got[0].fileName.substr(0, 10), "friend" + c.id);
+        EXPECT_NE(got[0].fileName, c.mappedName);
+        EXPECT_EQ(mapped(c.id), got[0].fileName);
+        auto reqs = api.requestsTo("/" + c.id + "/picture");
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0].query, "width=150&height=150");
+        // The earlier file stays where it is.
+        EXPECT_TRUE(platform::files::exists(c.fileName, c.folder));
+    }
 }
 
 TEST_F(PicturesTest, AFailedDownloadLeavesTheNameAndReportsTheError) {
@@ -874,17 +1162,21 @@ TEST_F(PostsTest, TheDesktopSdkCarriesTheRecordAndAPostOverTheWire) {
     ASSERT_TRUE(settleUntilHeard());
     EXPECT_EQ(heard->ok, 1);
     EXPECT_EQ(heard->value["id"], "5551_9");
+    auto me = api.requestsTo("/me");
+    ASSERT_EQ(me.size(), 1u);
+    EXPECT_EQ(me[0].method, "GET");
+    EXPECT_EQ(me[0].query, "");
+    EXPECT_EQ(me[0].header("Authorization"), "Bearer desktop-token-77");
     auto posts = api.requestsTo("/me/feed");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].method, "POST");
+    EXPECT_EQ(posts[0].header("Authorization"), "Bearer desktop-token-77");
+    EXPECT_EQ(posts[0].header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_NE(posts[0].body.find("name=I%27m%20way%20better%20than%20my%20friends."),
               std::string::npos)
         << posts[0].body;
     EXPECT_NE(posts[0].body.find("caption=Pictowits"), std::string::npos);
-    for (const auto& line : env.console)
-        EXPECT_EQ(line.find("desktop-token-77"), std::string::npos);
-    for (const auto& line : platformLog)
-        EXPECT_EQ(line.find("desktop-token-77"), std::string::npos);
+    expectNeverLogged("desktop-token-77");
     platform::setSocialSdk(testing_support::testServices().social);
 }
 
@@ -911,8 +1203,20 @@ TEST_F(PostsTest, TheConfirmationLaysOutItsLinesAndPutsTheCloseHookBack) {
     EXPECT_EQ(lines[2]->text(), "on your wall.");
     EXPECT_EQ(lines[1]->y - lines[0]->y, 40);
     EXPECT_EQ(lines[2]->y - lines[1]->y, 30);
+    EXPECT_EQ(lines[0]->fill, platform::Color::rgba(63, 192, 4));
+    EXPECT_EQ(lines[1]->fill, platform::Color::rgba(255, 255, 255));
+    EXPECT_EQ(lines[2]->fill, platform::Color::rgba(255, 255, 255));
+    auto b = box->contentBounds();
+    for (const auto& l : lines) {
+        auto lb = l->contentBounds();
+        EXPECT_NEAR(lb.x + lb.w / 2, b.x + b.w / 2, 0.5) << l->text();
+    }
     ASSERT_TRUE(close);
-    EXPECT_EQ(close->width(), 22);
+    auto cb = close->contentBounds();
+    EXPECT_EQ(cb.w, 22);
+    EXPECT_EQ(cb.h, 22);
+    EXPECT_EQ(cb.y - b.y, 22);
+    EXPECT_EQ(b.x + b.w - (cb.x + cb.w), 5);
     G().closeCB();
     EXPECT_EQ(earlier, 0);
     EXPECT_FALSE(alert->parent());
@@ -922,6 +1226,25 @@ TEST_F(PostsTest, TheConfirmationLaysOutItsLinesAndPutsTheCloseHookBack) {
     G().closeCB = nullptr;
     env.settle();
     EXPECT_EQ(testing_support::leftovers(), before);
+}
+
+TEST_F(PostsTest, TheCloseButtonPlaysTheTapSoundAndPutsTheHookBack) {
+    G().settings->set(SettingKeys::Volume, platform::BoxValue(true));
+    Sounds::load();
+    auto& plays = testing_support::testServices().audio->plays;
+    plays.clear();
+    int earlier = 0;
+    G().closeCB = [&earlier] { ++earlier; };
+    auto alert = FB::showConfirmation(FB::postedMessage);
+    ASSERT_TRUE(env.runtime.tapName("postedClose"));
+    EXPECT_FALSE(alert->parent());
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_NE(plays[0].find("Play_Standard_Click.mp3"), std::string::npos);
+    ASSERT_TRUE(G().closeCB);
+    G().closeCB();
+    EXPECT_EQ(earlier, 1);
+    G().closeCB = nullptr;
+    Sounds::load();
 }
 
 struct FBSimulatorTest : FBTest {
@@ -947,6 +1270,65 @@ TEST_F(FBSimulatorTest, GetUserAnswersAfterATenthOfASecondWithoutTheSdk) {
     EXPECT_EQ(heard->value["gender"], "male");
     EXPECT_FALSE(heard->value.contains("location"));
     EXPECT_FALSE(heard->value.contains("picture"));
+}
+
+TEST_F(FBSimulatorTest, TheFriendsWhoDoNotPlayAreOneRowASecondLater) {
+    auto fb = FB::Create();
+    fb->GetUserFriendsNotUsing(ok(), err());
+    env.runtime.advance(990);
+    EXPECT_EQ(heard->ok, 0);
+    env.runtime.advance(20);
+    ASSERT_EQ(heard->ok, 1);
+    ASSERT_TRUE(heard->value.is_array());
+    ASSERT_EQ(heard->value.size(), 1u);
+    EXPECT_TRUE(heard->value[0]["uid"].is_string());
+    EXPECT_TRUE(sdk().logins.empty());
+    EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(FBSimulatorTest, PostsAndInvitationsShowTheirDialogAndReachNoSocialNetwork) {
+    struct Case {
+        std::string label;
+        std::optional<Account> kind;
+        std::function<void(FB::Object&, FB::Ok, FB::Err)> call;
+        bool confirmation;
+    };
+    FB::Object::DialogOk dialogOk = [h = heard](const std::string&) { ++h->ok; };
+    std::vector<Case> cases = {
+        {"ShareChallenge", Account::Facebook,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) {
+             o.ShareChallenge("A", "B", "C", "D", "http://p.invalid/1.jpg", "H", "Act", true, ok,
+                              err);
+         },
+         true},
+        {"BragHOF", Account::Facebook,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.BragHOF(2, "Friends", ok, err); }, true},
+        {"FirstTimeHOF", Account::Facebook,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.FirstTimeHOF("D", "C", ok, err); }, false},
+        {"NewBrainLevelUp, e-mail player", Account::Pictowits,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.NewBrainLevelUp(ok, err, true); }, false},
+        {"InviteFriend", Account::Facebook,
+         [dialogOk](FB::Object& o, FB::Ok, FB::Err err) {
+             o.InviteFriend("5001", "Dana", dialogOk, err, nullptr);
+         },
+         false},
+        {"StartPlay", Account::Facebook,
+         [](FB::Object& o, FB::Ok ok, FB::Err err) { o.StartPlay("Dana", ok, err); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        sdk().logouts = 0;
+        G().loginType = c.kind;
+        c.call(*FB::Create(FB::PermissionsTypes::Publish), ok(), err());
+        EXPECT_EQ(static_cast<bool>(G().closeCB), c.confirmation);
+        if (G().closeCB) G().closeCB();
+        env.runtime.advance(2000);
+        EXPECT_EQ(heard->ok + heard->err, 0);
+        EXPECT_TRUE(sdk().logins.empty());
+        EXPECT_TRUE(sdk().requests.empty());
+        EXPECT_TRUE(sdk().dialogs.empty());
+        EXPECT_EQ(sdk().logouts, 0);
+    }
 }
 
 TEST_F(FBSimulatorTest, TheThirdFriendsCallDeliversFourRowsStartingWithTheSecondCallsRows) {
