@@ -31,6 +31,9 @@ const std::map<std::string, Build>& all() {
         {"crop", buildCrop},        {"errors", buildErrors},       {"imageview", buildImageView},
         {"kit", buildKit},          {"list", buildList},           {"loader", buildLoader},
         {"slides", buildSlides},    {"textboxes", buildTextBoxes}, {"tooltip", buildTooltip},
+        {"loginform", buildLoginForm},   {"recoverypane", buildRecoveryPane},
+        {"recoveryreply", buildRecoveryReply}, {"signup", buildSignUpForm},
+        {"signupchecks", buildSignUpChecks},   {"emailquestion", buildEmailQuestion},
     };
     return d;
 }

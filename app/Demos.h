@@ -38,5 +38,13 @@ void buildCrop(platform::Runtime& rt);
 void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
+// The start forms (app/DemosForms.cpp): the log-in form, its recovery pane and pop-up, the sign-up
+// form, its checks and its e-mail question.
+void buildLoginForm(platform::Runtime& rt);
+void buildRecoveryPane(platform::Runtime& rt);
+void buildRecoveryReply(platform::Runtime& rt);
+void buildSignUpForm(platform::Runtime& rt);
+void buildSignUpChecks(platform::Runtime& rt);
+void buildEmailQuestion(platform::Runtime& rt);
 
 }  // namespace demos
