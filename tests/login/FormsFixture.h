@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/device/Bridges.h"
 #include "platform/net/Http.h"
 #include "platform/store/Box.h"
 #include "platform/widget/Button.h"
@@ -56,6 +57,8 @@ class FormsTest : public ShellTest {
         G().DEBUG_MODE = DebugMode::Full;
         initLayoutGlobals();
         TextBoxesComponent::isEditing = false;
+        // The keyboard facts come from the native UI, as on a desktop.
+        platform::setImageHandler(nullptr);
         G().settings->set(service::SchemeSetting, platform::BoxValue("http://"));
         service::install();
         ASSERT_TRUE(service::setServiceHosts(service.hostPort()));
