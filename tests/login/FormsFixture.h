@@ -8,9 +8,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "login/CreateAccount.h"
 #include "platform/core/Log.h"
 #include "platform/device/Bridges.h"
 #include "platform/net/Http.h"
@@ -146,6 +149,79 @@ class FormsTest : public ShellTest {
     }
 
     testing_support::ServiceDouble service;
+};
+
+inline const std::string kName20 = "Twenty bytes long 20";       // exactly 20 bytes
+inline const std::string kName21 = "Twenty-one bytes long";      // 21 bytes
+inline const std::string kFields[] = {"first_name", "last_name", "device_id", "appversion", "os",
+                               "gender",     "email",     "password",  "countryId"};
+
+// The sign-up form opened on three countries, and ways to fill it.
+class SignUpFormTest : public FormsTest {
+  protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        G().Countries = rec::Record(Json::array({{{"Id", 972}, {"Name", "Israel"}},
+                                                 {{"Id", 2}, {"Name", kName20}},
+                                                 {{"Id", "3"}, {"Name", kName21}}}));
+    }
+    void open() {
+        form = login::CreateAccount::New();
+        ASSERT_EQ(form->GetScreen(), form);
+        form->onSuccessSignup = [this] {
+            ++signedUp;
+            shownAtCall = !form->exited;
+        };
+    }
+    struct Values {
+        std::string first, last, email, pass;
+        int country = 0;  // 0: none chosen
+    };
+    void fill(const Values& v) {
+        const std::string texts[] = {v.first, v.last, v.email, v.pass};
+        for (int i = 0; i < 4; ++i)
+            if (!texts[i].empty()) typeInto(*form->TextBoxesInst, i + 1, texts[i]);
+        if (v.country) pickCountry(v.country);
+    }
+    // The picker starts at the chosen row; a release on its catcher picks the row showing.
+    void pickCountry(int index) {
+        form->locationId = index;
+        ASSERT_TRUE(tapName("locationBox"));
+        ASSERT_TRUE(runtime.findByName("picker"));
+        runtime.tapAt(160, 100);
+        runtime.advance(600);
+    }
+    const Values good{"Dana", "Levi", "dana@example.com", "secret1", 1};
+    // The boxes that carry a mark, by their order in the panel (1 to 5).
+    std::set<int> marked() const {
+        std::set<int> out;
+        const login::FormField* fields[] = {
+            &form->controlsGroup->fNameField, &form->controlsGroup->lNameField,
+            &form->controlsGroup->emailField, &form->controlsGroup->passwordField,
+            &form->controlsGroup->locationField};
+        for (int i = 0; i < 5; ++i)
+            if (fields[i]->invalidIcon && !fields[i]->invalidIcon->isRemoved()) out.insert(i + 1);
+        return out;
+    }
+    // Through "Sign up" and "Yes" to the request.
+    void sendGood(const Values& v) {
+        fill(v);
+        ASSERT_TRUE(tapName("signUpButton"));
+        ASSERT_TRUE(runtime.findByName("emailQuestion"));
+        ASSERT_TRUE(tapName("yesButton"));
+        ASSERT_TRUE(requestsReach(kSignUpPath, 1));
+        settle();
+    }
+    void clearStage() {
+        auto kids = runtime.rt().topLevel().children();
+        for (auto& k : kids)
+            if (k) k->removeSelf();
+        runtime.advance(1000);
+    }
+
+    std::shared_ptr<login::CreateAccount> form;
+    int signedUp = 0;
+    bool shownAtCall = false;
 };
 
 }  // namespace formstest
