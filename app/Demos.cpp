@@ -34,6 +34,7 @@ const std::map<std::string, Build>& all() {
         {"loginform", buildLoginForm},   {"recoverypane", buildRecoveryPane},
         {"recoveryreply", buildRecoveryReply}, {"signup", buildSignUpForm},
         {"signupchecks", buildSignUpChecks},   {"emailquestion", buildEmailQuestion},
+        {"photosource", buildPhotoSource},
     };
     return d;
 }

@@ -39,12 +39,13 @@ void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
 // The start forms (app/DemosForms.cpp): the log-in form, its recovery pane and pop-up, the sign-up
-// form, its checks and its e-mail question.
+// form, its checks, its e-mail question and its photo-source pop-up.
 void buildLoginForm(platform::Runtime& rt);
 void buildRecoveryPane(platform::Runtime& rt);
 void buildRecoveryReply(platform::Runtime& rt);
 void buildSignUpForm(platform::Runtime& rt);
 void buildSignUpChecks(platform::Runtime& rt);
 void buildEmailQuestion(platform::Runtime& rt);
+void buildPhotoSource(platform::Runtime& rt);
 
 }  // namespace demos

@@ -1,5 +1,5 @@
 // The start forms: the e-mail log-in form, its recovery pane and pop-up, the sign-up form, its
-// checks and its e-mail question.
+// checks, its e-mail question and its photo-source pop-up.
 #include <string>
 
 #include "app/Demos.h"
@@ -83,6 +83,10 @@ void buildSignUpChecks(Runtime&) {
     auto form = signUpForm();
     form->toggleFemale();
     form->submitSignUp();
+}
+
+void buildPhotoSource(Runtime&) {
+    signUpForm()->showPhotoSourcePopUp();
 }
 
 void buildEmailQuestion(Runtime&) {

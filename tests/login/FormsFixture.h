@@ -117,6 +117,13 @@ class FormsTest : public ShellTest {
         }
         return out;
     }
+    // Removes everything the case left on the stage, and lets its stray timers go by.
+    void clearStage() {
+        auto kids = runtime.rt().topLevel().children();
+        for (auto& k : kids)
+            if (k) k->removeSelf();
+        runtime.advance(1000);
+    }
     void dismissDialog() { ASSERT_TRUE(tapName("dismissButton")); }
 
     // Every file of the data folder that holds the text, and the log lines that do.
@@ -212,13 +219,6 @@ class SignUpFormTest : public FormsTest {
         ASSERT_TRUE(requestsReach(kSignUpPath, 1));
         settle();
     }
-    void clearStage() {
-        auto kids = runtime.rt().topLevel().children();
-        for (auto& k : kids)
-            if (k) k->removeSelf();
-        runtime.advance(1000);
-    }
-
     std::shared_ptr<login::CreateAccount> form;
     int signedUp = 0;
     bool shownAtCall = false;

@@ -55,13 +55,6 @@ class LoginFormTest : public FormsTest {
                             {"RgbColor", {{"R", 255}, {"G", 255}, {"B", 255}}}});
         return rows;
     }
-    void clearStage() {
-        auto kids = runtime.rt().topLevel().children();
-        for (auto& k : kids)
-            if (k) k->removeSelf();
-        runtime.frame();
-    }
-
     std::shared_ptr<login::Login> form;
     std::vector<bool> calls;
     bool shownAtCall = false;
