@@ -1,5 +1,6 @@
 #include "login/CreateAccount.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "login/Login.h"

@@ -1,6 +1,5 @@
 #include "login/Login.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/core/Runtime.h"

@@ -253,8 +253,9 @@ TEST_F(LoginFormTest, TheRecoveryValueIsCheckedOrSentAsTyped) {
             EXPECT_EQ(dialog->parent(), form.get()) << "placed inside the screen";
         }
         EXPECT_EQ(service.count(kRecoveryPath), c.sent ? 1u : 0u);
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(service.requestsTo(kRecoveryPath).front().json->at("toMail"), c.value);
+        }
         EXPECT_EQ(runtime.findByName("picker") != nullptr, c.picker);
         EXPECT_FALSE(editing());
         clearStage();

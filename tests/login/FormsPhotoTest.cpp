@@ -181,7 +181,9 @@ TEST_F(PhotoTest, TheStatusBarGoesAgainAfterTheLibraryPickedOrNot) {
         EXPECT_FALSE(ui.statusBarVisible());
         EXPECT_EQ(runtime.findByName("chooseButton") != nullptr, picked);
         EXPECT_TRUE(runtime.findByName("photoSource"));
-        if (picked) ASSERT_TRUE(tapName("cancelButton"));
+        if (picked) {
+            ASSERT_TRUE(tapName("cancelButton"));
+        }
         runtime.advance(600);
         ASSERT_TRUE(tapName("closeControl"));
     }

@@ -54,7 +54,9 @@ TEST_F(SignUpFormTest, TheChecksMarkTheirBoxesAndListTheirTextsInOrder) {
         EXPECT_EQ(marked(), c.marks);
         EXPECT_EQ(dialogTexts(), c.texts);
         EXPECT_EQ(runtime.findByName("emailQuestion") != nullptr, c.marks.empty());
-        if (!c.texts.empty()) EXPECT_EQ(form->messageGroup.lock()->parent(), form.get());
+        if (!c.texts.empty()) {
+            EXPECT_EQ(form->messageGroup.lock()->parent(), form.get());
+        }
         EXPECT_EQ(runtime.findAllByName("invalidMark").size(), c.marks.size());
         EXPECT_EQ(service.count(kSignUpPath), 0u);
         clearStage();
@@ -150,9 +152,10 @@ TEST_F(SignUpFormTest, OneTickAtMostAndASecondTapTakesItAway) {
         ASSERT_TRUE(tapName(s.tap));
         EXPECT_EQ(form->gender, s.gender);
         EXPECT_EQ(form->vImg && form->vImg->isOnStage(), s.gender.has_value());
-        if (s.gender)
+        if (s.gender) {
             EXPECT_EQ(form->vImg->parent(),
                       (*s.gender == Gender::Female ? form->femaleGroup : form->maleGroup).get());
+        }
     }
 }
 
@@ -223,7 +226,9 @@ TEST_F(SignUpFormTest, ASuccessStoresAtOnceAndConfirmsLater) {
     std::string shown;
     for (auto& t : textsOf(*confirm)) {
         shown += t->text();
-        if (t->text().rfind("Confirm", 0) == 0) EXPECT_EQ(t->fill, Color::rgba(59, 192, 7));
+        if (t->text().rfind("Confirm", 0) == 0) {
+            EXPECT_EQ(t->fill, Color::rgba(59, 192, 7));
+        }
     }
     EXPECT_EQ(shown,
               "Confirm your email addressPlease click on the link we provided in your emailOK");
@@ -307,10 +312,11 @@ TEST_F(SignUpFormTest, TheAddressShrinksToFitThenIsCut) {
         const double fit =
             std::dynamic_pointer_cast<UIUtils::WhiteBGMessageScreen>(popUp)->msgImg->contentWidth() -
             20;
-        if (c.size > 0)
+        if (c.size > 0) {
             EXPECT_EQ(address->fontSize(), c.size);
-        else
+        } else {
             EXPECT_TRUE(address->fontSize() > 5 && address->fontSize() < 18) << address->fontSize();
+        }
         EXPECT_LE(address->contentWidth(), fit);
         const std::string& shown = address->text();
         EXPECT_EQ(shown.size() > 3 && shown.substr(shown.size() - 3) == "...", c.cut) << shown;
@@ -336,10 +342,11 @@ TEST_F(SignUpFormTest, EveryWayBackEndsEditingFirst) {
         open();
         typeInto(*form->TextBoxesInst, 3, "dana@");
         ASSERT_TRUE(editing());
-        if (std::string(way) == "the back key")
+        if (std::string(way) == "the back key") {
             ASSERT_TRUE(runAndroidBack());
-        else
+        } else {
             ASSERT_TRUE(tapName(way));
+        }
         EXPECT_FALSE(editing());
         EXPECT_EQ(form->TextBoxesInst->getValues()[2], "dana@");
         runtime.advance(150);
