@@ -33,6 +33,10 @@ const std::map<std::string, Build>& all() {
         {"slides", buildSlides},    {"textboxes", buildTextBoxes}, {"tooltip", buildTooltip},
         {"round", buildRound},      {"challenge", buildChallenge},
         {"popup", buildPopUp},
+        {"loginform", buildLoginForm},   {"recoverypane", buildRecoveryPane},
+        {"recoveryreply", buildRecoveryReply}, {"signup", buildSignUpForm},
+        {"signupchecks", buildSignUpChecks},   {"emailquestion", buildEmailQuestion},
+        {"photosource", buildPhotoSource},
     };
     return d;
 }

@@ -41,5 +41,14 @@ void buildList(platform::Runtime& rt);
 void buildRound(platform::Runtime& rt);      // app/DemosRound.cpp: the cover
 void buildChallenge(platform::Runtime& rt);  // app/DemosRound.cpp: a challenge at its sixth tick
 void buildPopUp(platform::Runtime& rt);  // app/DemosEvents.cpp: the element pop-up
+// The start forms (app/DemosForms.cpp): the log-in form, its recovery pane and pop-up, the sign-up
+// form, its checks, its e-mail question and its photo-source pop-up.
+void buildLoginForm(platform::Runtime& rt);
+void buildRecoveryPane(platform::Runtime& rt);
+void buildRecoveryReply(platform::Runtime& rt);
+void buildSignUpForm(platform::Runtime& rt);
+void buildSignUpChecks(platform::Runtime& rt);
+void buildEmailQuestion(platform::Runtime& rt);
+void buildPhotoSource(platform::Runtime& rt);
 
 }  // namespace demos

@@ -107,7 +107,9 @@ inline const std::string contributionsFile = "conts.db";
 #endif
 inline const std::string FacebookAppId = PICTOWITS_FB_APP_ID;
 inline const std::string FacebookProductPage = PICTOWITS_FB_PAGE;
-inline const std::string FacebookPageURL = std::string(PICTOWITS_SITE) + "/ourapp?type=facebook";
+// The product's web site.
+inline const std::string WebSiteURL = PICTOWITS_SITE;
+inline const std::string FacebookPageURL = WebSiteURL + "/ourapp?type=facebook";
 inline const std::string TwitterPageURL = std::string(PICTOWITS_SITE) + "/ourapp?type=twitter";
 inline const std::string AppstoreURL = PICTOWITS_APPSTORE_URL;
 inline const std::string PlaystoreURL = PICTOWITS_PLAYSTORE_URL;
