@@ -174,22 +174,27 @@ std::vector<std::string> awardedRankNames() {
 
 // One rank per firing, four pictures each, once the rank table is there.
 void prefetchRankAwards(const std::string& categoryId) {
+    struct Progress {
+        std::vector<std::string> ranks;
+        int tries = 0;
+        size_t next = 0;
+    };
+    auto p = std::make_shared<Progress>();
     platform::timer::performWithDelay(
         100,
-        [categoryId, ranks = std::vector<std::string>(), tries = 0,
-         next = size_t(0)](platform::TimerEvent& e) mutable {
-            if (ranks.empty()) {
-                if (G().CategoryRanks.present() && !isEmptyList(G().CategoryRanks))
-                    ranks = awardedRankNames();
-                if (ranks.empty()) {
-                    if (++tries >= PICTOWITS_CATEGORY_RANK_TRIES) platform::timer::cancel(e.handle);
+        [categoryId, p](platform::TimerEvent& e) {
+            if (p->ranks.empty()) {
+                if (!isEmptyList(G().CategoryRanks)) p->ranks = awardedRankNames();
+                if (p->ranks.empty()) {
+                    if (++p->tries >= PICTOWITS_CATEGORY_RANK_TRIES)
+                        platform::timer::cancel(e.handle);
                     return;
                 }
             }
-            std::string base = "/cats/newAwards/" + categoryId + "/" + ranks[next];
+            std::string base = "/cats/newAwards/" + categoryId + "/" + p->ranks[p->next];
             prefetchBothSizes(service::staticURL(base + ".png"));
             prefetchBothSizes(service::staticURL(base + "-gray.png"));
-            if (++next >= ranks.size()) platform::timer::cancel(e.handle);
+            if (++p->next >= p->ranks.size()) platform::timer::cancel(e.handle);
         },
         0);
 }
