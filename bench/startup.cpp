@@ -10,12 +10,14 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/device/NativeUI.h"
 #include "platform/draw/Renderer.h"
 #include "platform/store/Box.h"
 #include "platform/store/Paths.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
 #include "shell/Utils.h"
+#include "platform/testing/RecordingNativeUI.h"
 #include "tests/support/TestServices.h"
 
 namespace {
@@ -75,6 +77,7 @@ void prepareSecondRun(const std::string& root, platform::Renderer& renderer) {
 
 void BM_StartToFirstLoginFrame(benchmark::State& state) {
     testing_support::installTestServices();
+    platform::setNative(std::make_shared<platform::RecordingNativeUI>());
     Utils::setConsoleSink([](const std::string&) {});
     platform::DeviceProfile device;
     auto renderer = platform::Renderer::headless(device.pixelWidth, device.pixelHeight);
@@ -90,6 +93,7 @@ void BM_StartToFirstLoginFrame(benchmark::State& state) {
     state.counters["countries"] = static_cast<double>(countries);
     Utils::setConsoleSink(nullptr);
     testing_support::removeTestServices();
+    platform::setNative(nullptr);
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_StartToFirstLoginFrame)->Unit(benchmark::kMillisecond);
