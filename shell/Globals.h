@@ -158,7 +158,8 @@ struct GlobalState {
     std::function<void()> refreshGame;
     std::function<void()> removeAllCons;
     std::function<void()> UpdateLatestShares;
-    std::function<void()> updateStat2Evenets;
+    // The second results scene's reload of the player's events; onDone may be empty.
+    std::function<void(std::function<void()> onDone)> updateStat2Evenets;
     std::function<void(const rec::Record& opponent)> ShowCategoriesCon;
     std::function<void()> ShowFindFriendsCon;
     std::function<void()> ShowAddQ;
@@ -198,6 +199,12 @@ struct GlobalState {
     // ---- start-up and system events (Main, SystemEvents) ----
     // The crash alert is up: a further unhandled error is only logged.
     bool crashAlertShowing = false;
+    // Counted shakes since the last fourth one.
+    int shakeCount = 0;
+    // The element pop-up of a server event; empty until the server-events module installs it.
+    std::function<void(const rec::Record& event, bool showCloseButton,
+                       std::function<void()> actionCB, std::optional<std::string> customImg)>
+        PopUPNew;
     // ---- social network (FB) ----
     // The playboard's connect screen, with an optional text; empty until it is installed.
     std::function<void(const std::optional<std::string>& text)> showFBConnectScreen;

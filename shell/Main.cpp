@@ -192,6 +192,7 @@ void start(const service::LaunchHosts& hosts) {
     installKeyListener();
     rt.input().setMultitouch(false);
     rt.setAccelerometerRate(25);
+    installShakeListener();
     installPushListener();
     installSystemListener();
 

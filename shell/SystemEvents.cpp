@@ -6,9 +6,12 @@
 #include "platform/device/NativeUI.h"
 #include "platform/widget/Button.h"
 #include "service/ServerCalls.h"
+#include "service/ServerCalls_v2.h"
+#include "shell/DashboardRefresh.h"
 #include "shell/Globals.h"
 #include "shell/NavigationView.h"
 #include "shell/Sounds.h"
+#include "shell/TextBoxesComponent.h"
 #include "shell/Utils.h"
 
 namespace shell {
@@ -17,6 +20,7 @@ namespace {
 
 const std::string PlayBoardScene = "StoryBoard.PlayBoard";
 const std::string LoginSceneName = "StoryBoard.login";
+const std::string Stats2Scene = "StoryBoard.Stats2";
 
 std::string currentScene() {
     return platform::Runtime::exists() ? platform::rt().scenes().currentName() : std::string();
@@ -29,7 +33,30 @@ void clearBadge() {
 // The keyboard goes, so a refresh that rebuilds the board leaves no field behind.
 void dropKeyboardAndRefresh() {
     platform::native().setKeyboardFocus(nullptr);
+    TextBoxesComponent::isEditing = false;
     if (G().refreshGame) G().refreshGame();
+}
+
+// The board shows its games list and nothing holds its refresh.
+bool playboardIdle() {
+    const GlobalState& g = G();
+    return currentScene() == PlayBoardScene && g.NotificationCB &&
+           g.currentTabBarTab == TabBarButtonIds::TabBarButtonPlayBoard && noRefreshBlocked();
+}
+
+void giveShakeReward() {
+    GlobalState& g = G();
+    if (g.settings) g.settings->set(SettingKeys::CatMeowMissionActive, false);
+    g.catMeowMissionActive = false;
+    if (currentScene() == Stats2Scene) {
+        if (g.updateStat2Evenets) g.updateStat2Evenets({});
+    } else if (playboardIdle()) {
+        UpdateUserData();
+    } else if (g.PopUPNew) {
+        g.PopUPNew(foundMeEvent(), false, {}, std::nullopt);
+    } else {
+        Utils::Print("shake reward: no element pop-up to tell the player");
+    }
 }
 
 }  // namespace
@@ -42,7 +69,12 @@ void handlePush(const platform::PushEvent& e) {
         if (e.type == platform::PushEvent::Type::Remote) g.gotRemoteNotification = true;
         bool onBoard =
             currentScene() == PlayBoardScene && !platform::rt().suspended() && !g.IsSuspended;
-        if (onBoard && !g.chatNotifyListeners.empty()) g.chatNotifyListeners.notify();
+        if (onBoard) {
+            if (g.chatNotifyListeners.empty())
+                UpdateUserData();
+            else
+                g.chatNotifyListeners.notify();
+        }
     }
     clearBadge();
     platform::push().cancelShownNotifications();
@@ -120,10 +152,66 @@ void handleSystemEvent(const platform::SystemEvent& e) {
     if (!g.loginType || *g.loginType == Account::FacebookPictowitsTransition) return;
     if (!g.CurUser.present() || !g.CurUser.User().present()) return;
     if (currentScene() != PlayBoardScene) return;
+    // The half-typed text survives a short absence.
+    if (TextBoxesComponent::isEditing && away < TextEditTimeOut) return;
     if (g.gotRemoteNotification) return dropKeyboardAndRefresh();
     if (away < SuspendTimeOut) return;
     if (away >= TextEditTimeOut) return dropKeyboardAndRefresh();
     clearRefreshFlagsOnResume();
+    UpdateUserData();
+}
+
+rec::Record foundMeEvent() {
+    struct Element {
+        int type;
+        const char* text;
+        const char* fontType;
+        int fontSize;
+        const char* colour;
+        int r, g, b;
+    };
+    const Element elements[] = {
+        {1, "You found me!", "2", 28, "#FDAD1A", 253, 173, 26},
+        {4, "1", "1", 24, "#FFFFFF", 255, 255, 255},
+        {2, "Go back to the playboard to get your reward", "1", 24, "#FFFFFF", 255, 255, 255},
+        {3, "Close", "2", 21, "#FFFFFF", 255, 255, 255},
+    };
+    Json list = Json::array();
+    int order = 0;
+    for (const Element& e : elements)
+        list.push_back({{"Order", order++},
+                        {"Type", e.type},
+                        {"Text", e.text},
+                        {"FontType", e.fontType},
+                        {"FontSize", e.fontSize},
+                        {"RgbColor", {{"R", e.r}, {"G", e.g}, {"B", e.b}}},
+                        {"FontColor", e.colour},
+                        {"Progress", nullptr},
+                        {"IsFooter", false}});
+    return rec::Record(Json{{"EventActionType", 0},
+                            {"EventType", 0},
+                            {"Code", "CAT_AFTER_MEOW"},
+                            {"Message", platform::toJsonText(list)}});
+}
+
+void handleShake(const platform::AccelerometerEvent& e) {
+    GlobalState& g = G();
+    if (!e.isShake || !g.accelerometerOn) return;
+    if (++g.shakeCount < 4) return;
+    g.shakeCount = 0;
+    Sounds::play("new/Cat_Option2.mp3");
+    auto& rt = platform::rt();
+    auto socks = platform::newImageRect(&rt.topLevel(), "Images/socks.jpg", 360, 570);
+    socks->name = "shakeSocks";
+    socks->anchorX = socks->anchorY = 0.5;
+    socks->x = rt.contentWidth() / 2;
+    socks->y = rt.contentHeight() / 2;
+    // Unowned: a scene change in between decides which reward branch runs.
+    platform::timer::performWithDelay(3000, [picture = std::weak_ptr<platform::ImageObject>(socks)] {
+        if (auto p = picture.lock()) p->removeSelf();
+        if (!G().catMeowMissionActive) return;
+        ServerCalls_v2::CatMeow([](service::Value) { giveShakeReward(); });
+    });
 }
 
 void handleUnhandledError(const std::string& message, const std::string& stack) {
@@ -146,6 +234,12 @@ void handleUnhandledError(const std::string& message, const std::string& stack) 
 void installKeyListener() {
     platform::rt()
         .addKeyListener([](const platform::KeyEvent& e) { return handleKey(e); })
+        .release();
+}
+
+void installShakeListener() {
+    platform::rt()
+        .addAccelerometerListener([](const platform::AccelerometerEvent& e) { handleShake(e); })
         .release();
 }
 

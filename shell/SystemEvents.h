@@ -6,6 +6,7 @@
 #include "platform/core/Events.h"
 #include "platform/device/Push.h"
 #include "shell/Dialogs.h"
+#include "shell/Record.h"
 
 namespace shell {
 
@@ -21,6 +22,13 @@ bool handleKey(const platform::KeyEvent& e);
 // "Close game?" with Yes (the app ends) and No (the alert goes, the kept closeCB comes back).
 Utils::AlertGroupPtr showCloseGameAlert();
 
+// At the fourth counted shake: the sound and the socks picture, and 3 s later, while the shake
+// mission runs, the mission's reward through the service.
+void handleShake(const platform::AccelerometerEvent& e);
+
+// The element pop-up's event that tells the player to collect the shake reward on the board.
+rec::Record foundMeEvent();
+
 // Suspend, resume and open-by-URL.
 void handleSystemEvent(const platform::SystemEvent& e);
 
@@ -30,6 +38,7 @@ void handleUnhandledError(const std::string& message, const std::string& stack);
 
 // Connects the handlers for the run: keys, push and system events.
 void installKeyListener();
+void installShakeListener();
 void installPushListener();
 void installSystemListener();
 void installErrorHook();

@@ -97,6 +97,8 @@ TEST_F(StartTest, FirstRunStoresTheDefaultsAndRunsWithoutAMode) {
     EXPECT_EQ(testServices().analytics->events, std::vector<std::string>{"analytics test"});
     EXPECT_EQ(G().DebugModeCode, PICTOWITS_DEBUG_MODE_CODE);
     EXPECT_EQ(runtime->rt().scenes().currentName(), shell::LoginScene);
+    for (int i = 0; i < 4; ++i) runtime->shake();  // the shake listener is in
+    EXPECT_NE(runtime->findByName("shakeSocks"), nullptr);
 }
 
 TEST_F(StartTest, DefaultsAreStoredInOrderWithTheFirstRunMarkLast) {

@@ -10,26 +10,38 @@
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
 #include "shell/NavigationView.h"
+#include "shell/Sounds.h"
 #include "shell/SystemEvents.h"
+#include "shell/TextBoxesComponent.h"
 #include "shell/Utils.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/CacheFixture.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/ServiceDouble.h"
 #include "tests/support/TestServices.h"
 
 namespace {
 
+using testing_support::Reply;
 using testing_support::testServices;
 
-class SystemEventsTest : public ShellTest {
+const std::string kDashboard = "/AppPictowService.svc/GetUserDashboardData";
+const std::string kCatMeow = "/AppPictowService.svc/CatMeow";
+
+class SystemEventsTest : public CacheTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        CacheTest::SetUp();
+        G().DEBUG_MODE.reset();
+        TextBoxesComponent::isEditing = false;
+        // Refreshes fail at once: what counts is that they were asked for.
+        service.on(kDashboard, Reply::text("", 500));
         shell::installKeyListener();
+        shell::installShakeListener();
         shell::installPushListener();
         shell::installSystemListener();
         shell::installErrorHook();
-        for (const char* name : {"StoryBoard.PlayBoard", "StoryBoard.login", "StoryBoard.Round"})
+        for (const char* name : {"StoryBoard.PlayBoard", "StoryBoard.login", "StoryBoard.Round",
+                                 "StoryBoard.Stats2"})
             runtime.rt().scenes().registerScene(name,
                                                 [] { return std::make_shared<platform::Scene>(); });
     }
@@ -48,6 +60,15 @@ class SystemEventsTest : public ShellTest {
         return g;
     }
     size_t closeGameAlerts() { return runtime.findAllByName("closeGameNo").size(); }
+    // Lets a refresh that was asked for end; the number of dashboard requests so far.
+    size_t refreshesAsked() {
+        EXPECT_TRUE(waitFor([] { return !G().updatingUserData; }));
+        settle(50);
+        return service.count(kDashboard);
+    }
+    void shakes(int n) {
+        for (int i = 0; i < n; ++i) runtime.shake();
+    }
     void loggedInOnBoard() {
         G().loginType = Account::Pictowits;
         logIn(R"({"User":{"Id":"5","FirstName":"A"}})");
@@ -117,12 +138,21 @@ TEST_F(SystemEventsTest, ResumeLadder) {
         const char* scene;
         int refreshGame;
         bool flagsCleared;
+        bool typing = false;
+        size_t dashboardRequests = 0;
     };
     const Case cases[] = {
         {"5 s", 5000, false, Account::Pictowits, "StoryBoard.PlayBoard", 0, false},
-        {"10 s", 10000, false, Account::Pictowits, "StoryBoard.PlayBoard", 0, true},
+        {"10 s", 10000, false, Account::Pictowits, "StoryBoard.PlayBoard", 0, true, false, 1},
         {"300 s", 300000, false, Account::Pictowits, "StoryBoard.PlayBoard", 1, false},
         {"5 s after a push", 5000, true, Account::Pictowits, "StoryBoard.PlayBoard", 1, false},
+        {"100 s typing", 100000, false, Account::Pictowits, "StoryBoard.PlayBoard", 0, false,
+         true},
+        // The typing rule comes first, so the text survives the push too.
+        {"100 s typing after a push", 100000, true, Account::Pictowits, "StoryBoard.PlayBoard", 0,
+         false, true},
+        {"300 s typing", 300000, false, Account::Pictowits, "StoryBoard.PlayBoard", 1, false,
+         true},
         {"kind 3", 300000, true, Account::FacebookPictowitsTransition, "StoryBoard.PlayBoard", 0,
          false},
         {"no account", 300000, true, std::nullopt, "StoryBoard.PlayBoard", 0, false},
@@ -130,6 +160,8 @@ TEST_F(SystemEventsTest, ResumeLadder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        service.clearRecords();
+        TextBoxesComponent::isEditing = c.typing;
         loggedInOnBoard();
         G().loginType = c.kind;
         show(c.scene);
@@ -148,6 +180,8 @@ TEST_F(SystemEventsTest, ResumeLadder) {
         EXPECT_EQ(G().doNotRefreshChat, !c.flagsCleared);
         EXPECT_TRUE(G().doNotRefreshShareScr);
         EXPECT_EQ(G().gotRemoteNotification, c.push);
+        EXPECT_EQ(TextBoxesComponent::isEditing, c.typing && c.refreshGame == 0);
+        EXPECT_EQ(refreshesAsked(), c.dashboardRequests);
         G().refreshGame = nullptr;
     }
 }
@@ -218,6 +252,166 @@ TEST_F(SystemEventsTest, AnErrorInATimerIsReportedAndEndsTheAppAfterTheCrashAler
     EXPECT_EQ(runtime.nativeUI().exitRequests(), 1);
     EXPECT_EQ(runtime.findText("OMG we're crashing!"), nullptr);
     service::setLaunchHosts({});
+}
+
+TEST_F(SystemEventsTest, APushRefreshesTheAwakeBoardWhenNoChatListens) {
+    platform::PushEvent remote;
+    remote.alert = "Your move";
+    struct Case {
+        const char* name;
+        const char* scene;
+        bool suspended;
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"on the board", "StoryBoard.PlayBoard", false, 1},
+        {"suspended", "StoryBoard.PlayBoard", true, 0},
+        {"in a round", "StoryBoard.Round", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRecords();
+        loggedInOnBoard();
+        show(c.scene);
+        G().gotRemoteNotification = false;
+        runtime.nativeUI().setBadge(5);
+        if (c.suspended) runtime.suspend();
+        shell::handlePush(remote);
+        if (c.suspended) runtime.resume();
+        EXPECT_TRUE(G().gotRemoteNotification);
+        EXPECT_EQ(runtime.nativeUI().badge(), 0);
+        EXPECT_EQ(refreshesAsked(), c.requests);
+    }
+}
+
+TEST_F(SystemEventsTest, TheFourthCountedShakeShowsTheCatAndShakesInARoundDoNotCount) {
+    Sounds::isOn = true;
+    show("StoryBoard.PlayBoard");
+    shakes(3);
+    runtime.rt().dispatchAccelerometer({false});  // a reading, not a shake
+    G().accelerometerOn = false;                  // a round
+    shakes(5);
+    EXPECT_EQ(runtime.findByName("shakeSocks"), nullptr);
+    G().accelerometerOn = true;
+    shakes(1);
+    auto socks = runtime.findByName("shakeSocks");
+    ASSERT_NE(socks, nullptr);
+    EXPECT_EQ(socks->parent(), &runtime.rt().topLevel());
+    auto b = socks->contentBounds();
+    EXPECT_NEAR(b.w, 360, 0.5);
+    EXPECT_NEAR(b.h, 570, 0.5);
+    EXPECT_NEAR(b.x + b.w / 2, runtime.rt().contentWidth() / 2, 0.5);
+    EXPECT_NEAR(b.y + b.h / 2, runtime.rt().contentHeight() / 2, 0.5);
+    ASSERT_FALSE(testServices().audio->plays.empty());
+    EXPECT_NE(testServices().audio->plays.back().find("new/Cat_Option2.mp3"), std::string::npos);
+    show("StoryBoard.Round");  // the picture stays over a scene change
+    runtime.advance(2900);
+    EXPECT_NE(runtime.findByName("shakeSocks"), nullptr);
+    runtime.advance(200);
+    EXPECT_EQ(runtime.findByName("shakeSocks"), nullptr);
+    settle(100);
+    EXPECT_EQ(service.count(kCatMeow), 0u);  // no mission running
+    shakes(3);
+    EXPECT_EQ(runtime.findByName("shakeSocks"), nullptr);
+}
+
+TEST_F(SystemEventsTest, TheShakeRewardGoesWhereThePlayerIs) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        bool succeeds = true;
+        std::function<void()> setup = [] {};
+        // What the reward did.
+        int stat2 = 0;
+        size_t refreshes = 0;
+        int popUps = 0;
+        bool logged = false;
+    };
+    auto board = [] { G().NotificationCB = [] {}; };
+    const Case cases[] = {
+        {.name = "on the second results", .scene = "StoryBoard.Stats2", .stat2 = 1},
+        {.name = "idle board", .scene = "StoryBoard.PlayBoard", .setup = board, .refreshes = 1},
+        {.name = "board held by a screen",
+         .scene = "StoryBoard.PlayBoard",
+         .setup = [] { G().NotificationCB = [] {}, G().doNotRefreshHOFScr = true; },
+         .popUps = 1},
+        {.name = "board on another tab",
+         .scene = "StoryBoard.PlayBoard",
+         .setup =
+             [] {
+                 G().NotificationCB = [] {};
+                 G().currentTabBarTab = TabBarButtonIds::TabBarButtonAllShares;
+             },
+         .popUps = 1},
+        {.name = "board not built", .scene = "StoryBoard.PlayBoard", .popUps = 1},
+        {.name = "in a round", .scene = "StoryBoard.Round", .popUps = 1},
+        {.name = "no pop-up installed",
+         .scene = "StoryBoard.Round",
+         .setup = [] { G().PopUPNew = nullptr; },
+         .logged = true},
+        {.name = "refused", .scene = "StoryBoard.PlayBoard", .succeeds = false, .setup = board},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRecords();
+        console.clear();
+        G().DEBUG_MODE = DebugMode::Log;
+        loggedInOnBoard();
+        G().catMeowMissionActive = true;
+        G().settings->set(SettingKeys::CatMeowMissionActive, true);
+        G().NotificationCB = nullptr;
+        G().doNotRefreshHOFScr = false;
+        G().currentTabBarTab = TabBarButtonIds::TabBarButtonPlayBoard;
+        int stat2 = 0, popUps = 0;
+        G().updateStat2Evenets = [&](std::function<void()> onDone) {
+            ++stat2;
+            EXPECT_FALSE(onDone);
+        };
+        G().PopUPNew = [&](const rec::Record& event, bool closeButton, std::function<void()> action,
+                           std::optional<std::string> customImg) {
+            ++popUps;
+            EXPECT_EQ(rec::asText(event.field("Code")), "CAT_AFTER_MEOW");
+            EXPECT_FALSE(closeButton);
+            EXPECT_FALSE(action);
+            EXPECT_FALSE(customImg);
+        };
+        c.setup();
+        service.on(kCatMeow, Reply::json({{"d", {{"IsSuccess", c.succeeds}, {"Message", ""}}}}));
+        show(c.scene);
+        shakes(4);
+        runtime.advance(3000);
+        ASSERT_TRUE(waitFor([&] { return service.count(kCatMeow) == 1; }));
+        settle(100);
+        EXPECT_EQ(G().catMeowMissionActive, !c.succeeds);
+        EXPECT_EQ(G().settings->get(SettingKeys::CatMeowMissionActive),
+                  platform::BoxValue(!c.succeeds));
+        EXPECT_EQ(stat2, c.stat2);
+        EXPECT_EQ(refreshesAsked(), c.refreshes);
+        EXPECT_EQ(popUps, c.popUps);
+        EXPECT_EQ(logged("shake reward: no element pop-up to tell the player"), c.logged);
+    }
+}
+
+TEST(FoundMeEvent, CarriesTheFourElementsAsJsonText) {
+    rec::Record e = shell::foundMeEvent();
+    EXPECT_EQ(*e.field("EventActionType"), 0);
+    EXPECT_EQ(*e.field("EventType"), 0);
+    EXPECT_EQ(*e.field("Code"), "CAT_AFTER_MEOW");
+    ASSERT_TRUE(e.field("Message") && e.field("Message")->is_string());
+    auto list = rec::Json::parse(e.field("Message")->get<std::string>());
+    auto white = rec::Json{{"R", 255}, {"G", 255}, {"B", 255}};
+    auto element = [](int order, int type, const char* text, const char* font, int size,
+                      const char* colour, rec::Json rgb) {
+        return rec::Json{{"Order", order},      {"Type", type},        {"Text", text},
+                         {"FontType", font},    {"FontSize", size},    {"RgbColor", rgb},
+                         {"FontColor", colour}, {"Progress", nullptr}, {"IsFooter", false}};
+    };
+    rec::Json expected = rec::Json::array(
+        {element(0, 1, "You found me!", "2", 28, "#FDAD1A", {{"R", 253}, {"G", 173}, {"B", 26}}),
+         element(1, 4, "1", "1", 24, "#FFFFFF", white),
+         element(2, 2, "Go back to the playboard to get your reward", "1", 24, "#FFFFFF", white),
+         element(3, 3, "Close", "2", 21, "#FFFFFF", white)});
+    EXPECT_EQ(list, expected);
 }
 
 }  // namespace
