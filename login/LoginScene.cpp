@@ -43,6 +43,7 @@ class LoginScene : public platform::Scene {
     void create() override {
         Utils::printTimeStamp("Login: createScene");
         splashCounts().totalAnimMoves = 0;
+        forgetStartButtonsAlpha();
         auto& rt = platform::rt();
         // Before the measurement's field takes the focus: taking it afterwards would close the
         // keyboard being measured.

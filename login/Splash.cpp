@@ -198,9 +198,25 @@ void removeTipAndBar() {
     splash->tip = Utils::removeObject(splash->tip);
 }
 
+namespace {
+// What the log-in asked of the start buttons before the splash stood: a reply may come in
+// before the splash is built, and the buttons must not stay hidden after a failure.
+std::optional<double>& wantedButtonsAlpha() {
+    static std::optional<double> alpha;
+    return alpha;
+}
+}  // namespace
+
 void setStartButtonsAlpha(double alpha) {
-    if (auto splash = currentSplash())
-        if (splash->startButtons) splash->startButtons->alpha = alpha;
+    auto splash = currentSplash();
+    if (splash && splash->startButtons)
+        splash->startButtons->alpha = alpha;
+    else
+        wantedButtonsAlpha() = alpha;
+}
+
+void forgetStartButtonsAlpha() {
+    wantedButtonsAlpha().reset();
 }
 
 void showSplash() {
@@ -231,7 +247,8 @@ void showSplash() {
     letter->xScale = letter->yScale = 0;
 
     splash->startButtons = buildStartButtons(*splash);
-    if (G().IsLogin == 1) splash->startButtons->alpha = 0;
+    splash->startButtons->alpha = wantedButtonsAlpha().value_or(G().IsLogin == 1 ? 0 : 1);
+    wantedButtonsAlpha().reset();
 
     startAnimation(*splash, a, b, c, d, letter, corner);
 }

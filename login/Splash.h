@@ -54,8 +54,10 @@ void showTip();
 void createLoaderBar();
 // Removes the bar and the tip, where there are any.
 void removeTipAndBar();
-// Shows (1) or hides (0) the start buttons.
+// Shows (1) or hides (0) the start buttons; before the splash is built, the splash takes it.
 void setStartButtonsAlpha(double alpha);
+// The log-in scene starts afresh: what was asked before no longer holds.
+void forgetStartButtonsAlpha();
 
 // Counts one loading step and, while the splash and its bar show, redraws the fill and the
 // percentage.
