@@ -42,21 +42,21 @@ TEST_P(AutoLogin, FollowsTheStoredKindToThePlayBoard) {
     ASSERT_EQ(static_cast<int>(logins.size()), c.logins) << c.name;
     const Json& first = *logins.front().json;
     if (c.emailBody) {
-        EXPECT_EQ(first["Account"], 0);
-        EXPECT_EQ(first["Email"], "ann@example.com");
-        EXPECT_EQ(first["Password"], "pw-1234");
+        EXPECT_EQ(first.value("Account", -1), 0);
+        EXPECT_EQ(first.value("Email", ""), "ann@example.com");
+        EXPECT_EQ(first.value("Password", ""), "pw-1234");
         EXPECT_FALSE(first.contains("id"));
     }
     const Json& social = *logins.back().json;
     if (!c.emailBody || c.logins == 2) {
-        EXPECT_EQ(social["Account"], 1) << c.name;
+        EXPECT_EQ(social.value("Account", -1), 1) << c.name;
         EXPECT_FALSE(social.contains("Password")) << c.name;
         const std::string id = c.fbData && c.kind != 3 ? "5550009" : "5550001";
-        EXPECT_EQ(social["id"], id) << c.name;
+        EXPECT_EQ(social.value("id", ""), id) << c.name;
         if (!c.fbData || c.kind == 3) {
             // One byte per character: "é" is kept as Latin-1, which the wire shows as U+FFFD.
-            EXPECT_EQ(social["location"], "Haifa");
-            EXPECT_EQ(social["email"], "dana@example.com");
+            EXPECT_EQ(social.value("location", ""), "Haifa") << social;
+            EXPECT_EQ(social.value("first_name", ""), "Dana") << social;
         }
     }
     EXPECT_EQ(setting(Utils::LoginType), Json(c.finalKind)) << c.name;
