@@ -38,5 +38,6 @@ void buildCrop(platform::Runtime& rt);
 void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
+void buildLoginSplash(platform::Runtime& rt), buildLoginStart(platform::Runtime& rt), buildConnect(platform::Runtime& rt);  // app/DemosLogin.cpp
 
 }  // namespace demos

@@ -293,6 +293,7 @@ void createLoaderBar() {
     bar->name = "loaderBar";
     splash->insert(bar);
     bar->percentLabel = platform::newText(bar.get(), " ", 0, 0, TextFont, 15);
+    bar->percentLabel->setTextColor(255, 255, 255);
     bar->percentLabel->name = "percentLabel";
     const double top = bar->percentLabel->height() + 7;
     auto outline = platform::newRoundedRect(bar.get(), 0, top, contentWidth() - 70, 22, 3);
@@ -334,6 +335,7 @@ void moveLoaderAnim() {
     if (bar->percentLabel) bar->percentLabel->removeSelf();
     auto label = platform::newText(bar.get(), std::to_string(percent) + "%", 0, 0, TextFont, 15);
     label->name = "percentLabel";
+    label->setTextColor(255, 255, 255);
     label->x = (contentWidth() - 70 - label->width()) / 2;
     bar->percentLabel = label;
 }

@@ -214,6 +214,7 @@ TEST_F(Splash, TheBarCountsStepsAndDrawsAtMostAFullBar) {
                          Step{14, "100%", inner}, Step{16, "100%", inner}}) {
         while (login::splashCounts().totalAnimMoves < s.total) login::moveLoaderAnim();
         EXPECT_EQ(bar->percentLabel->text(), s.label);
+        EXPECT_EQ(bar->percentLabel->fill.r, 255) << "white on the black splash";
         EXPECT_DOUBLE_EQ(bar->progressRect->width(), s.fill);
         EXPECT_EQ(bar->progressRect->x, bar->loaderRect->x);
         EXPECT_EQ(runtime.findAllByName("progressRect").size(), 1u);
