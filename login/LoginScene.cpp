@@ -101,16 +101,20 @@ void goToPlayBoard() {
                                       {.effect = platform::SceneEffect::Fade, .time = 400});
 }
 
-// The log-in data is done: on to the playboard now, or when the splash ends.
-void dataReady() {
-    auto& s = state();
-    if (s.splashDone) {
-        s.splashDone = false;
-        Utils::printTimeStamp("Before PlayBoard scene load (After login 3)");
+// One of the splash and the log-in data is done: on to the playboard when the other is too,
+// else this one waits for it.
+void meet(bool& otherDone, bool& thisDone, const char* milestone) {
+    if (otherDone) {
+        otherDone = false;
+        Utils::printTimeStamp(milestone);
         goToPlayBoard();
     } else {
-        s.dataDone = true;
+        thisDone = true;
     }
+}
+
+void dataReady() {
+    meet(state().splashDone, state().dataDone, "Before PlayBoard scene load (After login 3)");
 }
 
 std::optional<std::string> decoded(const std::optional<std::string>& text) {
@@ -414,14 +418,7 @@ void updateNetworkStatus(const platform::ReachabilityEvent& e) {
 }
 
 void splashAnimationDone() {
-    auto& s = state();
-    if (s.dataDone) {
-        s.dataDone = false;
-        Utils::printTimeStamp("Before PlayBoard scene load");
-        goToPlayBoard();
-    } else {
-        s.splashDone = true;
-    }
+    meet(state().dataDone, state().splashDone, "Before PlayBoard scene load");
 }
 
 void socialButtonTapped() {

@@ -29,6 +29,15 @@ service::Err tableFailure(const char* logText) {
     };
 }
 
+// A table reply with a value becomes the global and its table file.
+service::Ok keepTable(rec::Record& global, const char* file) {
+    return [&global, file](service::Value d) {
+        if (!d) return;
+        global = rec::Record(*d);
+        Utils::saveTable(*d, file);
+    };
+}
+
 // The hosts a routing reply names; nothing when its Value is not JSON text of an object.
 std::optional<RoutingInfo> routingInfoOf(const Json& reply) {
     if (!reply.is_object() || !reply.contains("d")) return std::nullopt;
@@ -75,22 +84,11 @@ void GetRouting(std::function<void()> done) {
 }
 
 void updateReferenceTables() {
-    if (!G().Countries) {
-        ServerCalls::GetCountries(
-            [](service::Value d) {
-                if (!d) return;
-                G().Countries = rec::Record(*d);
-                Utils::saveTable(*d, "Countries.db");
-            },
-            tableFailure("Error getting GetCountries."));
-    }
-    ServerCalls::GetLevelTable(
-        [](service::Value d) {
-            if (!d) return;
-            G().LevelTable = rec::Record(*d);
-            Utils::saveTable(*d, "LevelTable.db");
-        },
-        tableFailure("Error getting LevelTable."));
+    if (!G().Countries)
+        ServerCalls::GetCountries(keepTable(G().Countries, "Countries.db"),
+                                  tableFailure("Error getting GetCountries."));
+    ServerCalls::GetLevelTable(keepTable(G().LevelTable, "LevelTable.db"),
+                               tableFailure("Error getting LevelTable."));
     ServerCalls_v2::GetCategoryRank(
         [](service::Value reply) {
             const Json* d = reply && reply->is_object() && reply->contains("d") ? &(*reply)["d"]
