@@ -94,7 +94,7 @@ class SceneTest : public ::testing::Test {
         G().DEBUG_MODE = DebugMode::Full;
         Utils::setConsoleSink([this](const std::string& line) { console.push_back(line); });
         platform::reachability::settings().canWatch = false;
-        service::setLaunchHosts({.routingHost = service.hostPort(), .scheme = "http://"});
+        service::setLaunchHosts(launchWithRouting(service.hostPort()));
         service::install();
         service::setServiceHosts(service.hostPort(), service.hostPort(), service.hostPort());
         platform::socialSettings().apiHost = api.base();
@@ -121,6 +121,13 @@ class SceneTest : public ::testing::Test {
         service::setLaunchHosts({});
         resetGlobals();
         service::install();
+    }
+
+    static service::LaunchHosts launchWithRouting(const std::string& host) {
+        service::LaunchHosts h;
+        h.routingHost = host;
+        h.scheme = "http://";
+        return h;
     }
 
     // Routing names the double; the tables, the log and the social calls answer well.

@@ -67,8 +67,9 @@ TEST_P(AutoLogin, FollowsTheStoredKindToThePlayBoard) {
     size_t posts = 0;
     for (auto& r : sdk().requests) posts += r.path == "me/feed";
     EXPECT_EQ(posts, c.friendsAndPost ? 1u : 0u) << c.name;
-    if (c.fbData && c.kind != 3 && c.kind != 0)
-        EXPECT_EQ((*setting(Utils::fbDataPref))["id"], "5550009") << "kept as stored";
+    if (c.fbData && c.kind != 3 && c.kind != 0) {
+        EXPECT_EQ(setting(Utils::fbDataPref)->value("id", ""), "5550009") << "kept as stored";
+    }
 
     // What the reply brought, as the playboard takes it over.
     EXPECT_EQ(G().CurUser.User().Ids(), "1001");

@@ -103,9 +103,8 @@ TEST_F(Routing, EachReplyChangesWhatItShouldAndCompletesOnce) {
 }
 
 TEST_F(Routing, ATransportFailureChangesNothingAndStillCompletes) {
-    service::setLaunchHosts({.routingHost = "127.0.0.1:" +
-                                            std::to_string(testing_support::refusedPort()),
-                             .scheme = "http://"});
+    service::setLaunchHosts(
+        launchWithRouting("127.0.0.1:" + std::to_string(testing_support::refusedPort())));
     service::setServiceHosts(service.hostPort(), service.hostPort(), service.hostPort());
     const Run run = route();
     EXPECT_EQ(run.done, 1);
@@ -115,8 +114,9 @@ TEST_F(Routing, ATransportFailureChangesNothingAndStillCompletes) {
 }
 
 TEST_F(Routing, HostsTheLaunchGaveStay) {
-    service::setLaunchHosts(
-        {.serviceHost = service.hostPort(), .routingHost = service.hostPort(), .scheme = "http://"});
+    service::LaunchHosts given = launchWithRouting(service.hostPort());
+    given.serviceHost = service.hostPort();
+    service::setLaunchHosts(given);
     service.on(kRouting, Reply::json(secondEnvelope(
                              Json{{"Domain", "other.example"}, {"Static", "cdn.example"}}.dump())));
     route();

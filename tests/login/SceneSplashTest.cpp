@@ -179,7 +179,9 @@ TEST_F(Splash, TipsNeverRepeatTheOneShownLast) {
             login::showTip();
             auto now = setting(SettingKeys::LastTip);
             ASSERT_TRUE(now);
-            if (last) EXPECT_NE(*now, *last);
+            if (last) {
+                EXPECT_NE(*now, *last);
+            }
             auto tip = splash()->tip;
             ASSERT_TRUE(tip);
             std::string shown;
