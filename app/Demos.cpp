@@ -37,6 +37,7 @@ const std::map<std::string, Build>& all() {
         {"recoveryreply", buildRecoveryReply}, {"signup", buildSignUpForm},
         {"signupchecks", buildSignUpChecks},   {"emailquestion", buildEmailQuestion},
         {"photosource", buildPhotoSource},
+        {"loginsplash", buildLoginSplash}, {"loginstart", buildLoginStart}, {"connect", buildConnect},
     };
     return d;
 }

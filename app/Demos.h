@@ -50,5 +50,6 @@ void buildSignUpForm(platform::Runtime& rt);
 void buildSignUpChecks(platform::Runtime& rt);
 void buildEmailQuestion(platform::Runtime& rt);
 void buildPhotoSource(platform::Runtime& rt);
+void buildLoginSplash(platform::Runtime& rt), buildLoginStart(platform::Runtime& rt), buildConnect(platform::Runtime& rt);  // app/DemosLogin.cpp
 
 }  // namespace demos

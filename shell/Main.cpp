@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "login/LoginScene.h"
 #include "platform/core/Display.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
@@ -53,6 +54,7 @@ void install() {
 
 void installSubsystems() {
     install();
+    login::install();
     gameround::install();
 }
 

@@ -1,0 +1,43 @@
+// The log-in scene's splash: with a tip over a bar five steps into a log-in, with the start
+// buttons, and the connect screen.
+#include <string>
+
+#include "app/Demos.h"
+#include "login/ConnectToFB.h"
+#include "login/LoginScene.h"
+#include "login/Splash.h"
+#include "shell/Globals.h"
+
+namespace demos {
+
+namespace {
+
+void prepare() {
+    resetGlobals();
+    initLayoutGlobals();
+    login::install();
+}
+
+}  // namespace
+
+void buildLoginSplash(platform::Runtime&) {
+    prepare();
+    G().IsLogin = 1;
+    login::splashCounts() = {0, 14};
+    login::showSplash();
+    login::showTip();
+    for (int i = 0; i < 5; ++i) login::moveLoaderAnim();
+}
+
+void buildLoginStart(platform::Runtime&) {
+    prepare();
+    login::showSplash();
+}
+
+void buildConnect(platform::Runtime&) {
+    prepare();
+    login::ConnectToFB::New()->GetScreen(
+        std::string("Connect to Facebook to find them easily and steal their brain cells."));
+}
+
+}  // namespace demos
