@@ -38,5 +38,6 @@ void buildCrop(platform::Runtime& rt);
 void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
+void buildNots(platform::Runtime& rt), buildNotsEmpty(platform::Runtime& rt), buildTutorial(platform::Runtime& rt);  // app/DemosNots.cpp
 
 }  // namespace demos
