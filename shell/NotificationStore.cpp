@@ -129,7 +129,8 @@ bool DeleteNotification(const Json& entry) {
     if (!t || !t->is_object() || !t->contains("Nots") || !(*t)["Nots"].is_array()) return false;
     Json& nots = (*t)["Nots"];
     auto withoutTabKeys = [](Json n) {
-        if (n.is_object()) n.erase("i"), n.erase("rowHeight");
+        if (n.is_object())
+            for (const char* k : {"i", "rowHeight", "isHidden"}) n.erase(k);
         return n;
     };
     const bool byId = entry.is_object() && entry.contains("Id") && !entry["Id"].is_null();
