@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
+#include "playboard/Tutorial.h"
 #include "shell/Dialogs.h"
 #include "shell/Globals.h"
 #include "shell/ImageView.h"
@@ -24,7 +25,7 @@ namespace {
 
 NotificationsLinks links;
 
-// Whole numbers of the notification's `Data`; a missing or broken one counts as "{}".
+// The notification's decoded `Data`; a missing or broken one counts as "{}".
 Json decodeData(const Json& entry) {
     const Json* data = entry.is_object() && entry.contains("Data") ? &entry["Data"] : nullptr;
     if (data && data->is_object()) return *data;
@@ -109,6 +110,7 @@ void switchToPlayboardTab() {
 
 void installNotifications() {
     resetNotificationsLinks();
+    resetWizardLinks();
 }
 
 // ---------------------------------------------------------------- building
@@ -164,7 +166,7 @@ void Notifications::buildContent() {
 
     for (auto& n : nots)
         if (n.is_object()) n["rowHeight"] = rowHeight;
-    const double W = rt().contentWidth(), H = rt().contentHeight();
+    const double H = rt().contentHeight();
     Utils::UserListOptions o;
     o.items = rec::Record(std::move(nots));
     o.rowBuilder = [this](int position, const Utils::UserListRowPtr& row, const rec::Record& item,
@@ -187,7 +189,6 @@ void Notifications::buildContent() {
     auto sep = newImageRect(scroller_.get(), "Images/RowSep.png", 180, 1);
     sep->x = 7 + 152 - 90, sep->y = 5 + 35 - 1;
     header_ = header, title_ = title, headerSep_ = sep;
-    (void)W;
 }
 
 void Notifications::showEmptyPanel(bool newPlayer) {

@@ -82,7 +82,8 @@ class Notifications : public Screen {
 // After 10 ms, the board's Playboard tab as if it were pressed.
 void switchToPlayboardTab();
 
-// Fills the board's `Notifications` and `Wizard` slots.
+// Sets up the tab's and the tutorial's links, empty until the board and the event module fill
+// them; the board calls it from its own install.
 void installNotifications();
 
 }  // namespace playboard

@@ -516,7 +516,8 @@ class SdlRenderer final : public Renderer {
 
     void fillPolygon(const Affine& w, const std::vector<Point>& pts, Point centre, SDL_Color c) {
         if (c.a == 0 || pts.size() < 3) return;
-        setDrawBlend(SDL_BLENDMODE_BLEND);
+        // As for rectangles: an opaque fill skips the per-pixel blending of large areas.
+        setDrawBlend(c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         verts_.clear();
         idx_.clear();
         verts_.push_back(vertex(w, centre, c));
@@ -529,6 +530,29 @@ class SdlRenderer final : public Renderer {
         }
         SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(),
                            int(idx_.size()));
+    }
+
+    // An opaque rounded rectangle as the software rasteriser likes it: its straight middle as
+    // plain rectangles, only the four corners as triangles.
+    void fillRoundedOpaque(const Affine& w, const Rect2& r, double radius, int seg, SDL_Color c) {
+        if (radius <= 0) return fillRect(w, r, c);
+        fillRect(w, {r.x, r.y + radius, r.w, r.h - 2 * radius}, c);
+        fillRect(w, {r.x + radius, r.y, r.w - 2 * radius, radius}, c);
+        fillRect(w, {r.x + radius, r.y + r.h - radius, r.w - 2 * radius, radius}, c);
+        const struct {
+            double cx, cy, a0;
+        } corners[4] = {{r.x + r.w - radius, r.y + radius, -90},
+                        {r.x + r.w - radius, r.y + r.h - radius, 0},
+                        {r.x + radius, r.y + r.h - radius, 90},
+                        {r.x + radius, r.y + radius, 180}};
+        for (auto& k : corners) {
+            std::vector<Point> arc{{k.cx, k.cy}};
+            for (int i = 0; i <= seg; ++i) {
+                double a = (k.a0 + 90.0 * i / seg) * M_PI / 180;
+                arc.push_back({k.cx + radius * std::cos(a), k.cy + radius * std::sin(a)});
+            }
+            fillPolygon(w, arc, {k.cx, k.cy}, c);
+        }
     }
 
     // The band between two closed outlines of the same point count.
@@ -608,6 +632,8 @@ class SdlRenderer final : public Renderer {
         if (o.hasFill) {
             if (o.kind() == Kind::Rect)
                 fillRect(w, lb, fill);
+            else if (o.kind() == Kind::RoundedRect && fill.a == 255 && w.isAxisAligned())
+                fillRoundedOpaque(w, lb, radius, points, fill);
             else
                 fillPolygon(w, outline(lb), centre, fill);
         }

@@ -24,7 +24,6 @@ class NotsTest : public CacheTest {
         G().settings->set(SettingKeys::Volume, platform::BoxValue(true));
         Sounds::load();
         playboard::installNotifications();
-        playboard::resetWizardLinks();
         board = platform::newGroup(&runtime.rt().topLevel());
         G().PlayBoard = board;
         logIn(R"({"User": {"Ids": "1001", "FirstName": "Dana", "Status": 1,
