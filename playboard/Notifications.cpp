@@ -152,7 +152,6 @@ void Notifications::buildContent() {
     list_ = nullptr;
     if (panel_) panel_->removeSelf();
     panel_ = nullptr;
-    scroller_->scrollToTop(0);
 
     Json nots = Json::array();
     for (const Notification& n : Utils::GetNotifications().Nots()) nots.push_back(n.value());
