@@ -539,19 +539,18 @@ class SdlRenderer final : public Renderer {
         fillRect(w, {r.x, r.y + radius, r.w, r.h - 2 * radius}, c);
         fillRect(w, {r.x + radius, r.y, r.w - 2 * radius, radius}, c);
         fillRect(w, {r.x + radius, r.y + r.h - radius, r.w - 2 * radius, radius}, c);
-        const struct {
-            double cx, cy, a0;
-        } corners[4] = {{r.x + r.w - radius, r.y + radius, -90},
-                        {r.x + r.w - radius, r.y + r.h - radius, 0},
-                        {r.x + radius, r.y + r.h - radius, 90},
-                        {r.x + radius, r.y + radius, 180}};
-        for (auto& k : corners) {
-            std::vector<Point> arc{{k.cx, k.cy}};
-            for (int i = 0; i <= seg; ++i) {
-                double a = (k.a0 + 90.0 * i / seg) * M_PI / 180;
-                arc.push_back({k.cx + radius * std::cos(a), k.cy + radius * std::sin(a)});
-            }
-            fillPolygon(w, arc, {k.cx, k.cy}, c);
+        // The outline holds the corners' arcs in turn, each from its start to its end.
+        const std::vector<Point> outline = roundedOutline(r, radius, seg);
+        const Point centres[4] = {{r.x + r.w - radius, r.y + radius},
+                                  {r.x + r.w - radius, r.y + r.h - radius},
+                                  {r.x + radius, r.y + r.h - radius},
+                                  {r.x + radius, r.y + radius}};
+        const size_t perCorner = size_t(seg) + 1;
+        for (size_t k = 0; k < 4; ++k) {
+            std::vector<Point> fan{centres[k]};
+            fan.insert(fan.end(), outline.begin() + long(k * perCorner),
+                       outline.begin() + long((k + 1) * perCorner));
+            fillPolygon(w, fan, centres[k], c);
         }
     }
 
