@@ -38,6 +38,7 @@ const std::map<std::string, Build>& all() {
         {"signupchecks", buildSignUpChecks},   {"emailquestion", buildEmailQuestion},
         {"photosource", buildPhotoSource},
         {"loginsplash", buildLoginSplash}, {"loginstart", buildLoginStart}, {"connect", buildConnect},
+        {"nots", buildNots}, {"nots-empty", buildNotsEmpty}, {"tutorial", buildTutorial},
     };
     return d;
 }

@@ -51,5 +51,6 @@ void buildSignUpChecks(platform::Runtime& rt);
 void buildEmailQuestion(platform::Runtime& rt);
 void buildPhotoSource(platform::Runtime& rt);
 void buildLoginSplash(platform::Runtime& rt), buildLoginStart(platform::Runtime& rt), buildConnect(platform::Runtime& rt);  // app/DemosLogin.cpp
+void buildNots(platform::Runtime& rt), buildNotsEmpty(platform::Runtime& rt), buildTutorial(platform::Runtime& rt);  // app/DemosNots.cpp
 
 }  // namespace demos

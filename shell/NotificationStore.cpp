@@ -124,6 +124,28 @@ void DeleteNotification(int64_t position) {
     saveTable(*t, notificationsFile);
 }
 
+bool DeleteNotification(const Json& entry) {
+    auto t = loadTable(notificationsFile);
+    if (!t || !t->is_object() || !t->contains("Nots") || !(*t)["Nots"].is_array()) return false;
+    Json& nots = (*t)["Nots"];
+    auto withoutTabKeys = [](Json n) {
+        if (n.is_object())
+            for (const char* k : {"i", "rowHeight", "isHidden"}) n.erase(k);
+        return n;
+    };
+    const bool byId = entry.is_object() && entry.contains("Id") && !entry["Id"].is_null();
+    const Json plain = withoutTabKeys(entry);
+    for (size_t k = 0; k < nots.size(); ++k) {
+        const Json one = Json::array({nots[k]});
+        bool same = byId ? IsIdInArr(entry["Id"], &one, "Id") : withoutTabKeys(nots[k]) == plain;
+        if (!same) continue;
+        nots.erase(k);
+        saveTable(*t, notificationsFile);
+        return true;
+    }
+    return false;
+}
+
 void RemoveUnnecessaryNotifications() {
     NotificationStore store = GetNotifications();
     auto nots = store.Nots();

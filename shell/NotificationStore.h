@@ -42,6 +42,11 @@ NotificationStore GetNotifications();
 std::optional<Notification> SetNotifications(const rec::Json* list);
 // Removes the entry at that position (from 1) of `Nots`; `Likes` and `Cont` keep their copies.
 void DeleteNotification(int64_t position);
+// Removes that notification from `Nots` wherever it stands now: by `Id`, or without one, the
+// entry equal to it apart from the keys the notifications tab and its list write (`i`,
+// `rowHeight`, `isHidden`).
+// False when it is no longer stored.
+bool DeleteNotification(const rec::Json& entry);
 // Drops challenge and nudge notifications whose game no longer waits for the player.
 void RemoveUnnecessaryNotifications();
 // 1 empties `Likes`, 2 `Cont`, 3 `Nots`; any other kind resets `New`.

@@ -516,7 +516,8 @@ class SdlRenderer final : public Renderer {
 
     void fillPolygon(const Affine& w, const std::vector<Point>& pts, Point centre, SDL_Color c) {
         if (c.a == 0 || pts.size() < 3) return;
-        setDrawBlend(SDL_BLENDMODE_BLEND);
+        // As for rectangles: an opaque fill skips the per-pixel blending of large areas.
+        setDrawBlend(c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         verts_.clear();
         idx_.clear();
         verts_.push_back(vertex(w, centre, c));
@@ -529,6 +530,28 @@ class SdlRenderer final : public Renderer {
         }
         SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(),
                            int(idx_.size()));
+    }
+
+    // An opaque rounded rectangle as the software rasteriser likes it: its straight middle as
+    // plain rectangles, only the four corners as triangles.
+    void fillRoundedOpaque(const Affine& w, const Rect2& r, double radius, int seg, SDL_Color c) {
+        if (radius <= 0) return fillRect(w, r, c);
+        fillRect(w, {r.x, r.y + radius, r.w, r.h - 2 * radius}, c);
+        fillRect(w, {r.x + radius, r.y, r.w - 2 * radius, radius}, c);
+        fillRect(w, {r.x + radius, r.y + r.h - radius, r.w - 2 * radius, radius}, c);
+        // The outline holds the corners' arcs in turn, each from its start to its end.
+        const std::vector<Point> outline = roundedOutline(r, radius, seg);
+        const Point centres[4] = {{r.x + r.w - radius, r.y + radius},
+                                  {r.x + r.w - radius, r.y + r.h - radius},
+                                  {r.x + radius, r.y + r.h - radius},
+                                  {r.x + radius, r.y + radius}};
+        const size_t perCorner = size_t(seg) + 1;
+        for (size_t k = 0; k < 4; ++k) {
+            std::vector<Point> fan{centres[k]};
+            fan.insert(fan.end(), outline.begin() + long(k * perCorner),
+                       outline.begin() + long((k + 1) * perCorner));
+            fillPolygon(w, fan, centres[k], c);
+        }
     }
 
     // The band between two closed outlines of the same point count.
@@ -608,6 +631,8 @@ class SdlRenderer final : public Renderer {
         if (o.hasFill) {
             if (o.kind() == Kind::Rect)
                 fillRect(w, lb, fill);
+            else if (o.kind() == Kind::RoundedRect && fill.a == 255 && w.isAxisAligned())
+                fillRoundedOpaque(w, lb, radius, points, fill);
             else
                 fillPolygon(w, outline(lb), centre, fill);
         }

@@ -92,6 +92,29 @@ TEST_F(RenderTest, FillsRectanglesAndMultipliesAlphaDownTheTree) {
     EXPECT_COLOR(at(110, 20), (Color{64, 64, 64, 255}));
 }
 
+TEST_F(RenderTest, RoundedRectanglesFillToTheirCornersWithoutSeams) {
+    // An opaque one is drawn as rectangles and corner fans, a translucent one as one polygon.
+    auto opaque = newRoundedRect(top, 10, 10, 100, 60, 10);
+    opaque->setFillColor(255, 0, 0);
+    auto half = newRoundedRect(top, 150, 10, 100, 60, 10);
+    half->setFillColor(255, 255, 255, 128);
+    draw();
+    for (double x0 : {10.0, 150.0}) {
+        SCOPED_TRACE(x0);
+        Color fill = x0 == 10 ? kRed : Color{128, 128, 128, 255};
+        EXPECT_COLOR(at(x0 + 0.5, 10.5), kBlack);  // the corner is cut
+        EXPECT_COLOR(at(x0 + 99.5, 69.5), kBlack);
+        EXPECT_COLOR(at(x0 + 4, 14), fill);  // inside the arc
+        // Along the edges where the corners meet the straight parts, and across the middle.
+        for (double t = 0.25; t < 10; t += 0.5) {
+            EXPECT_COLOR(at(x0 + 10 + 0.25, 10 + t + 0.5), fill);
+            EXPECT_COLOR(at(x0 + t + 0.5, 20 - 0.25), fill);
+            EXPECT_COLOR(at(x0 + 90 - 0.25, 60 + t), fill);
+        }
+        EXPECT_COLOR(at(x0 + 50, 40), fill);
+    }
+}
+
 TEST_F(RenderTest, SkipsRemovedInvisibleAndTransparentObjects) {
     auto a = newRect(top, 0, 0, 10, 10);
     auto b = newRect(top, 20, 0, 10, 10);
