@@ -11,6 +11,7 @@
 #include "platform/device/Push.h"
 #include "platform/store/Box.h"
 #include "platform/widget/Widget.h"
+#include "playboard/PlayBoard.h"
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
 #include "shell/Sounds.h"
@@ -52,6 +53,7 @@ void install() {
 
 void installSubsystems() {
     install();
+    playboard::install();
 }
 
 void setDeviceFlags(const std::string& arch) {
