@@ -31,6 +31,7 @@ const std::map<std::string, Build>& all() {
         {"crop", buildCrop},        {"errors", buildErrors},       {"imageview", buildImageView},
         {"kit", buildKit},          {"list", buildList},           {"loader", buildLoader},
         {"slides", buildSlides},    {"textboxes", buildTextBoxes}, {"tooltip", buildTooltip},
+        {"playboard", buildPlayboard},
     };
     return d;
 }

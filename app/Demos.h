@@ -38,5 +38,6 @@ void buildCrop(platform::Runtime& rt);
 void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
+void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
 
 }  // namespace demos
