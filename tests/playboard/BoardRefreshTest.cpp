@@ -76,8 +76,9 @@ TEST_F(RefreshTest, TheLadder) {
             EXPECT_GT(board()->indexOf(tabBarGroup().get()), board()->indexOf(open.get()));
             EXPECT_EQ(board()->children().back(), board()->myBalanceGroup);
         }
-        if (std::string(c.name) == "another tab")
+        if (std::string(c.name) == "another tab") {
             EXPECT_EQ(G().currentTabBarTab, TabBarButtonIds::TabBarButtonPlayBoard);
+        }
         G().IsAlertShowing = false;
         G().playBoardLoader = nullptr;
         playboard::resetDoNotRefreshFlags();

@@ -54,7 +54,9 @@ TEST_F(SweepTest, TheSweepRemovesTheScreensNewestFirstAndRunsNoClose) {
         EXPECT_EQ(board()->ActiveGamesCon != nullptr, keepBoard);
         EXPECT_EQ(logged("removeLockStrip"), strips + (keepBoard ? 0 : 1));
         EXPECT_TRUE(G().backCB) << "the sweep leaves backCB";
-        if (!keepBoard) EXPECT_TRUE(G().needsShowContributions || !board()->newUserGroup);
+        if (!keepBoard) {
+            EXPECT_TRUE(G().needsShowContributions || !board()->newUserGroup);
+        }
         G().playBoardLoader = nullptr;
         show("StoryBoard.Game");
     }

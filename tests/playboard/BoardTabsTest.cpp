@@ -164,7 +164,9 @@ TEST_F(TabsTest, EachOtherTabOpensItsScreenUnderTheBarAndHeader) {
         const auto& layers = board()->children();
         EXPECT_EQ(layers.back(), board()->myBalanceGroup) << "the header on top";
         EXPECT_LT(board()->indexOf(screen.get()), board()->indexOf(tabBarGroup().get()));
-        if (!before.empty()) EXPECT_EQ(closed, std::vector<std::string>{before});
+        if (!before.empty()) {
+            EXPECT_EQ(closed, std::vector<std::string>{before});
+        }
         before = c.screen;
     }
 }
