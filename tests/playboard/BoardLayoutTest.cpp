@@ -72,8 +72,8 @@ TEST_F(BoardTest, ThePiecesStandWhereTheHeaderPutsThem) {
     EXPECT_EQ(b->logoRect->fill.a, 1);
     EXPECT_EQ(b->gs->getContentPosition().y, 0);
     EXPECT_EQ(b->Gscroller, b->gs->contentPtr());
-    ASSERT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() +
-                                       "/playboard.png"));
+    ASSERT_TRUE(
+        runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/playboard.png"));
 }
 
 TEST_F(BoardTest, TheHeaderButtonsReachTheirOpeners) {

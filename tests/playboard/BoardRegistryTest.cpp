@@ -80,7 +80,8 @@ TEST_F(SweepTest, TheSlotsGoWithTheirCleans) {
     s.AddQClean = [&] { cleans.push_back("AddQ"); };
     s.HOFClean = [&] { cleans.push_back("HOF"); };
     s.FreshMeatClean = [&] { cleans.push_back("FreshMeat"); };
-    auto addQ = opened("addQ"), hof = opened("hof"), fresh = opened("fresh"), liked = opened("liked");
+    auto addQ = opened("addQ"), hof = opened("hof"), fresh = opened("fresh"),
+         liked = opened("liked");
     playboard::state().AddQCon = addQ;
     playboard::state().HOFCon = hof;
     playboard::state().FreshMeatCon = fresh;
