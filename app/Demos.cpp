@@ -39,6 +39,7 @@ const std::map<std::string, Build>& all() {
         {"photosource", buildPhotoSource},
         {"loginsplash", buildLoginSplash}, {"loginstart", buildLoginStart}, {"connect", buildConnect},
         {"nots", buildNots}, {"nots-empty", buildNotsEmpty}, {"tutorial", buildTutorial},
+        {"playboard", buildPlayboard},
     };
     return d;
 }

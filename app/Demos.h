@@ -52,5 +52,6 @@ void buildEmailQuestion(platform::Runtime& rt);
 void buildPhotoSource(platform::Runtime& rt);
 void buildLoginSplash(platform::Runtime& rt), buildLoginStart(platform::Runtime& rt), buildConnect(platform::Runtime& rt);  // app/DemosLogin.cpp
 void buildNots(platform::Runtime& rt), buildNotsEmpty(platform::Runtime& rt), buildTutorial(platform::Runtime& rt);  // app/DemosNots.cpp
+void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
 
 }  // namespace demos

@@ -7,7 +7,6 @@
 #include "login/ConnectToFB.h"
 #include "login/CreateAccount.h"
 #include "login/Login.h"
-#include "login/PlayBoardStandIn.h"
 #include "login/Routing.h"
 #include "login/Splash.h"
 #include "platform/core/Runtime.h"
@@ -157,7 +156,6 @@ void install() {
 
     auto& scenes = platform::rt().scenes();
     scenes.registerScene(LoginSceneName, [] { return std::make_shared<LoginScene>(); });
-    if (!scenes.isRegistered(PlayBoardSceneName)) registerPlayBoardStandIn();
 
     G().showFBConnectScreen = [](const std::optional<std::string>& text) {
         ConnectToFB::New()->GetScreen(text);

@@ -35,6 +35,7 @@ void installEvents() {
                           std::function<void()> onDone) {
         EventHandler::handleEvents(place, index, parent, std::move(onDone));
     };
+    G().PopUPNew = PopUP::open;
 }
 
 }  // namespace playboard

@@ -62,7 +62,7 @@ bool showCategories(const Json& opp) {
         Utils::Print("Notifications: no category choice to open");
         return false;
     }
-    G().ShowCategoriesCon(rec::Record(opp));
+    G().ShowCategoriesCon(rec::Record(opp), {});
     return true;
 }
 

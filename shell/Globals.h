@@ -20,6 +20,12 @@
 using rec::Json;
 
 class Stack;  // shell/NavigationView.h
+namespace UIUtils {
+class BalanceGroup;  // shell/UIUtils.h
+}
+namespace platform::widget {
+class TabBar;  // platform/widget/TabBar.h
+}
 
 // ---- Fixed values ----
 inline constexpr int VERSION = 8;
@@ -156,15 +162,27 @@ struct GlobalState {
     // ---- hooks: empty until their owner installs them ----
     std::function<void()> NotificationCB;
     std::function<void()> refreshGame;
-    std::function<void()> removeAllCons;
+    // The playboard's sweep of the screens over it; keepBoard keeps the board's own content.
+    std::function<void(bool keepBoard)> removeAllCons;
     std::function<void()> UpdateLatestShares;
     // The second results scene's reload of the player's events; onDone may be empty.
     std::function<void(std::function<void()> onDone)> updateStat2Evenets;
-    std::function<void(const rec::Record& opponent)> ShowCategoriesCon;
+    // The category choice for an `Opponent`; onShown once it shows (callers without one pass {}).
+    std::function<void(const rec::Record& opponent, std::function<void()> onShown)>
+        ShowCategoriesCon;
     std::function<void()> ShowFindFriendsCon;
     std::function<void()> ShowAddQ;
     std::function<void()> ShowHOF;
     std::function<void()> ShowFreshMeatCon;
+    // The playboard's other openers; each does nothing while its screen cannot be built.
+    std::function<void()> ShowMyProfile;
+    std::function<void()> ShowAskForKeyCon;
+    std::function<void(std::function<void()> onClose)> ShowTutorial;
+    std::function<void(bool likedByMe)> ShowLikedMeCon;
+    std::function<void(const std::optional<std::string>& userId,
+                       const std::optional<std::string>& firstName,
+                       const std::optional<std::string>& lastName, std::function<void()> onClose)>
+        showUrgeUpdateScreen;
     std::function<void()> closeCB;
     std::function<void()> backCB;
 
@@ -187,6 +205,13 @@ struct GlobalState {
     // Filled by the playboard: its board group and the way to bring its tab bar back on top.
     std::weak_ptr<platform::Group> PlayBoard;
     std::function<void()> showTabaBar;
+    // The board's tab bar (select a tab with setSelected(TabBarButtonIds value, true)), a new
+    // balance header for the board (the caller inserts it), whether a do-not-refresh flag holds
+    // the board, and the redraw of the tab badges.
+    std::weak_ptr<platform::widget::TabBar> tabBar;
+    std::function<std::shared_ptr<UIUtils::BalanceGroup>()> getBalanceGroup;
+    std::function<bool()> checkDoNotRefreshFlags;
+    std::function<void()> updateNotifications;
     // Filled by the players' screens; each gives the screen's group, or null when it builds none.
     std::function<platform::GroupPtr(const std::string& fileName, std::optional<int> tab)>
         MyProfileGetScreen;

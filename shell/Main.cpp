@@ -13,6 +13,7 @@
 #include "platform/store/Box.h"
 #include "platform/widget/Widget.h"
 #include "round/GameScene.h"
+#include "playboard/PlayBoard.h"
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
 #include "shell/Sounds.h"
@@ -55,6 +56,7 @@ void install() {
 void installSubsystems() {
     install();
     login::install();
+    playboard::install();
     gameround::install();
 }
 

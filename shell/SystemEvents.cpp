@@ -41,7 +41,8 @@ void dropKeyboardAndRefresh() {
 bool playboardIdle() {
     const GlobalState& g = G();
     return currentScene() == PlayBoardScene && g.NotificationCB &&
-           g.currentTabBarTab == TabBarButtonIds::TabBarButtonPlayBoard && noRefreshBlocked();
+           g.currentTabBarTab == TabBarButtonIds::TabBarButtonPlayBoard &&
+           (g.checkDoNotRefreshFlags ? !g.checkDoNotRefreshFlags() : noRefreshBlocked());
 }
 
 void giveShakeReward() {

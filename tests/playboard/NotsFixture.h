@@ -119,7 +119,9 @@ class NotsTest : public CacheTest {
             return platform::newGroup(nullptr);
         };
         G().ShowHOF = [this] { ++calls.hof; };
-        G().ShowCategoriesCon = [this](const rec::Record& o) { calls.categories.push_back(o.value()); };
+        G().ShowCategoriesCon = [this](const rec::Record& o, std::function<void()>) {
+            calls.categories.push_back(o.value());
+        };
         G().ProfileGetScreen = [this](const std::string& id, const std::string& file,
                                       const std::optional<std::string>& first,
                                       const std::optional<std::string>& last, std::function<void()>,

@@ -1,0 +1,23 @@
+// The new-game menu under the header's new-game button, and the openers that reach an opponent.
+#pragma once
+
+#include <functional>
+
+#include "playboard/Board.h"
+#include "shell/Record.h"
+
+namespace playboard {
+
+// Builds the menu anew, closed, inside the board's menu holder.
+void createNewGameGroup(const BoardGroupPtr& board);
+// true closes the menu when it is open, false opens it when it is closed.
+void openCloseNewGameGroup(bool close);
+bool newGameMenuIsOpen();
+
+// The openers of G() that the menu's issue fills.
+void ShowCategoriesCon(const rec::Record& opponent, std::function<void()> onShown);
+void ShowFindFriendsCon();
+void ShowAskForKeyCon();
+void ShowFreshMeatCon();
+
+}  // namespace playboard

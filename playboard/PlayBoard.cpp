@@ -1,0 +1,356 @@
+#include "playboard/PlayBoard.h"
+
+#include <memory>
+#include <string>
+
+#include "login/Splash.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Timer.h"
+#include "platform/widget/TabBar.h"
+#include "playboard/Board.h"
+#include "playboard/Campaign.h"
+#include "playboard/Dashboard.h"
+#include "playboard/EventHandler.h"
+#include "playboard/Layout.h"
+#include "playboard/LockStrip.h"
+#include "playboard/MessageScreens.h"
+#include "playboard/NewGameMenu.h"
+#include "playboard/Notifications.h"
+#include "playboard/Openers.h"
+#include "playboard/Registry.h"
+#include "playboard/Screens.h"
+#include "playboard/StartPlaying.h"
+#include "playboard/Tabs.h"
+#include "playboard/Tutorial.h"
+#include "shell/Globals.h"
+#include "shell/Loader.h"
+#include "shell/Utils.h"
+
+using namespace platform;
+
+namespace playboard {
+
+namespace {
+
+const std::string LoginScene = "StoryBoard.login";
+
+bool isRoundScene(const std::string& name) {
+    return name == "StoryBoard.Game" || name == "StoryBoard.Stats1" || name == "StoryBoard.Stats2";
+}
+
+bool isLocked() {
+    return G().CurUser.User().Status() == UserStatus::Locked;
+}
+
+void runEventChain() {
+    if (auto& chain = screens().handleEvents) {
+        auto run = chain;
+        run();
+    } else {
+        logMissing("afterBoardShown", "the event chain");
+    }
+}
+
+void rebuildEventBuckets() {
+    if (auto& rebuild = screens().UpdateUserEventList)
+        rebuild();
+    else
+        logMissing("refreshGames", "UpdateUserEventList");
+}
+
+// Alpha 1, 0.5, 1, ... every 100 ms; gone at the 30th tick. Owned by the caption.
+void blinkDebugLabel() {
+    auto label = G().debugModeLabel;
+    if (!label) return;
+    std::weak_ptr<DisplayObject> weak = label;
+    timer::performWithDelay(
+        100,
+        [weak](TimerEvent& e) {
+            auto l = weak.lock();
+            if (!l) return;
+            if (e.count >= 30) {
+                l->removeSelf();
+                if (G().debugModeLabel == l) G().debugModeLabel = nullptr;
+                return;
+            }
+            l->alpha = e.count % 2 == 1 ? 1 : 0.5;
+        },
+        30, label);
+}
+
+void putOnTop(const BoardGroupPtr& b) {
+    b->insert(getTabBar());
+    b->insert(getBalanceGroup());
+}
+
+class PlayBoardScreen : public Scene {
+  public:
+    void create() override {
+        GlobalState& g = G();
+        auto& rt = platform::rt();
+        BoardState& s = state();
+        login::moveLoaderAnim();
+        g.refreshGame = refreshEverything;
+        std::string previous = rt.scenes().previousName();
+        rt.scenes().removeScene(LoginScene);
+        if (isRoundScene(previous) && !g.AfterPlayShowCat)
+            g.playBoardLoader = Utils::StartLoader(rt.contentHeight() - 100);
+        if (!s.made) {
+            // The module's one reset, at the first arrival of the run.
+            s.made = true;
+            resetDoNotRefreshFlags();
+        }
+        resetSceneState();
+        s.gamesScrollerHeight = rt.contentHeight() - 50 - navigationBarHeight - tabBarHeight;
+        auto b = std::static_pointer_cast<BoardGroup>(view);
+        g.PlayBoard = b;
+        g.LastGame = rec::Record(rec::Json::object());
+        g.NotificationCB = refreshGames;
+        buildFixedLayout(b);
+        createNewGameGroup(b);
+        if (g.AfterPlayShowCat && g.ShowCategoriesCon) g.ShowCategoriesCon(g.AfterPlayShowCat, {});
+    }
+
+    void enter() override {
+        GlobalState& g = G();
+        auto& rt = platform::rt();
+        login::moveLoaderAnim();
+        g.accelerometerOn = true;
+        if (!g.Session.node() || !g.Session.node()->is_object())
+            g.Session = rec::Record(rec::Json::object());
+        auto shows = rec::asInt(g.Session.field("DashBoardShows")).value_or(0);
+        g.Session.set("DashBoardShows", shows + 1);
+        rt.setBackgroundColor(Color::rgba(255, 255, 255, 255));
+        rt.scenes().removeAll();
+        if (g.AfterPlayShowCat) {
+            if (isLocked())
+                refreshDashboard();
+            else
+                g.AfterPlayShowCat = rec::Record();
+            return;
+        }
+        g.currentTabBarTab = TabBarButtonIds::TabBarButtonPlayBoard;
+        refreshDashboard();
+    }
+
+    void exit() override {
+        G().refreshGame = nullptr;
+        removeAllCons(false);
+    }
+
+    void destroy() override { Utils::Print("PlayBoard destroyScene"); }
+};
+
+}  // namespace
+
+void refreshGames() {
+    GlobalState& g = G();
+    login::moveLoaderAnim();
+    if (g.playBoardLoader) Utils::stopLoader(g.playBoardLoader);
+    auto b = board();
+    if (!b) {
+        Utils::Print("refreshGames: the playboard is not there");
+        return;
+    }
+    if (g.IsAlertShowing) return;
+    if (g.gotRemoteNotification) {
+        g.gotRemoteNotification = false;
+        resetDoNotRefreshFlags();
+    }
+    if (checkDoNotRefreshFlags()) {
+        rebuildEventBuckets();
+        if (!checkDoNotRefreshTabBar()) b->insert(getTabBar());
+        return;
+    }
+    if (g.currentTabBarTab != TabBarButtonIds::TabBarButtonPlayBoard) {
+        g.currentTabBarTab = TabBarButtonIds::TabBarButtonPlayBoard;
+        refreshDashboard();
+        return;
+    }
+    if (g.newUserCreated) {
+        removeSplash();
+        g.CurUser.User().set("IsNewUser", true);
+        g.newUserCreated = false;
+        ShowNewUser();
+    } else {
+        if (b->newUserGroup) b->newUserGroup = Utils::removeObject(b->newUserGroup);
+        ShowActiveGames();
+    }
+    const rec::Json* games = g.CurUser.field("Games");
+    if (games && games->is_array() && games->empty()) openCloseNewGameGroup(false);
+}
+
+void ShowActiveGames() {
+    GlobalState& g = G();
+    auto b = board();
+    if (!b) return;
+    state().menuHeldOpen = false;
+    g.backCB = nullptr;
+    g.closeCB = nullptr;
+    showElements(true);
+    openCloseNewGameGroup(true);
+    const rec::Json* games = g.CurUser.field("Games");
+    if (!games || !games->is_array()) removeSplash();
+    createNewGameGroup(b);
+    getActiveGamesCon(b);
+    putOnTop(b);
+    g.PlayBoard = b;
+    afterBoardShown();
+}
+
+void ShowNewUser() {
+    GlobalState& g = G();
+    auto b = board();
+    if (!b) return;
+    removeAllCons(false);
+    g.backCB = nullptr;
+    g.closeCB = nullptr;
+    showElements(true);
+    openCloseNewGameGroup(true);
+    if (!b->newUserGroup) {
+        b->newUserGroup = newGroup(nullptr);
+        b->newUserGroup->name = "newUserGroup";
+        b->newUserGroup->y = 100;
+        b->newUserGroup->insert(GetStartPlaying());
+        if (!g.CurUser.FriendsUsing().empty()) {
+            state().menuHeldOpen = false;
+        } else {
+            openCloseNewGameGroup(false);
+            state().menuHeldOpen = true;
+        }
+    }
+    b->insert(2, b->newUserGroup);
+    putOnTop(b);
+    timer::performWithDelay(
+        300,
+        [] {
+            if (G().ShowTutorial) G().ShowTutorial(afterBoardShown);
+            G().newUserCreated = false;
+            G().CurUser.User().erase("IsNewUser");
+        },
+        1, b);
+}
+
+void refreshEverything() {
+    GlobalState& g = G();
+    auto holder = std::make_shared<login::SplashGroup>();
+    auto loaderHolder = std::make_shared<login::LoaderBar>();
+    Utils::StartLoader(platform::rt().contentHeight() / 2);
+    loaderHolder->Close = [] { Loader::stopLoader(); };
+    holder->dashboardLoaderAnim = loaderHolder;
+    g.splashScreen = holder;
+    resetDoNotRefreshFlags();
+    g.currentTabBarTab = TabBarButtonIds::TabBarButtonPlayBoard;
+    EmptyChatNotifyListeners();
+    refreshDashboard();
+    removeAllCons(false);
+}
+
+void removeSplash() {
+    login::moveLoaderAnim();
+    timer::performWithDelay(200, [] {
+        GlobalState& g = G();
+        if (auto splash = g.splashScreen) {
+            if (auto s = std::dynamic_pointer_cast<login::SplashGroup>(splash))
+                s->dashboardLoaderAnim = Utils::removeObject(s->dashboardLoaderAnim);
+            Utils::removeObject(splash);
+            g.splashScreen = nullptr;
+        }
+        if (g.SeeYourMissionAnimDelayed) {
+            g.SeeYourMissionAnimDelayed = false;
+            ShowSeeYourMissionAnim({});
+        }
+    });
+}
+
+void afterBoardShown() {
+    GlobalState& g = G();
+    bool campaign =
+        g.CurUser.Campaign() && rec::asBool(g.Session.field("showCampaign")).value_or(false);
+    if (campaign) {
+        g.Session.set("showCampaign", false);
+        if (auto& showCampaign = screens().showCampaign)
+            showCampaign();
+        else
+            logMissing("afterBoardShown", "the campaign");
+    } else if (g.UrgeUpdateGame) {
+        rec::Record urge = g.UrgeUpdateGame;
+        g.UrgeUpdateGame = rec::Record();
+        auto name = urge.sub<PersonName>("Name");
+        if (g.showUrgeUpdateScreen)
+            g.showUrgeUpdateScreen(rec::asUserId(urge.field("userId")), name.FName(), name.LName(),
+                                   runEventChain);
+        return;
+    } else {
+        runEventChain();
+    }
+    blinkDebugLabel();
+}
+
+namespace {
+
+// The board's slots filled from the modules that build their screens and steps.
+void connectModules() {
+    installEvents();
+    installNotifications();
+    auto& s = screens();
+    s.Notifications = [](int64_t newCount) -> GroupPtr {
+        return Notifications::New()->GetScreen(newCount);
+    };
+    s.Wizard = [](bool alternate, std::function<void()> onDone) -> GroupPtr {
+        return Wizard::GetScreen(alternate, std::move(onDone));
+    };
+    s.getUrgeUpdateScreen = [](std::function<void()> onChat, const std::string& firstName,
+                               std::function<void()> onClose) -> GroupPtr {
+        return StandaloneScreens::getUrgeUpdateScreen(std::move(onChat), firstName,
+                                                      std::move(onClose));
+    };
+    s.handleEvents = [] { playboard::handleEvents(G().PlayBoard.lock()); };
+    s.showCampaign = [] {
+        if (auto campaign = G().CurUser.Campaign()) showCampaign(campaign);
+    };
+    s.UpdateUserEventList = [] {
+        EventHandler::UpdateUserEventList(G().CurUser.field("UserEvents"));
+    };
+    wizardLinks().UpdateUserEventList = s.UpdateUserEventList;
+    notificationsLinks().selectPlayboardTab = [] {
+        if (auto bar = G().tabBar.lock())
+            bar->setSelected(static_cast<int>(TabBarButtonIds::TabBarButtonPlayBoard), true);
+    };
+    auto& e = eventSlots();
+    e.ShowLikedMeCon = ShowLikedMeCon;
+    e.ShowTutorial = ShowTutorial;
+    e.removeLockStrip = removeLockStrip;
+    e.ShowSeeYourMissionAnim = ShowSeeYourMissionAnim;
+}
+
+}  // namespace
+
+void install() {
+    GlobalState& g = G();
+    connectModules();
+    platform::rt().scenes().registerScene(PlayBoardScene, [] {
+        auto scene = std::make_shared<PlayBoardScreen>();
+        scene->view = std::make_shared<BoardGroup>();
+        return scene;
+    });
+    g.insertScreenToCntainersArr = insertScreenToCntainersArr;
+    g.removeAllCons = removeAllCons;
+    g.showTabaBar = showTabaBar;
+    g.getBalanceGroup = getBalanceGroup;
+    g.checkDoNotRefreshFlags = checkDoNotRefreshFlags;
+    g.updateNotifications = updateNotifications;
+    g.ShowMyProfile = ShowMyProfile;
+    g.ShowHOF = ShowHOF;
+    g.ShowAddQ = ShowAddQ;
+    g.ShowTutorial = ShowTutorial;
+    g.ShowLikedMeCon = ShowLikedMeCon;
+    g.showUrgeUpdateScreen = showUrgeUpdateScreen;
+    g.ShowCategoriesCon = ShowCategoriesCon;
+    g.ShowFindFriendsCon = ShowFindFriendsCon;
+    g.ShowAskForKeyCon = ShowAskForKeyCon;
+    g.ShowFreshMeatCon = ShowFreshMeatCon;
+}
+
+}  // namespace playboard
