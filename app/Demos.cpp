@@ -32,6 +32,7 @@ const std::map<std::string, Build>& all() {
         {"kit", buildKit},          {"list", buildList},           {"loader", buildLoader},
         {"slides", buildSlides},    {"textboxes", buildTextBoxes}, {"tooltip", buildTooltip},
         {"round", buildRound},      {"challenge", buildChallenge},
+        {"categories", buildCategories}, {"stats1", buildStats1}, {"scorecard", buildScoreCard},
     };
     return d;
 }

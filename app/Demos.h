@@ -40,5 +40,6 @@ void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
 void buildRound(platform::Runtime& rt);      // app/DemosRound.cpp: the cover
 void buildChallenge(platform::Runtime& rt);  // app/DemosRound.cpp: a challenge at its sixth tick
+void buildCategories(platform::Runtime& rt), buildStats1(platform::Runtime& rt), buildScoreCard(platform::Runtime& rt);  // app/DemosCats.cpp
 
 }  // namespace demos
