@@ -34,13 +34,13 @@ class CatsTest : public RoundTest {
         return ids;
     }
     Opponent opponent(const std::string& first = "Dana") {
-        return Opponent(rec::Json{
-            {"uid", "2002"},
-            {"scoreMe", 3},
-            {"score", 5},
-            {"coins", 340},
-            {"Name", {{"FName", first}, {"LName", "Lee"}}},
-            {"Categories", rec::Json::array({{{"Id", 1}, {"Wins", 1}}, {{"Id", 2}, {"Wins", 9}}})}});
+        return Opponent(rec::Json{{"uid", "2002"},
+                                  {"scoreMe", 3},
+                                  {"score", 5},
+                                  {"coins", 340},
+                                  {"Name", {{"FName", first}, {"LName", "Lee"}}},
+                                  {"Categories", rec::Json::array({{{"Id", 1}, {"Wins", 1}},
+                                                                   {{"Id", 2}, {"Wins", 9}}})}});
     }
     // Opens the screen and gives its group a Close that counts, as the board does.
     std::shared_ptr<Categories> open(const Opponent& o) {
@@ -71,8 +71,8 @@ TEST_F(CatsTest, OrderPutsTheMissionCategoryFirstAndSortsTheRestStably) {
     };
     // Orders: 1:3, 2:1, 3:2, 4:1, 5:0 (2 and 4 share an Order).
     const Case cases[] = {
-        {4, {4, 5, 2, 3, 1}},     // swapped first, the rest by Order, 2 before 1
-        {99, {1, 5, 2, 4, 3}},    // no match: the first stays, the rest sorted
+        {4, {4, 5, 2, 3, 1}},   // swapped first, the rest by Order, 2 before 1
+        {99, {1, 5, 2, 4, 3}},  // no match: the first stays, the rest sorted
         {std::nullopt, {5, 2, 4, 3, 1}},
     };
     for (const Case& c : cases) {

@@ -25,17 +25,23 @@ TEST(DetailsLayoutTest, HeightsOriginAndByName) {
     };
     const Case cases[] = {
         {{{"Image", {{"IsShowContribute", false}}}}, nullptr, 45, std::nullopt},
-        {{{"Image", {{"IsShowContribute", true}, {"ContributeName", "Archive"}}}}, nullptr, 65,
+        {{{"Image", {{"IsShowContribute", true}, {"ContributeName", "Archive"}}}},
+         nullptr,
+         65,
          std::nullopt},
         // A social contributor whose name is the origin's: no origin line, 90.
         {{{"IsShowContribute", true},
           {"IsFromFBUser", true},
           {"Image", {{"IsShowContribute", true}, {"ContributeName", "Noa Ben"}}}},
-         named, 90, "Noa Ben"},
+         named,
+         90,
+         "Noa Ben"},
         {{{"IsShowContribute", true},
           {"IsFromFBUser", true},
           {"Image", {{"IsShowContribute", true}, {"ContributeName", "Archive"}}}},
-         named, 110, "Noa Ben"},
+         named,
+         110,
+         "Noa Ben"},
         // Without the names in the round: none, and no 20 more.
         {{{"IsShowContribute", true}, {"IsFromFBUser", true}}, nullptr, 90, std::nullopt},
     };
@@ -197,7 +203,9 @@ TEST_F(Stats1PaneTest, OpeningAnotherRowClosesTheFirst) {
 
 TEST_F(Stats1PaneTest, WithoutTheNamesThePaneAsksForThem) {
     service.on(Second + "GetUser",
-               Reply::json({{"d", {{"IsSuccess", true}, {"Value", {{"FirstName", "Noa"}, {"LastName", "Ben"}}}}}}));
+               Reply::json({{"d",
+                             {{"IsSuccess", true},
+                              {"Value", {{"FirstName", "Noa"}, {"LastName", "Ben"}}}}}}));
     presentedWith(contributed(false));
     pane(1)->onRowTap();
     EXPECT_TRUE(pane(1)->pane);
