@@ -195,7 +195,7 @@ void Stats1Scene::buildContent() {
             ImageView::Type::Dynamic, std::nullopt, std::nullopt, true);
         scrollArea->insert(title->view);
         title->view->name = "titlePic";
-        title->view->x = 15, title->view->y = 2;
+        title->view->x = 8, title->view->y = 2;
         title->view->xScale = title->view->yScale = 0.5;
         title->ShowImg();
     }
@@ -203,7 +203,7 @@ void Stats1Scene::buildContent() {
     titleT = newText(
         content,
         "You revealed " + std::to_string(correct) + " challenge" + (correct == 1 ? "" : "s") + ":",
-        75, 22, TextFontBold, 18);
+        62, 18, TextFontBold, 18);
     titleT->name = "stats1Title";
     titleT->setTextColor(0, 0, 0);
 

@@ -165,6 +165,8 @@ TEST_F(CatsTest, SevenRowsTheSixthSlidesTheSeventhJumps) {
     for (int p = 1; p <= 7; ++p) EXPECT_DOUBLE_EQ(s->rows[size_t(p - 1)]->y, place(p));
     EXPECT_EQ(playsOf("new/Enter1.mp3"), 1u);
     EXPECT_EQ(playsOf("new/Enter5.mp3"), 1u);
+    settle(200);
+    EXPECT_TRUE(runtime.saveScreenshot(runtime.outputDir() + "/categories-seven.png"));
 }
 
 TEST_F(CatsTest, LeavingWorksOnlyWhenReadyAndRefreshesOnce) {
@@ -275,6 +277,11 @@ TEST_F(CatsTest, TheBoardsSlotOpensTheChoice) {
     ASSERT_TRUE(slot);
     auto group = slot(opponent());
     ASSERT_TRUE(group);
-    EXPECT_TRUE(std::dynamic_pointer_cast<Categories>(group));
+    auto s = std::dynamic_pointer_cast<Categories>(group);
+    ASSERT_TRUE(s);
     EXPECT_TRUE(G().doNotRefreshCatsPage);
+    // The list reaches down over the tab bar's place, under the header band.
+    EXPECT_DOUBLE_EQ(s->scroller->viewHeight(), NavigationView::scrollerHeight() + tabBarHeight);
+    EXPECT_FALSE(s->scroller->maskFile().empty());
+    EXPECT_EQ(s->indexOf(s->header.get()), s->indexOf(s->scroller.get()) + 1);
 }

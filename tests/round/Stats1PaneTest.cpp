@@ -199,6 +199,7 @@ TEST_F(Stats1PaneTest, OpeningAnotherRowClosesTheFirst) {
     auto last = s1()->list->row(3);
     EXPECT_TRUE(last->isOnStage());
     EXPECT_GT(last->contentBounds().y, pane(2)->pane->contentBounds().y);
+    EXPECT_TRUE(runtime.saveScreenshot(runtime.outputDir() + "/stats1-pane-open.png"));
 }
 
 TEST_F(Stats1PaneTest, WithoutTheNamesThePaneAsksForThem) {

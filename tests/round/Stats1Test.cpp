@@ -81,8 +81,13 @@ TEST_F(Stats1Test, RowsMarksCaptionsAndTheSum) {
 }
 
 TEST_F(Stats1Test, ThePresentationAndWhenPanesOpen) {
+    G().accelerometerOn = false;
     enterWith(played());
     EXPECT_TRUE(G().accelerometerOn);
+    EXPECT_TRUE(G().backCB);
+    EXPECT_DOUBLE_EQ(s1()->scrollArea->viewHeight(), 470);
+    EXPECT_TRUE(s1()->scrollArea->content().verticalScrollDisabled);
+    EXPECT_TRUE(s1()->scrollArea->content().horizontalScrollDisabled);
     EXPECT_FALSE(stats1State().detailsEnabled);
     at(720);
     EXPECT_TRUE(s1()->list->row(1)->isVisible);
