@@ -9,6 +9,8 @@
 #include "platform/draw/Picture.h"
 #include "platform/net/Http.h"
 #include "platform/store/Paths.h"
+#include "playboard/Screens.h"
+#include "round/Categories.h"
 #include "round/Stats1.h"
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
@@ -88,6 +90,7 @@ void install() {
         return s;
     });
     installStats1();
+    installCategories(playboard::screens().Categories);
 }
 
 void GameScene::create() {

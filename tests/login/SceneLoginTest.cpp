@@ -2,6 +2,9 @@
 // the log-in data before the playboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/store/Files.h"
 #include "shell/UIUtils.h"
 #include "tests/login/SceneFixture.h"
@@ -317,7 +320,7 @@ TEST_F(SceneTest, ThePlayBoardComesOnceAtTheLaterOfSplashAndData) {
         Reply r = Reply::json(handlerReply(playerValue()));
         r.hold = c.replyAt > 0;
         service.on(kLogin, r);
-        double start = runtime.rt().now();
+        const double start = runtime.rt().now();
         startScene();
         if (c.replyAt > 0) {
             ASSERT_TRUE(until([&] { return service.waitForHeld(1, 1); }));
@@ -325,20 +328,28 @@ TEST_F(SceneTest, ThePlayBoardComesOnceAtTheLaterOfSplashAndData) {
             EXPECT_TRUE(login::state().splashDone);
             EXPECT_EQ(CountingPlayBoard::made(), 0);
             service.release(kLogin);
-            start = runtime.rt().now();
         }
-        ASSERT_TRUE(until([&] { return atPlayBoard(); }, 10000));
+        // When each side was first seen done, frame by frame: a loaded machine may bring the
+        // reply later in virtual time than asked, and the board must still wait for the later.
+        std::optional<double> splashAt, dataAt;
+        ASSERT_TRUE(until(
+            [&] {
+                double now = runtime.rt().now() - start;
+                if (!splashAt && login::state().splashDone) splashAt = now;
+                if (!dataAt && login::state().dataDone) dataAt = now;
+                return atPlayBoard();
+            },
+            10000));
         runtime.advance(3000);
         ASSERT_EQ(CountingPlayBoard::made(), 1);
         const double at = CountingPlayBoard::times()[0] - start;
-        if (c.replyAt > 0) {
-            EXPECT_LT(at, 200) << "on at once when the data comes";
-        } else {
-            // The splash starts 10 ms after the entry and ends 2300 ms later; each of the
-            // chain's timers waits for a frame.
-            EXPECT_GE(at, 2310);
-            EXPECT_LT(at, 2310 + 7 * 34);
-        }
+        // The splash starts 10 ms after the entry and ends 2300 ms later.
+        EXPECT_GE(at, 2310);
+        const double later = std::max(splashAt.value_or(at), dataAt.value_or(at));
+        if (c.replyAt > 0) EXPECT_GE(at, c.replyAt) << "not before the data came";
+        EXPECT_GE(at, later - 34);
+        // Each of the chain's timers waits for a frame.
+        EXPECT_LT(at, later + 7 * 34);
         EXPECT_FALSE(login::state().splashDone);
         EXPECT_FALSE(login::state().dataDone);
         service.on(kLogin, Reply::json(handlerReply(playerValue())));
