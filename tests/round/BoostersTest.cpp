@@ -267,3 +267,37 @@ TEST_F(BoostersTest, LaterChallengesAreLaidOutWithoutDecodingOnTheLoop) {
         EXPECT_EQ(pic->picture()->width, 576);
     }
 }
+
+TEST_F(BoostersTest, ADevilReplyAfterItsChallengeShowsNothingAndCounts) {
+    Reply slow = Reply::json({{"d", 1}});
+    slow.hold = true;
+    service.on(First + "UseTool", slow);
+    ASSERT_TRUE(playingWith(100, 1, 0));
+    at(500);
+    scene()->useDevil();
+    ASSERT_TRUE(waitFor([this] { return service.count(First + "UseTool") == 1; }));
+    scene()->AnswerClick(1);
+    runtime.advance(4700);
+    ASSERT_EQ(state().roundData.CurQ(), 2);
+    service.releaseAll();
+    ASSERT_TRUE(waitFor([] { return state().spentCoins == 15; }));
+    settle(100);
+    EXPECT_FALSE(runtime.findText("Muhahaha! You've cursed Dana"));
+    EXPECT_FALSE(runtime.findByName("redGlow"));
+}
+
+TEST_F(BoostersTest, TheWandsGlowGoesOutInAndOut) {
+    ASSERT_TRUE(playingWith(100, 1, 0));
+    at(500);
+    scene()->useWand();
+    auto glow = runtime.findByName("wandGlow");
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->alpha, 1);
+    const std::pair<double, double> alphas[] = {{1000, 0}, {1500, 1}, {2000, 0}};
+    for (auto [ms, alpha] : alphas) {
+        at(ms - 20);
+        EXPECT_NEAR(glow->alpha, alpha, 0.1) << ms;
+    }
+    at(2100);
+    EXPECT_FALSE(runtime.findByName("wandGlow"));
+}
