@@ -301,3 +301,21 @@ TEST_F(BoostersTest, TheWandsGlowGoesOutInAndOut) {
     at(2100);
     EXPECT_FALSE(runtime.findByName("wandGlow"));
 }
+
+TEST_F(BoostersTest, SpendingTwentyInOneChallengeDimsEveryBoosterOfTheNext) {
+    ASSERT_TRUE(playingWith(20, 1, 1));
+    at(500);
+    scene()->useWand();
+    scene()->useTNT();
+    EXPECT_TRUE(panel()->cannon->isRemoved);  // dimmed at the second tap
+    scene()->useDevil();
+    ASSERT_TRUE(waitFor([] { return state().spentCoins == 33; }));
+    scene()->AnswerClick(1);
+    settle(4700);
+    auto p = panel();
+    ASSERT_TRUE(p->cannon);
+    for (const auto& b : {p->cannon, p->wand, p->tnt, p->devil}) {
+        EXPECT_TRUE(b->isRemoved) << b->name;
+        EXPECT_EQ(b->alpha, 0.6) << b->name;
+    }
+}
