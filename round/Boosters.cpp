@@ -241,11 +241,11 @@ void GameScene::remove2answers() {
         b->isRemoved = true;
         auto glow = newImageRect(Answers.get(), "Images/blur-bg-fo-btn.png", 317, 63);
         glow->x = b->x - 13, glow->y = b->y - 13;
-        glow->alpha = 0;
         glow->name = "wandGlow";
-        std::weak_ptr<AnswerButton> weakB = b;
         std::weak_ptr<ImageObject> weakG = glow;
+        // The button dims in three steps while the glow goes out, in again and out again.
         const double alphas[] = {0.8, 0.7, 0.6};
+        const double glowAlphas[] = {0, 1, 0};
         for (int k = 0; k < 3; ++k) {
             auto fade = params(500);
             fade.delay = 500 * k;
@@ -253,8 +253,7 @@ void GameScene::remove2answers() {
             transition::to(b, fade, owner);
             auto flash = params(500);
             flash.delay = 500 * k;
-            flash.alpha = k == 1 ? 1 : 0;
-            if (k == 0) flash.alpha = 1;
+            flash.alpha = glowAlphas[k];
             transition::to(glow, flash, owner);
         }
         timer::performWithDelay(1500, [weakG] {
@@ -373,6 +372,8 @@ void GameScene::useDevil() {
     sendUseTool(BoosterTypes::DevilBooster, [this, owner, weak, name](service::Value v) {
         state().spentCoins += boosterPrice(BoosterTypes::DevilBooster);
         whileShown(owner, [this, owner, weak, name, v] {
+            // Once its challenge has gone, a reply only counts: nothing shows over a later one.
+            if (Owner(weak).gone()) return;
             auto b = weak.lock();
             if (v && rec::asInt(v.get()) == -1) {
                 showBubble("Oh man! " + name + " needs an update first.", 200, 2000);

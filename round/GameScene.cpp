@@ -304,11 +304,11 @@ void GameScene::loadRound() {
         [this, owner](service::Value reply) {
             service::ServiceResponse r(reply);
             rec::Record value = r.d().Value();
-            if (!value.present()) return urgeUpdate();
+            if (!value.present()) return urgeUpdate(owner);
             whileShown(owner, [this, value] { onRoundRecord(value.value()); })();
         },
         [this, owner](const service::ServiceError* e) {
-            if (isOldVersionReply(e)) return urgeUpdate();
+            if (isOldVersionReply(e)) return urgeUpdate(owner);
             whileShown(owner, [this] {
                 state().loader = Utils::stopLoader(state().loader);
                 loadFailed();
@@ -316,14 +316,15 @@ void GameScene::loadRound() {
         });
 }
 
-void GameScene::urgeUpdate() {
-    // The board shows its urge-update screen for this opponent, whatever shows now.
+void GameScene::urgeUpdate(const Owner& owner) {
+    // The board shows its urge-update screen for this opponent, whatever shows now. The reply
+    // may come in after the scene has gone, so nothing of the scene object is read here.
     auto with = curGame().With();
     rec::Json urge = rec::Json::object();
     if (auto uid = with.uid()) urge["userId"] = *uid;
     if (with.Name().present()) urge["Name"] = with.Name().value();
     G().UrgeUpdateGame = rec::Record(std::move(urge));
-    whileShown(Owner(visit), [] {
+    whileShown(owner, [] {
         state().loader = Utils::stopLoader(state().loader);
         rt().scenes().gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
     })();

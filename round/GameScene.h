@@ -172,7 +172,7 @@ class GameScene : public platform::Scene {
     void buildCover();
     void buildHeader();
     void onRoundRecord(const rec::Json& record);
-    void urgeUpdate();
+    static void urgeUpdate(const platform::Owner& owner);
     void loadFailed();
     void tick(double startedAt, double first);
     void startCountdown();

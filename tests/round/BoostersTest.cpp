@@ -267,3 +267,55 @@ TEST_F(BoostersTest, LaterChallengesAreLaidOutWithoutDecodingOnTheLoop) {
         EXPECT_EQ(pic->picture()->width, 576);
     }
 }
+
+TEST_F(BoostersTest, ADevilReplyAfterItsChallengeShowsNothingAndCounts) {
+    Reply slow = Reply::json({{"d", 1}});
+    slow.hold = true;
+    service.on(First + "UseTool", slow);
+    ASSERT_TRUE(playingWith(100, 1, 0));
+    at(500);
+    scene()->useDevil();
+    ASSERT_TRUE(waitFor([this] { return service.count(First + "UseTool") == 1; }));
+    scene()->AnswerClick(1);
+    runtime.advance(4700);
+    ASSERT_EQ(state().roundData.CurQ(), 2);
+    service.releaseAll();
+    ASSERT_TRUE(waitFor([] { return state().spentCoins == 15; }));
+    settle(100);
+    EXPECT_FALSE(runtime.findText("Muhahaha! You've cursed Dana"));
+    EXPECT_FALSE(runtime.findByName("redGlow"));
+}
+
+TEST_F(BoostersTest, TheWandsGlowGoesOutInAndOut) {
+    ASSERT_TRUE(playingWith(100, 1, 0));
+    at(500);
+    scene()->useWand();
+    auto glow = runtime.findByName("wandGlow");
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->alpha, 1);
+    const std::pair<double, double> alphas[] = {{1000, 0}, {1500, 1}, {2000, 0}};
+    for (auto [ms, alpha] : alphas) {
+        at(ms - 20);
+        EXPECT_NEAR(glow->alpha, alpha, 0.1) << ms;
+    }
+    at(2100);
+    EXPECT_FALSE(runtime.findByName("wandGlow"));
+}
+
+TEST_F(BoostersTest, SpendingTwentyInOneChallengeDimsEveryBoosterOfTheNext) {
+    ASSERT_TRUE(playingWith(20, 1, 1));
+    at(500);
+    scene()->useWand();
+    scene()->useTNT();
+    EXPECT_TRUE(panel()->cannon->isRemoved);  // dimmed at the second tap
+    scene()->useDevil();
+    ASSERT_TRUE(waitFor([] { return state().spentCoins == 33; }));
+    scene()->AnswerClick(1);
+    settle(4700);
+    auto p = panel();
+    ASSERT_TRUE(p->cannon);
+    for (const auto& b : {p->cannon, p->wand, p->tnt, p->devil}) {
+        EXPECT_TRUE(b->isRemoved) << b->name;
+        EXPECT_EQ(b->alpha, 0.6) << b->name;
+    }
+}

@@ -346,3 +346,31 @@ TEST_F(RoundTest, TheCoverSwallowsTouchesUntilPlay) {
     runtime.tap(runtime.findByName("A1"));
     EXPECT_TRUE(state().isAnswered);
 }
+
+TEST_F(RoundTest, AnUrgeUpdateAfterLeavingOnlySetsTheRecord) {
+    const Reply replies[] = {
+        Reply::json({{"d", {{"IsSuccess", true}}}}),
+        Reply::json(
+            {{"d", {{"IsSuccess", false}, {"Message", R"([{"Text":"Old Version","Type":1}])"}}}})};
+    size_t asked = 0;
+    for (Reply reply : replies) {
+        reply.hold = true;
+        service.on(Second + "CreateUserGame", reply);
+        G().UrgeUpdateGame = rec::Record();
+        gotoGame();
+        ASSERT_TRUE(waitFor([&] { return service.count(Second + "CreateUserGame") == asked + 1; }));
+        ++asked;
+        std::weak_ptr<GameScene> left = scene();
+        runtime.advance(50);
+        G().closeCB();
+        runtime.advance(600);
+        EXPECT_EQ(sceneName(), PlayBoardSceneName);
+        EXPECT_TRUE(left.expired());  // the scene that asked is gone
+        int visits = boardVisits;
+        service.releaseAll();
+        settle(500);
+        EXPECT_EQ(boardVisits, visits);
+        ASSERT_TRUE(G().UrgeUpdateGame.present());
+        EXPECT_EQ((*G().UrgeUpdateGame.node())["userId"], "2002");
+    }
+}
