@@ -381,14 +381,18 @@ void GameScene::LoadGameImgs(GameData record, std::function<void()> onFirstReady
         auto show = [v, q, markReady, done](platform::PicturePtr decoded) mutable {
             // The view keeps what it runs when shown: a weak hold, or it never goes.
             std::weak_ptr<ImageView> weak = v;
-            v->ShowImg([weak, q, markReady, done, decoded]() mutable {
+            auto shown = [weak, q, markReady, done, decoded]() mutable {
                 auto v = weak.lock();
                 if (!v) return;
                 q.Q().Image().setImage1(v->fileName);
                 markReady(v->img ? v->img->picture() : decoded);
                 v->view->removeSelf();
                 if (done) done();
-            });
+            };
+            // Offline, even the default picture may never come: the challenge then goes on
+            // over the placeholder instead of waiting under the loader for ever.
+            v->onGiveUp = shown;
+            v->ShowImg(shown);
         };
         // The decode runs off the loop once the file is there; the view then shares it.
         auto decodeThenShow = [v, show, owner] {

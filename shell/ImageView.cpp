@@ -268,6 +268,7 @@ void ImageView::showDefault() {
     if (defaultTries_ >= G().cacheDownloadTries) {
         // Nothing could be shown: the placeholder box stays.
         stopSpinner();
+        if (auto giveUp = std::move(onGiveUp)) giveUp();
         return;
     }
     ++defaultTries_;

@@ -41,6 +41,9 @@ class ImageView : public std::enable_shared_from_this<ImageView> {
     // Fetches and shows the picture; onShown runs once it is in place. Once per view, after
     // `view` is placed and inserted. The caller may let go of the object afterwards.
     void ShowImg(std::function<void()> onShown = {});
+    // Runs once when nothing could be shown (the default picture's last try failed too), where
+    // onShown never runs: a caller that waits for the picture goes on without it.
+    std::function<void()> onGiveUp;
 
     // ---- set by the constructors ----
     double width = 0, height = 0;

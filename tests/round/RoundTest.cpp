@@ -374,3 +374,23 @@ TEST_F(RoundTest, AnUrgeUpdateAfterLeavingOnlySetsTheRecord) {
         EXPECT_EQ((*G().UrgeUpdateGame.node())["userId"], "2002");
     }
 }
+
+TEST_F(RoundTest, AChallengeWhosePictureNeverComesGoesOnOverThePlaceholder) {
+    // Offline in effect: the second picture fails and so does every default picture.
+    statics.on("/q/2.jpg", Reply::text("gone", 404));
+    G().defaultStatic = statics.hostPort();
+    ASSERT_TRUE(playing());
+    at(1900);
+    scene()->AnswerClick(1);
+    settle(4700);
+    clockStart = runtime.rt().now();
+    at(6000);
+    EXPECT_LT(counter(), 16) << "the second challenge's clock runs";
+    scene()->AnswerClick(2);
+    settle(4700);
+    clockStart = runtime.rt().now();
+    at(1900);
+    scene()->AnswerClick(4);
+    EXPECT_TRUE(waitFor([this] { return sceneName() == Stats1SceneName; }))
+        << "the round is handed on";
+}
