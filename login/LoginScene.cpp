@@ -141,6 +141,18 @@ void slideIn(const platform::GroupPtr& form, double closeMs) {
              platform::Owner(form));
 }
 
+// The form the start links opened last. A second tap while it slides in would stack another
+// under it, which would stay behind once the first closed.
+std::weak_ptr<NavigationView>& openedForm() {
+    static std::weak_ptr<NavigationView> form;
+    return form;
+}
+
+bool formShowing() {
+    auto form = openedForm().lock();
+    return form && !form->isRemoved() && !form->exited;
+}
+
 }  // namespace
 
 SceneState& state() {
@@ -428,8 +440,9 @@ void socialButtonTapped() {
 
 void openSignUpForm() {
     auto splash = currentSplash();
-    if (!splash) return;
+    if (!splash || formShowing()) return;
     auto form = CreateAccount::New(splash.get());
+    openedForm() = form;
     auto screen = form->GetScreen();
     form->onSuccessSignup = [] { DoLogin(); };
     slideIn(screen, 1300);
@@ -437,8 +450,9 @@ void openSignUpForm() {
 
 void openLoginForm() {
     auto splash = currentSplash();
-    if (!splash) return;
+    if (!splash || formShowing()) return;
     auto form = Login::New(splash.get());
+    openedForm() = form;
     auto screen = form->GetScreen();
     form->loginSucceed = [](bool) { DoLogin(); };
     slideIn(screen, 300);
