@@ -37,6 +37,14 @@ const std::string kLoginFailedLog = "/AppService.svc/Login error.";
 const std::string kLoginFailedAlert =
     "Oh boy, something's wrong with our servers. Please try again.";
 
+// The start buttons show from the start while no log-in is stored, so a slow routing reply may
+// find one already begun from them: a log-in path hides them while it runs and shows them again
+// when it fails.
+bool logInAtWork() {
+    auto splash = currentSplash();
+    return splash && splash->startButtons && splash->startButtons->alpha == 0;
+}
+
 class LoginScene : public platform::Scene {
   public:
     void create() override {
@@ -59,7 +67,7 @@ class LoginScene : public platform::Scene {
         GetRouting(platform::whileShown(platform::Owner(view), [] {
             if (G().IsLogin == 1) {
                 DoLogin();
-            } else {
+            } else if (!logInAtWork()) {
                 setStartButtonsAlpha(1);
                 removeTipAndBar();
             }

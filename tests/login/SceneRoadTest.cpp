@@ -266,5 +266,41 @@ TEST_F(Road, TheConnectScreenOnTheBoardLinksTheAccountAndComesBackToTheBoard) {
     EXPECT_TRUE(nativeUI().alerts().empty());
 }
 
+TEST_F(Road, ALateRoutingReplyLeavesALogInFromTheFormAtWork) {
+    // The routing host is slow: the player logs in through the form before it answers.
+    Reply late = routingReply(secondEnvelope(routingValue()));
+    late.hold = true;
+    service.on(kRouting, late);
+    startScene();
+    runtime.advance(2500);
+    ASSERT_EQ(startButtonsAlpha(), 1) << "no stored log-in: the buttons show from the start";
+    ASSERT_TRUE(runtime.tapName("startLoginLink"));
+    runtime.advance(310);
+    auto form = formsShown<login::Login>().at(0);
+    Reply held = Reply::json(handlerReply(playerValue()));
+    held.hold = true;
+    service.on(kLogin, held);
+    typeInto(*form->TextBoxesInst, 1, "ann@example.com");
+    typeInto(*form->TextBoxesInst, 2, "pw-1234");
+    ASSERT_TRUE(runtime.tapName("loginButton"));
+    ASSERT_TRUE(until([&] { return service.waitForHeld(2, 1); }));
+    service.release(kLogin);
+    // The form's check is answered; the scene's own log-in waits.
+    ASSERT_TRUE(until([&] { return service.count(kLogin) == 2 && service.waitForHeld(2, 1); }));
+    ASSERT_TRUE(splash()->dashboardLoaderAnim);
+    ASSERT_EQ(startButtonsAlpha(), 0);
+
+    service.release(kRouting);
+    ASSERT_TRUE(until([&] { return service.count(kFirst + "GetLevelTable") == 1; }));
+    runtime.advance(100);
+    EXPECT_EQ(startButtonsAlpha(), 0) << "the log-in at work keeps them hidden";
+    EXPECT_TRUE(splash()->dashboardLoaderAnim) << "and its bar";
+    EXPECT_TRUE(splash()->tip);
+
+    service.release(kLogin);
+    ASSERT_TRUE(until([&] { return onBoard(); }, 10000));
+    EXPECT_EQ(service.count(kLogin), 2u);
+}
+
 }  // namespace
 }  // namespace logintest
