@@ -133,8 +133,9 @@ class LoginScene : public ::testing::Test {
         for (const auto& line : console) EXPECT_EQ(line.find(secret), std::string::npos) << line;
         for (auto& t : runtime.allTexts()) EXPECT_EQ(t->text().find(secret), std::string::npos);
         for (const char* key : {"IsLogin2", "LoginType", "userName", "fbData"})
-            if (auto v = G().settings->get(key))
+            if (auto v = G().settings->get(key)) {
                 EXPECT_EQ(platform::toJsonText(*v).find(secret), std::string::npos) << key;
+            }
         std::lock_guard<std::mutex> lock(logMutex);
         for (const auto& l : standInLog) EXPECT_EQ(l.find(secret), std::string::npos) << l;
     }
