@@ -226,4 +226,22 @@ TEST_F(LoginScene, AnExistingPlayerLogsInThroughTheFormAndReachesThePlayBoard) {
     expectNowhere("tiles-and-cells");
 }
 
+TEST_F(LoginScene, TheBackKeyClosesAnOpenFormAndOtherwiseAsksToCloseTheGame) {
+    startAtTheButtons();
+    ASSERT_TRUE(runtime.tapName("startLoginLink"));
+    runtime.advance(400);
+    auto form = formShown<login::Login>();
+    ASSERT_TRUE(form);
+    typeInto(*form->TextBoxesInst, 1, "noa@exa");
+    ASSERT_TRUE(runtime.pressKey("back"));
+    EXPECT_FALSE(runtime.nativeUI().keyboardFocus()) << "editing ends first";
+    runtime.advance(200);
+    EXPECT_TRUE(form->isRemoved());
+    EXPECT_FALSE(runtime.findText("Close game?"));
+
+    ASSERT_TRUE(runtime.pressKey("back"));
+    runtime.advance(100);
+    EXPECT_TRUE(runtime.findText("Close game?"));
+}
+
 }  // namespace
