@@ -180,13 +180,24 @@ void CreateAccount::createPanel() {
 double CreateAccount::createLegalText(double top) {
     Group* panel = controlsGroup.get();
     const double centre = kPanelWidth / 2;
-    auto first = centredText(panel, "We will keep your email address private", centre, top,
-                             TextFont, 15, kLegal);
+    const std::string lines[] = {"We will keep your email address private",
+                                 "By signing up, you agree to the terms of use",
+                                 "and privacy policy"};
+    // Size 15 unless a line would stick out of the panel (a wide font); then one size smaller
+    // at a time, the same for all three.
+    double size = 15;
+    auto fits = [&](double s) {
+        for (const auto& line : lines)
+            if (Utils::getWidthForText(line, TextFont, s) > kPanelWidth - 10) return false;
+        return true;
+    };
+    while (size > 5 && !fits(size)) --size;
+    auto first = centredText(panel, lines[0], centre, top, TextFont, size, kLegal);
     // A line of plain text followed by a link, centred together.
     auto lineWithLink = [&](const std::string& plain, const std::string& linkText, double y,
                             std::function<void()> open) {
-        auto a = newText(panel, plain, 0, y, TextFont, 15);
-        auto b = newText(panel, linkText, 0, y, TextFont, 15);
+        auto a = newText(panel, plain, 0, y, TextFont, size);
+        auto b = newText(panel, linkText, 0, y, TextFont, size);
         a->setTextColor(kLegal.r, kLegal.g, kLegal.b);
         b->setTextColor(kLegal.r, kLegal.g, kLegal.b);
         a->x = centre - (a->contentWidth() + b->contentWidth()) / 2;

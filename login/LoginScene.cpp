@@ -37,6 +37,14 @@ const std::string kLoginFailedLog = "/AppService.svc/Login error.";
 const std::string kLoginFailedAlert =
     "Oh boy, something's wrong with our servers. Please try again.";
 
+// The start buttons show from the start while no log-in is stored, so a slow routing reply may
+// find one already begun from them: a log-in path hides them while it runs and shows them again
+// when it fails.
+bool logInAtWork() {
+    auto splash = currentSplash();
+    return splash && splash->startButtons && splash->startButtons->alpha == 0;
+}
+
 class LoginScene : public platform::Scene {
   public:
     void create() override {
@@ -59,7 +67,7 @@ class LoginScene : public platform::Scene {
         GetRouting(platform::whileShown(platform::Owner(view), [] {
             if (G().IsLogin == 1) {
                 DoLogin();
-            } else {
+            } else if (!logInAtWork()) {
                 setStartButtonsAlpha(1);
                 removeTipAndBar();
             }
@@ -139,6 +147,18 @@ void slideIn(const platform::GroupPtr& form, double closeMs) {
              tran::Params{.time = 300, .transition = platform::Easing::InOutQuad,
                           .y = G().topCut},
              platform::Owner(form));
+}
+
+// The form the start links opened last. A second tap while it slides in would stack another
+// under it, which would stay behind once the first closed.
+std::weak_ptr<NavigationView>& openedForm() {
+    static std::weak_ptr<NavigationView> form;
+    return form;
+}
+
+bool formShowing() {
+    auto form = openedForm().lock();
+    return form && !form->isRemoved() && !form->exited;
 }
 
 }  // namespace
@@ -428,8 +448,9 @@ void socialButtonTapped() {
 
 void openSignUpForm() {
     auto splash = currentSplash();
-    if (!splash) return;
+    if (!splash || formShowing()) return;
     auto form = CreateAccount::New(splash.get());
+    openedForm() = form;
     auto screen = form->GetScreen();
     form->onSuccessSignup = [] { DoLogin(); };
     slideIn(screen, 1300);
@@ -437,8 +458,9 @@ void openSignUpForm() {
 
 void openLoginForm() {
     auto splash = currentSplash();
-    if (!splash) return;
+    if (!splash || formShowing()) return;
     auto form = Login::New(splash.get());
+    openedForm() = form;
     auto screen = form->GetScreen();
     form->loginSucceed = [](bool) { DoLogin(); };
     slideIn(screen, 300);

@@ -15,9 +15,8 @@ namespace login {
 inline const std::string LoginSceneName = "StoryBoard.login";
 inline const std::string PlayBoardSceneName = "StoryBoard.PlayBoard";
 
-// Registers "StoryBoard.login" (and a stand-in playboard while none is registered), fills
-// `showFBConnectScreen`, and starts the scene's state afresh: its social object, the two
-// meeting flags and the step counts.
+// Registers "StoryBoard.login", fills `showFBConnectScreen`, and starts the scene's state
+// afresh: its social object, the two meeting flags and the step counts.
 void install();
 
 // What the scene keeps for the run, whatever becomes of its display.

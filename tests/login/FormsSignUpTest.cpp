@@ -336,6 +336,24 @@ TEST_F(SignUpFormTest, TheLegalLinksOpenTheSitesPages) {
     EXPECT_EQ(legal->fill, Color::rgba(211, 193, 193));
 }
 
+TEST_F(SignUpFormTest, TheLegalLinesStandWholeInsideThePanel) {
+    open();
+    // The panel's own width, not its bounds, which grow with whatever sticks out.
+    const double left = form->controlsGroup->localToContent(0, 0).x, right = left + 303;
+    for (const char* text : {"We will keep your email address private",
+                             "By signing up, you agree to the ", "terms of use", "and ",
+                             "privacy policy"}) {
+        SCOPED_TRACE(text);
+        auto t = runtime.findText(text);
+        ASSERT_TRUE(t);
+        const auto b = t->contentBounds();
+        EXPECT_GE(b.x, left);
+        EXPECT_LE(b.x + b.w, right);
+        EXPECT_LE(t->fontSize(), 15);
+        EXPECT_EQ(t->fontSize(), runtime.findText("terms of use")->fontSize()) << "one size for all";
+    }
+}
+
 TEST_F(SignUpFormTest, EveryWayBackEndsEditingFirst) {
     for (const char* way : {"backButton", "logoRect", "the back key"}) {
         SCOPED_TRACE(way);
