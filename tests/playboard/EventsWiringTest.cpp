@@ -56,6 +56,8 @@ TEST_F(EventsWiringTest, TheChainRunsOverTheBoardAndThePopUpHoldsItsRefreshes) {
     ASSERT_TRUE(G().checkDoNotRefreshFlags);
     EXPECT_TRUE(G().checkDoNotRefreshFlags()) << "the pop-up holds the board's refresh";
     EXPECT_EQ(acks(), std::vector<Json>{Json({{"eventId", 11}})});
+    EXPECT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() +
+                                       "/events-board-popup.png"));
 
     ASSERT_TRUE(runtime.tapName("popUpButton"));
     runtime.runUntil([&] { return service.count(kMark) >= 2; }, 3000);
