@@ -86,3 +86,22 @@ TEST_F(EventsWiringTest, TheShellsPopUpHookRegistersWithTheBoardsSweep) {
     runtime.frame();
     EXPECT_EQ(runtime.findByName("PopUP"), nullptr);
 }
+
+TEST_F(EventsWiringTest, TheChainOpensTheAskForKeyScreenThatProgressionFillsIn) {
+    // Progression fills the board's slot; the chain takes the screen from there.
+    int built = 0;
+    GroupPtr screen;
+    playboard::screens().AskForKey = [&]() -> GroupPtr {
+        ++built;
+        screen = platform::newGroup(nullptr);
+        screen->name = "askForKey";
+        return screen;
+    };
+    G().AfterFBConnectShowAskKey = true;
+    arrive();
+    runtime.advance(50);
+    EXPECT_EQ(built, 1);
+    EXPECT_FALSE(G().AfterFBConnectShowAskKey);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->parent(), board().get()) << "over the board";
+}
