@@ -236,6 +236,9 @@ TEST_F(EventsPipelineTest, AMalformedEventBetweenTwoGoodOnesIsSkipped) {
         {"know without a second element", P::EndMission, E::BrainLevelUp, "KNOW",
          Json::array({{{"Type", 1}, {"Text", "t"}}})},
         {"an auto-post that is no record", P::OnAutoPost, E::AutoPost, "", Json("[1, 2]")},
+        // Without a close button only a button ends it: the board would stay covered.
+        {"a level badge without a button", P::EndMission, E::BrainLevelUp, "BADGE",
+         Json::array({{{"Type", 1}, {"Text", "Level 8!"}}, {{"Type", 4}, {"Text", "1"}}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
