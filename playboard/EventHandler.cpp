@@ -134,7 +134,13 @@ void viaSlot(const char* name, const Slot& slot, const Ctx& c, A&&... args) {
 
 void openPopUp(const Ctx& c, bool closeButton, Continuation cont,
                std::optional<std::string> customImg = std::nullopt) {
-    if (!c.event.elements()) return skipMalformed(c, "its Message is no element list");
+    auto list = c.event.elements();
+    if (!list) return skipMalformed(c, "its Message is no element list");
+    // Without the close button only a button ends the pop-up; none would leave the board covered.
+    if (!closeButton && std::none_of(list->begin(), list->end(), [](const PopUpElement& e) {
+            return e.Type() == PopUpElementsType::Button;
+        }))
+        return skipMalformed(c, "its pop-up has no button and no close button");
     PopUP::New(c.event, closeButton, std::move(cont), std::move(customImg));
 }
 

@@ -323,6 +323,11 @@ void connectModules() {
     e.ShowTutorial = ShowTutorial;
     e.removeLockStrip = removeLockStrip;
     e.ShowSeeYourMissionAnim = ShowSeeYourMissionAnim;
+    // Progression fills the board's slot; the chain's after-connect step reads it when it runs.
+    e.AskForKey = []() -> GroupPtr {
+        auto& build = screens().AskForKey;
+        return build ? build() : nullptr;
+    };
 }
 
 }  // namespace

@@ -37,12 +37,13 @@ void dropKeyboardAndRefresh() {
     if (G().refreshGame) G().refreshGame();
 }
 
-// The board shows its games list and nothing holds its refresh.
+// The board shows its games list and nothing holds its refresh; without the board's own check
+// it never counts as idle.
 bool playboardIdle() {
     const GlobalState& g = G();
     return currentScene() == PlayBoardScene && g.NotificationCB &&
            g.currentTabBarTab == TabBarButtonIds::TabBarButtonPlayBoard &&
-           (g.checkDoNotRefreshFlags ? !g.checkDoNotRefreshFlags() : noRefreshBlocked());
+           g.checkDoNotRefreshFlags && !g.checkDoNotRefreshFlags();
 }
 
 void giveShakeReward() {

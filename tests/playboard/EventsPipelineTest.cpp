@@ -118,6 +118,20 @@ TEST_F(EventsPipelineTest, TheHandlersTable) {
     }
 }
 
+TEST_F(EventsPipelineTest, TheRateUsAlertComesHalfASecondAfterItsEvent) {
+    setEvents({event(1, P::OnPopupOnWin, E::RateApp), event(2, P::OnPopupOnWin, E::FBLikeUs)});
+    walk(P::OnPopupOnWin);
+    runtime.advance(450);
+    EXPECT_EQ(runtime.findText("Enjoying Pictowits?"), nullptr);
+    runtime.advance(100);
+    EXPECT_NE(runtime.findText("Enjoying Pictowits?"), nullptr);
+    EXPECT_EQ(runtime.findText("We like you, winner!"), nullptr) << "the walk waits for it";
+    ASSERT_TRUE(runtime.tapName("remindMeLater"));
+    EXPECT_NE(runtime.findText("We like you, winner!"), nullptr);
+    settle();
+    EXPECT_EQ(acks(), std::vector<Json>{Json({{"eventId", 1}, {"interactionStatus", 2}})});
+}
+
 TEST_F(EventsPipelineTest, TheBucketsOfARecord) {
     const Json winCat = Json::array({{{"Type", 4}, {"Text", "12"}}, {{"Type", 1}, {"Text", "x"}}});
     setEvents({event(1, P::Mission, E::NewMission, "A"), Json("no record"), Json(7),
@@ -222,6 +236,9 @@ TEST_F(EventsPipelineTest, AMalformedEventBetweenTwoGoodOnesIsSkipped) {
         {"know without a second element", P::EndMission, E::BrainLevelUp, "KNOW",
          Json::array({{{"Type", 1}, {"Text", "t"}}})},
         {"an auto-post that is no record", P::OnAutoPost, E::AutoPost, "", Json("[1, 2]")},
+        // Without a close button only a button ends it: the board would stay covered.
+        {"a level badge without a button", P::EndMission, E::BrainLevelUp, "BADGE",
+         Json::array({{{"Type", 1}, {"Text", "Level 8!"}}, {{"Type", 4}, {"Text", "1"}}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

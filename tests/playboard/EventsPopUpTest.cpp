@@ -325,3 +325,29 @@ TEST_F(EventsPopUpTest, AScreenshotOfAMissionPopUp) {
     EXPECT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/events-popup.png"));
     p->close();
 }
+
+TEST_F(EventsPopUpTest, TheShareButtonPostsTheBrainLevelAndMarksItselfOnSuccess) {
+    auto& sdk = *testing_support::testServices().social;
+    G().loginType = Account::Facebook;
+    for (bool succeeds : {false, true}) {
+        SCOPED_TRACE(succeeds);
+        sdk.requests.clear();
+        sdk.requestAnswers.clear();
+        if (succeeds) sdk.requestAnswers["me/feed"] = {"request", "", "", R"({"id":"7"})", false};
+        auto p = show(Json::array({el(1), el(9)}));
+        ASSERT_TRUE(runtime.tapName("fShare"));
+        settle(300);
+        ASSERT_EQ(sdk.requests.size(), 1u);
+        EXPECT_EQ(sdk.requests[0].path, "me/feed");
+        EXPECT_EQ(G().closeCB, nullptr) << "posted without the wrapper's confirmation";
+        EXPECT_FALSE(p->isRemoved());
+        auto holder = runtime.findByName("shareButton");
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->x, 10);
+        EXPECT_EQ(holder->y, 10);
+        auto mark = runtime.findByName("sharedMark");
+        EXPECT_EQ(mark != nullptr, succeeds);
+        EXPECT_EQ(runtime.findByName("fShare") != nullptr, !succeeds);
+        p->close();
+    }
+}

@@ -327,19 +327,31 @@ TEST_F(SystemEventsTest, TheShakeRewardGoesWhereThePlayerIs) {
         int popUps = 0;
         bool logged = false;
     };
-    auto board = [] { G().NotificationCB = [] {}; };
+    // The board as it installs itself: its refresh check reads the do-not-refresh flags.
+    auto board = [] {
+        G().NotificationCB = [] {};
+        G().checkDoNotRefreshFlags = [] { return !noRefreshBlocked(); };
+    };
     const Case cases[] = {
         {.name = "on the second results", .scene = "StoryBoard.Stats2", .stat2 = 1},
         {.name = "idle board", .scene = "StoryBoard.PlayBoard", .setup = board, .refreshes = 1},
         {.name = "board held by a screen",
          .scene = "StoryBoard.PlayBoard",
-         .setup = [] { G().NotificationCB = [] {}, G().doNotRefreshHOFScr = true; },
+         .setup =
+             [board] {
+                 board();
+                 G().doNotRefreshHOFScr = true;
+             },
+         .popUps = 1},
+        {.name = "board without its refresh check",
+         .scene = "StoryBoard.PlayBoard",
+         .setup = [] { G().NotificationCB = [] {}; },
          .popUps = 1},
         {.name = "board on another tab",
          .scene = "StoryBoard.PlayBoard",
          .setup =
-             [] {
-                 G().NotificationCB = [] {};
+             [board] {
+                 board();
                  G().currentTabBarTab = TabBarButtonIds::TabBarButtonAllShares;
              },
          .popUps = 1},
@@ -360,6 +372,7 @@ TEST_F(SystemEventsTest, TheShakeRewardGoesWhereThePlayerIs) {
         G().catMeowMissionActive = true;
         G().settings->set(SettingKeys::CatMeowMissionActive, true);
         G().NotificationCB = nullptr;
+        G().checkDoNotRefreshFlags = nullptr;
         G().doNotRefreshHOFScr = false;
         G().currentTabBarTab = TabBarButtonIds::TabBarButtonPlayBoard;
         int stat2 = 0, popUps = 0;
