@@ -1,0 +1,97 @@
+// The board with the modules its install connects: the real tutorial, notifications tab and
+// tab bar, no stand-ins for them.
+#include "platform/widget/TabBar.h"
+#include "playboard/Notifications.h"
+#include "playboard/Tutorial.h"
+#include "shell/Loader.h"
+#include "shell/NotificationStore.h"
+#include "shell/SystemEvents.h"
+#include "tests/playboard/BoardFixture.h"
+
+using namespace platform;
+using namespace boardtest;
+
+namespace {
+
+class WiringTest : public BoardTest {
+  protected:
+    std::shared_ptr<playboard::Wizard> openTutorial(std::function<void()> onClose) {
+        G().ShowTutorial(std::move(onClose));
+        auto w = std::dynamic_pointer_cast<playboard::Wizard>(board()->children().back());
+        runtime.advance(350);
+        return w;
+    }
+    ObjPtr onPage(const std::shared_ptr<playboard::Wizard>& w, const std::string& name) const {
+        auto it = w->slides()->pages().find(w->slides()->current());
+        if (it == w->slides()->pages().end()) return nullptr;
+        std::function<ObjPtr(const Group&)> find = [&](const Group& g) -> ObjPtr {
+            for (auto& c : g.children()) {
+                if (c->name == name) return c;
+                if (auto sub = std::dynamic_pointer_cast<Group>(c))
+                    if (auto hit = find(*sub)) return hit;
+            }
+            return nullptr;
+        };
+        return find(*it->second);
+    }
+};
+
+TEST_F(WiringTest, TheTutorialFromShowTutorialClosesEachWayOnce) {
+    arrive();
+    countEvents();
+    shell::installKeyListener();
+    enum class Way { Skip, LastPage, BackKey };
+    for (Way way : {Way::Skip, Way::LastPage, Way::BackKey}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        int closed = 0;
+        auto w = openTutorial([&] { ++closed; });
+        ASSERT_TRUE(w) << "the board's slot holds the tutorial";
+        EXPECT_TRUE(G().doNotRefreshTutorial);
+        if (way == Way::LastPage) {
+            for (int n = 1; n < playboard::Wizard::pageCount; ++n) w->slides()->nextItem();
+            runtime.advance(500);
+        }
+        if (way == Way::BackKey)
+            ASSERT_TRUE(runtime.pressKey("back"));
+        else
+            ASSERT_TRUE(runtime.tap(onPage(w, way == Way::Skip ? "tutorialSkip" : "tutorialAction")));
+        EXPECT_EQ(closed, 1) << "the board's steps after the tutorial, at once";
+        runtime.advance(100);
+        EXPECT_FALSE(w->isRemoved()) << "still sliding down";
+        EXPECT_TRUE(G().doNotRefreshTutorial);
+        runtime.advance(300);
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(w->isRemoved());
+        EXPECT_FALSE(G().doNotRefreshTutorial);
+        G().removeAllCons(true);
+        EXPECT_EQ(closed, 1) << "the sweep finds the do-nothing action";
+    }
+}
+
+TEST_F(WiringTest, TheNotificationsTabOpensItsScreenAndItsPanelSwitchesBack) {
+    arrive();
+    G().CurUser.User().set("IsNewUser", true);
+    Utils::saveTable(Json{{"Nots", Json::array()},
+                          {"Likes", Json::array()},
+                          {"Cont", Json::array()},
+                          {"New", 0}},
+                     Utils::notificationsFile);
+    auto bar = G().tabBar.lock();
+    ASSERT_TRUE(bar);
+    bar->setSelected(static_cast<int>(TabBarButtonIds::TabBarButtonNots), true);
+    runtime.advance(100);
+    auto screen = std::dynamic_pointer_cast<playboard::Notifications>(
+        playboard::state().currentTabScreen.lock());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->parent(), board().get());
+    ASSERT_TRUE(screen->emptyPanel());
+    service.clearRecords();
+    ASSERT_TRUE(runtime.tapName("no-notifications"));
+    ASSERT_TRUE(requestsReach(1));
+    EXPECT_EQ(requests(), 1u);
+    EXPECT_EQ(G().currentTabBarTab, TabBarButtonIds::TabBarButtonPlayBoard);
+    EXPECT_EQ(G().tabBar.lock()->selectedIndex(), 1);
+    EXPECT_TRUE(screen->isRemoved());
+}
+
+}  // namespace
