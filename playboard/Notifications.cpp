@@ -25,6 +25,16 @@ namespace {
 
 NotificationsLinks links;
 
+// The loader goes with the screen, however the screen went before its last row (a rebuilt tab
+// bar, a scene change): left showing, it would block the board until its own time-out.
+struct LoaderGoes : OwnedWork {
+    std::weak_ptr<Loader::Overlay> loader;
+    void ownerGone() override {
+        auto l = loader.lock();
+        if (l && !l->IsStop && Loader::current() == l) Utils::stopLoader(l);
+    }
+};
+
 // The notification's decoded `Data`; a missing or broken one counts as "{}".
 Json decodeData(const Json& entry) {
     const Json* data = entry.is_object() && entry.contains("Data") ? &entry["Data"] : nullptr;
@@ -124,6 +134,11 @@ GroupPtr Notifications::GetScreen(int64_t newCount) {
     blocksInput = true;
     const double W = rt().contentWidth(), H = rt().contentHeight();
     loader_ = Utils::StartLoader(H - 120);
+    auto loaderGoes = std::make_shared<LoaderGoes>();
+    loaderGoes->loader = loader_;
+    Owner(this).adopt(loaderGoes);
+    // The overlay keeps that work alive: the screen may be freed before it runs.
+    loader_->data["screenGoes"] = std::shared_ptr<OwnedWork>(loaderGoes);
 
     auto bg = newRect(this, 0, navigationBarHeight, W, H - navigationBarHeight);
     bg->setFillColor(255, 255, 255);

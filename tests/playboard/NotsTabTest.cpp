@@ -62,6 +62,41 @@ TEST_F(NotsTest, TheScreenItsLoaderAndItsScrollView) {
     EXPECT_FALSE(row(s, 2)->sep);
 }
 
+TEST_F(NotsTest, TheLoaderGoesWithAScreenThatGoesBeforeItsLastRow) {
+    // Rows come one a frame: a tab bar rebuilt or a scene left meanwhile takes the screen.
+    struct Case {
+        const char* name;
+        bool plainRemoval;
+    };
+    for (const Case c : {Case{"closed", false}, Case{"removed plainly", true}}) {
+        SCOPED_TRACE(c.name);
+        store(many(30));
+        auto s = playboard::Notifications::New(board.get());
+        s->GetScreen(0);
+        runtime.frame();
+        runtime.frame();
+        ASSERT_TRUE(Loader::current() && !Loader::current()->IsStop);
+        if (c.plainRemoval)
+            s->removeSelf();
+        else
+            Utils::removeObject(s);
+        settle(1500);
+        EXPECT_FALSE(Loader::current() && !Loader::current()->IsStop)
+            << "no loader left blocking the board";
+    }
+    // A loader someone else started since stays.
+    store(many(30));
+    auto s = playboard::Notifications::New(board.get());
+    s->GetScreen(0);
+    runtime.frame();
+    auto other = Utils::StartLoader(200);
+    s->removeSelf();
+    settle(1500);
+    EXPECT_EQ(Loader::current(), other);
+    EXPECT_FALSE(other->IsStop);
+    Utils::stopLoader(other);
+}
+
 TEST_F(NotsTest, RowsOfEveryKindFromTheStore) {
     const int64_t t = now();
     Json nots = Json::array({
