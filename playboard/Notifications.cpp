@@ -346,7 +346,8 @@ void Notifications::removeNotification(const Json& entry, int rowPosition) {
     Utils::Print("Notifications: removing the notification of row", rowPosition,
                  removed ? "" : "(no longer stored)");
     if (isRemoved()) return;
-    if (rowPosition <= newCount_) --newCount_;
+    // A removal that found nothing (the row went by another way first) took no new one away.
+    if (removed && rowPosition <= newCount_) --newCount_;
     buildContent();
 }
 

@@ -326,6 +326,29 @@ TEST_F(NotsTest, ARefreshPutTwoOnTopAndTheSwipedOneGoes) {
     EXPECT_EQ(s2->list()->shownRows, 3) << "rebuilt all the same";
 }
 
+TEST_F(NotsTest, ARemovalThatFindsNothingStoredLeavesTheCount) {
+    // The key-request pop-up answers after the row was swiped away: one row went, one count.
+    installStandIns();
+    store(Json::array({notification(1, T::KeyRequest, {{"id", "2002"}, {"text", "key?"}}),
+                       notification(2, T::LvlUp, {{"text", "b"}}),
+                       notification(3, T::LvlUp, {{"text", "c"}})}),
+          3);
+    auto s = open(3);
+    tapRow(row(s, 1));
+    ASSERT_EQ(calls.keyPup, 1);
+    dragRow(row(s, 1), -30);
+    ASSERT_TRUE(runtime.tap(UIUtils::delB(*row(s, 1))));
+    settle(600);
+    ASSERT_EQ(storedIds(), (std::vector<int64_t>{2, 3}));
+    ASSERT_EQ(s->newCount(), 2);
+    calls.removeNot();
+    settle(600);
+    EXPECT_EQ(storedIds(), (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(s->newCount(), 2) << "nothing was removed";
+    EXPECT_TRUE(highlighted(row(s, 1)));
+    EXPECT_TRUE(highlighted(row(s, 2)));
+}
+
 TEST_F(NotsTest, AKeyRequestAnswerRemovesItsOwnNotification) {
     installStandIns();
     store(Json::array({notification(1, T::LvlUp, {{"text", "a"}}),
