@@ -94,4 +94,30 @@ TEST_F(WiringTest, TheNotificationsTabOpensItsScreenAndItsPanelSwitchesBack) {
     EXPECT_TRUE(screen->isRemoved());
 }
 
+TEST_F(WiringTest, TheNotificationsTabOverTheBoard) {
+    auto n = [](int id, const char* text) {
+        return Json{{"Id", id}, {"NType", 2}, {"Data", Json{{"text", text}}.dump()}};
+    };
+    Utils::saveTable(Json{{"Nots", Json::array({n(1, "first"), n(2, "second"), n(3, "third")})},
+                          {"Likes", Json::array()},
+                          {"Cont", Json::array()},
+                          {"New", 2}},
+                     Utils::notificationsFile);
+    arrive();
+    EXPECT_TRUE(runtime.findByName("badge4"));
+    G().tabBar.lock()->setSelected(static_cast<int>(TabBarButtonIds::TabBarButtonNots), true);
+    runtime.advance(500);
+    auto screen = std::dynamic_pointer_cast<playboard::Notifications>(
+        playboard::state().currentTabScreen.lock());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->newCount(), 2) << "the stored count handed over";
+    EXPECT_EQ(Utils::GetNotifications().New(), 0) << "and cleared";
+    EXPECT_FALSE(runtime.findByName("badge4"));
+    EXPECT_TRUE(G().doNotRefreshTab);
+    EXPECT_EQ(board()->children().back(), board()->myBalanceGroup) << "the header over the tab";
+    EXPECT_FALSE(Loader::current() && !Loader::current()->IsStop);
+    EXPECT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() +
+                                       "/playboard-notifications-tab.png"));
+}
+
 }  // namespace
