@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
@@ -319,6 +320,8 @@ void Notifications::drawRow(int position, const Utils::UserListRowPtr& row,
         if (e && (std::abs(e->x - e->xStart) > 20 || std::abs(e->y - e->yStart) > 5)) return;
         auto rowNow = weakRow.lock();
         if (!rowNow) return;
+        // The second tap of a double tap on a delete button lands on the row rebuilt under it.
+        if (rt().now() - removedAt_ <= input::kDoubleTapMs) return;
         timer::performWithDelay(
             50,
             [this, entry, position, weakHighlight] {
@@ -346,6 +349,7 @@ void Notifications::removeNotification(const Json& entry, int rowPosition) {
     Utils::Print("Notifications: removing the notification of row", rowPosition,
                  removed ? "" : "(no longer stored)");
     if (isRemoved()) return;
+    removedAt_ = rt().now();
     // A removal that found nothing (the row went by another way first) took no new one away.
     if (removed && rowPosition <= newCount_) --newCount_;
     buildContent();

@@ -200,6 +200,27 @@ TEST_F(NotsTest, DeletingTable) {
     }
 }
 
+TEST_F(NotsTest, ADoubleTapOnADeleteButtonDeletesOnlyAndOpensNothing) {
+    installStandIns();
+    store(Json::array({notification(1, T::SharesHOF, {{"text", "a"}}),
+                       notification(2, T::SharesHOF, {{"text", "b"}}),
+                       notification(3, T::SharesHOF, {{"text", "c"}})}));
+    auto s = open(0);
+    dragRow(row(s, 1), -30);
+    auto del = UIUtils::delB(*row(s, 1));
+    auto b = del->contentBounds();
+    runtime.tapAt(b.x + b.w / 2, b.y + b.h / 2);
+    runtime.advance(120);
+    ASSERT_TRUE(row(s, 1)) << "the rebuilt list has its first row again";
+    runtime.tapAt(b.x + b.w / 2, b.y + b.h / 2);
+    settle(600);
+    EXPECT_EQ(storedIds(), (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(calls.hof, 0) << "the second tap of the pair belongs to the delete";
+    // A tap after that acts again.
+    tapRow(row(s, 1));
+    EXPECT_EQ(calls.hof, 1);
+}
+
 TEST_F(NotsTest, DeletingTheOnlyOneShowsTheEmptyPanelOfItsKind) {
     for (bool newPlayer : {false, true}) {
         SCOPED_TRACE(newPlayer);
