@@ -4,6 +4,7 @@
 #include "playboard/Notifications.h"
 #include "playboard/Tutorial.h"
 #include "shell/Loader.h"
+#include "shell/NavigationView.h"
 #include "shell/NotificationStore.h"
 #include "shell/SystemEvents.h"
 #include "tests/playboard/BoardFixture.h"
@@ -66,6 +67,31 @@ TEST_F(WiringTest, TheTutorialFromShowTutorialClosesEachWayOnce) {
         G().removeAllCons(true);
         EXPECT_EQ(closed, 1) << "the sweep finds the do-nothing action";
     }
+}
+
+TEST_F(WiringTest, TheBackKeyDuringTheClosingSlideClosesNothingMore) {
+    arrive();
+    countEvents();
+    shell::installKeyListener();
+    int under = 0;
+    auto below = newGroup(board().get());
+    newRect(below.get(), 0, 0, 10, 10);
+    below->onAndroidBack = [&under] {
+        ++under;
+        return true;
+    };
+    addAndroidBackListener(below);
+    int closed = 0;
+    auto w = openTutorial([&] { ++closed; });
+    ASSERT_TRUE(runtime.tap(onPage(w, "tutorialSkip")));
+    runtime.advance(100);
+    ASSERT_FALSE(w->isRemoved()) << "still sliding down";
+    runtime.pressKey("back");
+    runtime.advance(400);
+    EXPECT_EQ(closed, 1) << "the board's steps after the tutorial run once";
+    EXPECT_EQ(under, 0) << "the key went to the closing tutorial";
+    EXPECT_TRUE(w->isRemoved());
+    EXPECT_FALSE(G().doNotRefreshTutorial);
 }
 
 TEST_F(WiringTest, TheNotificationsTabOpensItsScreenAndItsPanelSwitchesBack) {
