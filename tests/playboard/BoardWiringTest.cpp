@@ -8,6 +8,7 @@
 #include "shell/NotificationStore.h"
 #include "shell/SystemEvents.h"
 #include "tests/playboard/BoardFixture.h"
+#include "tests/playboard/WizardPages.h"
 
 using namespace platform;
 using namespace boardtest;
@@ -23,17 +24,14 @@ class WiringTest : public BoardTest {
         return w;
     }
     ObjPtr onPage(const std::shared_ptr<playboard::Wizard>& w, const std::string& name) const {
-        auto it = w->slides()->pages().find(w->slides()->current());
-        if (it == w->slides()->pages().end()) return nullptr;
-        std::function<ObjPtr(const Group&)> find = [&](const Group& g) -> ObjPtr {
-            for (auto& c : g.children()) {
-                if (c->name == name) return c;
-                if (auto sub = std::dynamic_pointer_cast<Group>(c))
-                    if (auto hit = find(*sub)) return hit;
-            }
-            return nullptr;
-        };
-        return find(*it->second);
+        return wizardtest::onCurrentPage(*w, name);
+    }
+    static void storeNots(const Json& nots, int64_t fresh) {
+        Utils::saveTable(Json{{"Nots", nots},
+                              {"Likes", Json::array()},
+                              {"Cont", Json::array()},
+                              {"New", fresh}},
+                         Utils::notificationsFile);
     }
 };
 
@@ -55,7 +53,8 @@ TEST_F(WiringTest, TheTutorialFromShowTutorialClosesEachWayOnce) {
         if (way == Way::BackKey)
             ASSERT_TRUE(runtime.pressKey("back"));
         else
-            ASSERT_TRUE(runtime.tap(onPage(w, way == Way::Skip ? "tutorialSkip" : "tutorialAction")));
+            ASSERT_TRUE(
+                runtime.tap(onPage(w, way == Way::Skip ? "tutorialSkip" : "tutorialAction")));
         EXPECT_EQ(closed, 1) << "the board's steps after the tutorial, at once";
         runtime.advance(100);
         EXPECT_FALSE(w->isRemoved()) << "still sliding down";
@@ -97,11 +96,7 @@ TEST_F(WiringTest, TheBackKeyDuringTheClosingSlideClosesNothingMore) {
 TEST_F(WiringTest, TheNotificationsTabOpensItsScreenAndItsPanelSwitchesBack) {
     arrive();
     G().CurUser.User().set("IsNewUser", true);
-    Utils::saveTable(Json{{"Nots", Json::array()},
-                          {"Likes", Json::array()},
-                          {"Cont", Json::array()},
-                          {"New", 0}},
-                     Utils::notificationsFile);
+    storeNots(Json::array(), 0);
     auto bar = G().tabBar.lock();
     ASSERT_TRUE(bar);
     bar->setSelected(static_cast<int>(TabBarButtonIds::TabBarButtonNots), true);
@@ -124,11 +119,7 @@ TEST_F(WiringTest, TheNotificationsTabOverTheBoard) {
     auto n = [](int id, const char* text) {
         return Json{{"Id", id}, {"NType", 2}, {"Data", Json{{"text", text}}.dump()}};
     };
-    Utils::saveTable(Json{{"Nots", Json::array({n(1, "first"), n(2, "second"), n(3, "third")})},
-                          {"Likes", Json::array()},
-                          {"Cont", Json::array()},
-                          {"New", 2}},
-                     Utils::notificationsFile);
+    storeNots(Json::array({n(1, "first"), n(2, "second"), n(3, "third")}), 2);
     arrive();
     EXPECT_TRUE(runtime.findByName("badge4"));
     G().tabBar.lock()->setSelected(static_cast<int>(TabBarButtonIds::TabBarButtonNots), true);
