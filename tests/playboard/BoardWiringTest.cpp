@@ -3,6 +3,7 @@
 #include "platform/widget/TabBar.h"
 #include "playboard/Notifications.h"
 #include "playboard/Tutorial.h"
+#include "playboard/Dashboard.h"
 #include "shell/Loader.h"
 #include "shell/NavigationView.h"
 #include "shell/NotificationStore.h"
@@ -34,6 +35,21 @@ class WiringTest : public BoardTest {
                          Utils::notificationsFile);
     }
 };
+
+TEST_F(WiringTest, ARefreshFindingAnotherTabAsksAgainAndTheSecondReplyBuildsTheBoard) {
+    // The refresh runs inside the dashboard refresh that took the record in.
+    arrive();
+    countEvents();
+    service.clearRecords();
+    G().currentTabBarTab = TabBarButtonIds::TabBarButtonChat;
+    size_t lists = logged("createGamesList");
+    playboard::refreshDashboard();
+    ASSERT_TRUE(requestsReach(2));
+    EXPECT_EQ(requests(), 2u) << "one asked here, one by the refresh that found the tab";
+    EXPECT_EQ(G().currentTabBarTab, TabBarButtonIds::TabBarButtonPlayBoard);
+    EXPECT_EQ(logged("createGamesList"), lists + 1) << "built on the second reply";
+    EXPECT_EQ(logged("UpdateUserData in progress RETURN."), 0u);
+}
 
 TEST_F(WiringTest, TheTutorialFromShowTutorialClosesEachWayOnce) {
     arrive();
