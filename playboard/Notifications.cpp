@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
@@ -24,6 +25,16 @@ namespace playboard {
 namespace {
 
 NotificationsLinks links;
+
+// The loader goes with the screen, however the screen went before its last row (a rebuilt tab
+// bar, a scene change): left showing, it would block the board until its own time-out.
+struct LoaderGoes : OwnedWork {
+    std::weak_ptr<Loader::Overlay> loader;
+    void ownerGone() override {
+        auto l = loader.lock();
+        if (l && !l->IsStop && Loader::current() == l) Utils::stopLoader(l);
+    }
+};
 
 // The notification's decoded `Data`; a missing or broken one counts as "{}".
 Json decodeData(const Json& entry) {
@@ -124,6 +135,11 @@ GroupPtr Notifications::GetScreen(int64_t newCount) {
     blocksInput = true;
     const double W = rt().contentWidth(), H = rt().contentHeight();
     loader_ = Utils::StartLoader(H - 120);
+    auto loaderGoes = std::make_shared<LoaderGoes>();
+    loaderGoes->loader = loader_;
+    Owner(this).adopt(loaderGoes);
+    // The overlay keeps that work alive: the screen may be freed before it runs.
+    loader_->data["screenGoes"] = std::shared_ptr<OwnedWork>(loaderGoes);
 
     auto bg = newRect(this, 0, navigationBarHeight, W, H - navigationBarHeight);
     bg->setFillColor(255, 255, 255);
@@ -304,6 +320,8 @@ void Notifications::drawRow(int position, const Utils::UserListRowPtr& row,
         if (e && (std::abs(e->x - e->xStart) > 20 || std::abs(e->y - e->yStart) > 5)) return;
         auto rowNow = weakRow.lock();
         if (!rowNow) return;
+        // The second tap of a double tap on a delete button lands on the row rebuilt under it.
+        if (rt().now() - removedAt_ <= input::kDoubleTapMs) return;
         timer::performWithDelay(
             50,
             [this, entry, position, weakHighlight] {
@@ -331,7 +349,9 @@ void Notifications::removeNotification(const Json& entry, int rowPosition) {
     Utils::Print("Notifications: removing the notification of row", rowPosition,
                  removed ? "" : "(no longer stored)");
     if (isRemoved()) return;
-    if (rowPosition <= newCount_) --newCount_;
+    removedAt_ = rt().now();
+    // A removal that found nothing (the row went by another way first) took no new one away.
+    if (removed && rowPosition <= newCount_) --newCount_;
     buildContent();
 }
 

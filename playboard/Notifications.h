@@ -72,6 +72,7 @@ class Notifications : public Screen {
     void stopLoader();
 
     int64_t newCount_ = 0;
+    double removedAt_ = -1e9;  // when the last removal rebuilt the list
     std::shared_ptr<Loader::Overlay> loader_;
     platform::widget::ScrollViewPtr scroller_;
     Utils::UserListPtr list_;

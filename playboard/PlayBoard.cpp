@@ -165,7 +165,9 @@ void refreshGames() {
     }
     if (g.currentTabBarTab != TabBarButtonIds::TabBarButtonPlayBoard) {
         g.currentTabBarTab = TabBarButtonIds::TabBarButtonPlayBoard;
-        refreshDashboard();
+        // The refresh runs inside the dashboard refresh that took this record in, which refuses
+        // a new request until it has finished: ask at the next frame.
+        timer::performWithDelay(1, [] { refreshDashboard(); });
         return;
     }
     if (g.newUserCreated) {

@@ -49,6 +49,10 @@ std::shared_ptr<Wizard> Wizard::GetScreen(std::optional<bool> alternate,
 }
 
 bool Wizard::closeAction() {
+    // The screen stays in place and on the back-key stack while it slides out: a back key or a
+    // tap in that time must not close it, and run what follows its close, again.
+    if (closed_) return true;
+    closed_ = true;
     Sounds::onClick();
     G().closeCB = [] {};
     if (Close) {
@@ -113,6 +117,7 @@ ObjPtr Wizard::buildPage(int n) {
 }
 
 void Wizard::finish() {
+    if (closed_) return;
     auto onDone = onDone_;  // the close may free the screen
     closeAction();
     if (wizardLinksNow.UpdateUserEventList)

@@ -44,6 +44,7 @@ class Wizard : public Screen {
     void finish();
 
     std::function<void()> onDone_;
+    bool closed_ = false;
     std::shared_ptr<SlideView> slides_;
 };
 

@@ -62,6 +62,41 @@ TEST_F(NotsTest, TheScreenItsLoaderAndItsScrollView) {
     EXPECT_FALSE(row(s, 2)->sep);
 }
 
+TEST_F(NotsTest, TheLoaderGoesWithAScreenThatGoesBeforeItsLastRow) {
+    // Rows come one a frame: a tab bar rebuilt or a scene left meanwhile takes the screen.
+    struct Case {
+        const char* name;
+        bool plainRemoval;
+    };
+    for (const Case c : {Case{"closed", false}, Case{"removed plainly", true}}) {
+        SCOPED_TRACE(c.name);
+        store(many(30));
+        auto s = playboard::Notifications::New(board.get());
+        s->GetScreen(0);
+        runtime.frame();
+        runtime.frame();
+        ASSERT_TRUE(Loader::current() && !Loader::current()->IsStop);
+        if (c.plainRemoval)
+            s->removeSelf();
+        else
+            Utils::removeObject(s);
+        settle(1500);
+        EXPECT_FALSE(Loader::current() && !Loader::current()->IsStop)
+            << "no loader left blocking the board";
+    }
+    // A loader someone else started since stays.
+    store(many(30));
+    auto s = playboard::Notifications::New(board.get());
+    s->GetScreen(0);
+    runtime.frame();
+    auto other = Utils::StartLoader(200);
+    s->removeSelf();
+    settle(1500);
+    EXPECT_EQ(Loader::current(), other);
+    EXPECT_FALSE(other->IsStop);
+    Utils::stopLoader(other);
+}
+
 TEST_F(NotsTest, RowsOfEveryKindFromTheStore) {
     const int64_t t = now();
     Json nots = Json::array({
@@ -163,6 +198,27 @@ TEST_F(NotsTest, DeletingTable) {
         }
         s->removeSelf();
     }
+}
+
+TEST_F(NotsTest, ADoubleTapOnADeleteButtonDeletesOnlyAndOpensNothing) {
+    installStandIns();
+    store(Json::array({notification(1, T::SharesHOF, {{"text", "a"}}),
+                       notification(2, T::SharesHOF, {{"text", "b"}}),
+                       notification(3, T::SharesHOF, {{"text", "c"}})}));
+    auto s = open(0);
+    dragRow(row(s, 1), -30);
+    auto del = UIUtils::delB(*row(s, 1));
+    auto b = del->contentBounds();
+    runtime.tapAt(b.x + b.w / 2, b.y + b.h / 2);
+    runtime.advance(120);
+    ASSERT_TRUE(row(s, 1)) << "the rebuilt list has its first row again";
+    runtime.tapAt(b.x + b.w / 2, b.y + b.h / 2);
+    settle(600);
+    EXPECT_EQ(storedIds(), (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(calls.hof, 0) << "the second tap of the pair belongs to the delete";
+    // A tap after that acts again.
+    tapRow(row(s, 1));
+    EXPECT_EQ(calls.hof, 1);
 }
 
 TEST_F(NotsTest, DeletingTheOnlyOneShowsTheEmptyPanelOfItsKind) {
@@ -289,6 +345,29 @@ TEST_F(NotsTest, ARefreshPutTwoOnTopAndTheSwipedOneGoes) {
     EXPECT_EQ(Utils::GetNotifications().Nots().size(), 3u);
     settle(600);
     EXPECT_EQ(s2->list()->shownRows, 3) << "rebuilt all the same";
+}
+
+TEST_F(NotsTest, ARemovalThatFindsNothingStoredLeavesTheCount) {
+    // The key-request pop-up answers after the row was swiped away: one row went, one count.
+    installStandIns();
+    store(Json::array({notification(1, T::KeyRequest, {{"id", "2002"}, {"text", "key?"}}),
+                       notification(2, T::LvlUp, {{"text", "b"}}),
+                       notification(3, T::LvlUp, {{"text", "c"}})}),
+          3);
+    auto s = open(3);
+    tapRow(row(s, 1));
+    ASSERT_EQ(calls.keyPup, 1);
+    dragRow(row(s, 1), -30);
+    ASSERT_TRUE(runtime.tap(UIUtils::delB(*row(s, 1))));
+    settle(600);
+    ASSERT_EQ(storedIds(), (std::vector<int64_t>{2, 3}));
+    ASSERT_EQ(s->newCount(), 2);
+    calls.removeNot();
+    settle(600);
+    EXPECT_EQ(storedIds(), (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(s->newCount(), 2) << "nothing was removed";
+    EXPECT_TRUE(highlighted(row(s, 1)));
+    EXPECT_TRUE(highlighted(row(s, 2)));
 }
 
 TEST_F(NotsTest, AKeyRequestAnswerRemovesItsOwnNotification) {

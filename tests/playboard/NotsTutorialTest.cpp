@@ -2,6 +2,7 @@
 #include "platform/draw/Picture.h"
 #include "shell/SystemEvents.h"
 #include "tests/playboard/NotsFixture.h"
+#include "tests/playboard/WizardPages.h"
 
 using namespace platform;
 using playboard::Wizard;
@@ -26,17 +27,7 @@ class NotsTutorialTest : public NotsTest {
         return w;
     }
     ObjPtr named(const std::shared_ptr<Wizard>& w, const std::string& name) const {
-        auto it = w->slides()->pages().find(w->slides()->current());
-        if (it == w->slides()->pages().end()) return nullptr;
-        std::function<ObjPtr(const Group&)> find = [&](const Group& g) -> ObjPtr {
-            for (auto& c : g.children()) {
-                if (c->name == name) return c;
-                if (auto sub = std::dynamic_pointer_cast<Group>(c))
-                    if (auto hit = find(*sub)) return hit;
-            }
-            return nullptr;
-        };
-        return find(*it->second);
+        return wizardtest::onCurrentPage(*w, name);
     }
     void tapOn(const ObjPtr& o) {
         ASSERT_TRUE(o);
