@@ -32,6 +32,8 @@ const std::map<std::string, Build>& all() {
         {"kit", buildKit},          {"list", buildList},           {"loader", buildLoader},
         {"slides", buildSlides},    {"textboxes", buildTextBoxes}, {"tooltip", buildTooltip},
         {"playboard", buildPlayboard},
+        {"round", buildRound},      {"challenge", buildChallenge},
+        {"popup", buildPopUp},
     };
     return d;
 }

@@ -39,5 +39,8 @@ void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
 void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
+void buildRound(platform::Runtime& rt);      // app/DemosRound.cpp: the cover
+void buildChallenge(platform::Runtime& rt);  // app/DemosRound.cpp: a challenge at its sixth tick
+void buildPopUp(platform::Runtime& rt);  // app/DemosEvents.cpp: the element pop-up
 
 }  // namespace demos

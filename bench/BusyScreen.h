@@ -2,11 +2,18 @@
 // line of detail and a button, in a scroll area masked by a white rectangle.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/core/Display.h"
+#include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
+#include "platform/draw/Renderer.h"
+#include "platform/store/Paths.h"
 
 namespace bench {
 
@@ -20,6 +27,61 @@ inline double residentMB() {
     return resident * 4096.0 / 1e6;
 }
 
+// A runtime at 640 x 1136 pixels on a virtual clock, its data under a temporary folder of its own.
+inline std::unique_ptr<platform::Runtime> makePhoneRuntime(const std::string& dataFolder) {
+    auto dir = std::filesystem::temp_directory_path() / dataFolder;
+    std::filesystem::create_directories(dir);
+    platform::setDataRoot(dir.string());
+    platform::RuntimeOptions o;
+    o.device.pixelWidth = 640;
+    o.device.pixelHeight = 1136;
+    return std::make_unique<platform::Runtime>(std::make_unique<platform::VirtualClock>(), o);
+}
+
+// A headless renderer of the runtime's pixel size; null, with the benchmark marked skipped, where
+// the build has none.
+inline std::unique_ptr<platform::Renderer> headlessOrSkip(benchmark::State& state,
+                                                          const platform::Runtime& rt) {
+    auto r = platform::Renderer::headless(rt.device().pixelWidth, rt.device().pixelHeight);
+    if (!r) state.SkipWithError("no headless renderer in this build");
+    return r;
+}
+
+// A quick swipe, up or down by turns, leaving the list flinging.
+inline void swipe(platform::Runtime& rt, bool up) {
+    auto& in = rt.input();
+    double y0 = up ? 450 : 100, y1 = up ? 150 : 400;
+    in.touch(platform::Phase::Began, 160, y0);
+    for (int i = 1; i <= 4; ++i) {
+        rt.advance(rt.frameInterval());
+        in.touch(platform::Phase::Moved, 160, y0 + (y1 - y0) * i / 4);
+    }
+    in.touch(platform::Phase::Ended, 160, y1);
+}
+
+// Times frames of a list kept flinging through all its rows: every row is drawn once first
+// (pictures decoded, fonts opened, bounds measured), then swipes turn round at the ends.
+template <class List>
+void timeFlingFrames(benchmark::State& state, platform::Runtime& rt, List& list, double bottom) {
+    for (double y = 0; y > bottom; y -= list.viewHeight() / 2) {
+        list.scrollToPosition(y, 0);
+        rt.frame();
+    }
+    list.scrollToTop(0);
+    bool up = true;
+    swipe(rt, up);
+    for (auto _ : state) {
+        if (!list.isMoving()) {
+            state.PauseTiming();
+            double y = list.getContentPosition().y;
+            if (y >= 0) up = true;
+            if (y <= bottom) up = false;
+            swipe(rt, up);
+            state.ResumeTiming();
+        }
+        rt.advance(rt.frameInterval());
+    }
+}
 
 inline platform::GroupPtr buildBusyScreen(platform::Runtime& rt) {
     using namespace platform;

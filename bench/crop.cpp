@@ -12,6 +12,7 @@
 #include "platform/core/Display.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
+#include "bench/BusyScreen.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
 #include "platform/store/Paths.h"
@@ -24,16 +25,7 @@ namespace {
 const std::string kPhoto = "bench-12mp.jpg";
 
 std::unique_ptr<Runtime> makeRuntime() {
-    static const std::string root = [] {
-        auto dir = std::filesystem::temp_directory_path() / "pictowits-bench-crop";
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
-    setDataRoot(root);
-    RuntimeOptions o;
-    o.device.pixelWidth = 640;
-    o.device.pixelHeight = 1136;
-    auto rt = std::make_unique<Runtime>(std::make_unique<VirtualClock>(), o);
+    auto rt = bench::makePhoneRuntime("pictowits-bench-crop");
     // A camera photo's worth of pixels, written once per run.
     static bool written = [] {
         const int w = 4000, h = 3000;

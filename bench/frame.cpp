@@ -16,18 +16,7 @@ using namespace platform;
 
 namespace {
 
-std::unique_ptr<Runtime> makeRuntime() {
-    static const std::string root = [] {
-        auto dir = std::filesystem::temp_directory_path() / "pictowits-bench";
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
-    setDataRoot(root);
-    RuntimeOptions o;
-    o.device.pixelWidth = 640;
-    o.device.pixelHeight = 1136;
-    return std::make_unique<Runtime>(std::make_unique<VirtualClock>(), o);
-}
+std::unique_ptr<Runtime> makeRuntime() { return bench::makePhoneRuntime("pictowits-bench"); }
 
 using bench::buildBusyScreen;
 

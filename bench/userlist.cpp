@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BusyScreen.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
@@ -48,50 +49,15 @@ Utils::UserListPtr makeList(int rows, bool allAtOnce) {
     return list;
 }
 
-// A quick swipe, up or down by turns, leaving the list flinging.
-void swipe(Runtime& rt, bool up) {
-    auto& in = rt.input();
-    double y0 = up ? 450 : 100, y1 = up ? 150 : 400;
-    in.touch(Phase::Began, 160, y0);
-    for (int i = 1; i <= 4; ++i) {
-        rt.advance(rt.frameInterval());
-        in.touch(Phase::Moved, 160, y0 + (y1 - y0) * i / 4);
-    }
-    in.touch(Phase::Ended, 160, y1);
-}
-
 void BM_UserListFlingFrame(benchmark::State& state) {
     int rows = static_cast<int>(state.range(0));
     resetGlobals();
-    RuntimeOptions ro;
-    Runtime rt(std::make_unique<VirtualClock>(), ro);
-    auto renderer = Renderer::headless(ro.device.pixelWidth, ro.device.pixelHeight);
-    if (!renderer) {
-        state.SkipWithError("no headless renderer in this build");
-        return;
-    }
+    Runtime rt(std::make_unique<VirtualClock>(), RuntimeOptions{});
+    auto renderer = bench::headlessOrSkip(state, rt);
+    if (!renderer) return;
     rt.setRenderer(renderer.get());
     auto list = makeList(rows, true);
-    // Every row is drawn once first (pictures decoded, fonts opened, bounds measured).
-    double bottom = list->viewHeight() - list->runningBottom();
-    for (double y = 0; y > bottom; y -= list->viewHeight() / 2) {
-        list->scrollToPosition(y, 0);
-        rt.frame();
-    }
-    list->scrollToTop(0);
-    bool up = true;
-    swipe(rt, up);
-    for (auto _ : state) {
-        if (!list->isMoving()) {
-            state.PauseTiming();
-            double y = list->getContentPosition().y;
-            if (y >= 0) up = true;
-            if (y <= bottom) up = false;
-            swipe(rt, up);
-            state.ResumeTiming();
-        }
-        rt.advance(rt.frameInterval());
-    }
+    bench::timeFlingFrames(state, rt, *list, list->viewHeight() - list->runningBottom());
     rt.setRenderer(nullptr);
 }
 

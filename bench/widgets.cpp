@@ -65,51 +65,15 @@ ScrollViewPtr buildList(int rows, ListKind kind) {
     return view;
 }
 
-// A quick swipe, up or down by turns, leaving the list flinging.
-void swipe(Runtime& rt, bool up) {
-    auto& in = rt.input();
-    double y0 = up ? 450 : 100, y1 = up ? 150 : 400;
-    in.touch(Phase::Began, 160, y0);
-    for (int i = 1; i <= 4; ++i) {
-        rt.advance(rt.frameInterval());
-        in.touch(Phase::Moved, 160, y0 + (y1 - y0) * i / 4);
-    }
-    in.touch(Phase::Ended, 160, y1);
-}
-
 void BM_ScrollingListFrame(benchmark::State& state, ListKind kind) {
     int rows = static_cast<int>(state.range(0));
-    RuntimeOptions ro;
-    Runtime rt(std::make_unique<VirtualClock>(), ro);
-    auto renderer = Renderer::headless(ro.device.pixelWidth, ro.device.pixelHeight);
-    if (!renderer) {
-        state.SkipWithError("no headless renderer in this build");
-        return;
-    }
+    Runtime rt(std::make_unique<VirtualClock>(), RuntimeOptions{});
+    auto renderer = bench::headlessOrSkip(state, rt);
+    if (!renderer) return;
     rt.setRenderer(renderer.get());
     auto view = buildList(rows, kind);
-    // Every row is drawn once first (pictures decoded, fonts opened, bounds measured); the
-    // texts of rows unseen for a while are made again as they show, as on screen.
-    double bottom = view->viewHeight() - rows * kRowH;
-    for (double y = 0; y > bottom; y -= view->viewHeight() / 2) {
-        view->scrollToPosition(y, 0);
-        rt.frame();
-    }
-    view->scrollToTop(0);
-    bool up = true;
-    swipe(rt, up);
-    for (auto _ : state) {
-        if (!view->isMoving()) {
-            state.PauseTiming();
-            // Turn round at the ends so the list keeps moving through its rows.
-            double y = view->getContentPosition().y;
-            if (y >= 0) up = true;
-            if (y <= bottom) up = false;
-            swipe(rt, up);
-            state.ResumeTiming();
-        }
-        rt.advance(rt.frameInterval());
-    }
+    // The texts of rows unseen for a while are made again as they show, as on screen.
+    bench::timeFlingFrames(state, rt, *view, view->viewHeight() - rows * kRowH);
     rt.setRenderer(nullptr);
 }
 
@@ -118,13 +82,9 @@ void BM_ScrollingListFrame(benchmark::State& state, ListKind kind) {
 void BM_MemoryAfterOneScroll(benchmark::State& state) {
     int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        RuntimeOptions ro;
-        Runtime rt(std::make_unique<VirtualClock>(), ro);
-        auto renderer = Renderer::headless(ro.device.pixelWidth, ro.device.pixelHeight);
-        if (!renderer) {
-            state.SkipWithError("no headless renderer in this build");
-            return;
-        }
+        Runtime rt(std::make_unique<VirtualClock>(), RuntimeOptions{});
+        auto renderer = bench::headlessOrSkip(state, rt);
+        if (!renderer) return;
         rt.setRenderer(renderer.get());
         rt.frame();
         double before = bench::residentMB();

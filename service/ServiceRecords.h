@@ -124,6 +124,9 @@ struct FriendData : rec::Record {
 struct ImageInfo : rec::Record {
     using Record::Record;
     REC_BOOL(IsShowContribute)
+    REC_TEXT(Image1)
+    REC_TEXT(ContributeName)
+    REC_TEXT(ContributeURL)
 };
 
 struct Question : rec::Record {
@@ -146,6 +149,14 @@ struct Question : rec::Record {
     REC_TEXT(UserPicture)
     REC_NUMBER(UserCoins)
     REC_BOOL(IsOnline)
+    REC_BOOL(IsShowContribute)
+    REC_BOOL(IsFromFBUser)
+};
+
+struct UserLite : rec::Record {
+    using Record::Record;
+    REC_TEXT(Name)
+    REC_TEXT(LastName)
 };
 
 struct QuestionEntry : rec::Record {
@@ -153,6 +164,7 @@ struct QuestionEntry : rec::Record {
     REC_SUB(Question, Q)
     REC_TEXT(Img)
     REC_TEXT(contDate)
+    REC_SUB(service::UserLite, UserLite)
 };
 
 struct UserQuestion : rec::Record {

@@ -155,6 +155,7 @@ enum class PopUpElementsType : int {
     Space = 8,
     ShareButton = 9,
 };
+enum class PopUpButtonActionType : int { None = 0, NextMission = 1, GoPlay = 3 };
 enum class GameResult : int { None = 0, Win = 1, Lose = 2, Tie = 3 };
 enum class HintType : int { None = 0, Category = 1, HOF = 2, Progress = 3, Win = 4 };
 enum class UserListBGType : int { None = 0, TopAndBottom = 1, All = 2 };

@@ -12,6 +12,7 @@
 #include "platform/store/Box.h"
 #include "platform/widget/Widget.h"
 #include "playboard/PlayBoard.h"
+#include "round/GameScene.h"
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
 #include "shell/Sounds.h"
@@ -54,6 +55,7 @@ void install() {
 void installSubsystems() {
     install();
     playboard::install();
+    gameround::install();
 }
 
 void setDeviceFlags(const std::string& arch) {

@@ -88,6 +88,8 @@ struct UserGame : rec::Record {
 struct LockedInfo : rec::Record {
     using Record::Record;
     REC_INT(StartCount)
+    // The lock's remaining seconds as text; "0" once the countdown has run out.
+    REC_TEXT(RemaindSeconds)
 };
 
 struct ExtInfo : rec::Record {
@@ -101,6 +103,8 @@ struct Campaign : rec::Record {
     REC_INT(Type)
     REC_TEXT(Action)
     REC_TEXT(Picture)
+    // An in-app action's number, sent as a number or as a numeric text.
+    std::optional<int64_t> ActionNumber() const { return intField("Action"); }
 };
 
 struct Badges : rec::Record {

@@ -5,12 +5,21 @@
 
 #include <atomic>
 #include <cmath>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/core/FrameService.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/draw/TextRender.h"
 #include "platform/store/Paths.h"
 
@@ -19,6 +28,16 @@ namespace platform {
 namespace {
 
 std::atomic<uint64_t> nextPictureId{1};
+uint64_t loopDecodes = 0;
+bool workerOn = true;
+
+// RGBA32, or null when the file cannot be read as a picture. Safe off the loop.
+SDL_Surface* decodeFile(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    return rgba;
+}
 
 struct PictureCache {
     std::unordered_map<std::string, std::weak_ptr<Picture>> byKey;
@@ -82,6 +101,126 @@ PicturePtr placeholderFor(const std::string& file, double wantW, double wantH) {
     return pic;
 }
 
+// A decoded surface becomes the shared picture of its path.
+PicturePtr adopt(SDL_Surface* rgba, const std::string& path) {
+    auto pic = std::make_shared<Picture>();
+    pic->surface = rgba;
+    pic->width = rgba->w;
+    pic->height = rgba->h;
+    pic->path = path;
+    pic->id = nextPictureId++;
+    cache().byKey[keyFor(path)] = pic;
+    return pic;
+}
+
+// The worker thread of one runtime: files go in, surfaces come back to the loop at poll().
+class DecodeWorker : public FrameService {
+  public:
+    struct Job {
+        std::string file, path;
+        Folder folder = Folder::Resource;
+        std::function<void(PicturePtr)> onReady;
+        SDL_Surface* surface = nullptr;
+    };
+
+    DecodeWorker() : thread_([this] { run(); }) {}
+    ~DecodeWorker() override {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+        for (auto& j : done_)
+            if (j.surface) SDL_FreeSurface(j.surface);
+    }
+
+    void submit(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            todo_.push_back(std::move(job));
+            ++outstanding_;
+        }
+        cv_.notify_all();
+    }
+
+    void poll() override {
+        std::deque<Job> done;
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done.swap(done_);
+            outstanding_ -= done.size();
+        }
+        for (auto& j : done) deliver(j);
+    }
+    bool busy() const override {
+        std::lock_guard<std::mutex> lock(m_);
+        return outstanding_ > 0;
+    }
+    void waitBriefly(int ms) override {
+        std::unique_lock<std::mutex> lock(m_);
+        doneCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !done_.empty(); });
+    }
+
+    // On the loop: a picture another path decoded meanwhile wins, so one path has one picture.
+    static void deliver(Job& j) {
+        PicturePtr pic = cache().byKey[keyFor(j.path)].lock();
+        if (pic) {
+            if (j.surface) SDL_FreeSurface(j.surface);
+        } else if (j.surface) {
+            pic = adopt(j.surface, j.path);
+        } else if (j.folder == Folder::Resource) {
+            pic = loadPicture(j.file, j.folder);
+        } else {
+            log("picture: cannot load " + j.path);
+        }
+        j.surface = nullptr;
+        if (j.onReady) rt().guard("picture decoded", [&] { j.onReady(pic); });
+    }
+
+  private:
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                cv_.wait(lock, [this] { return stop_ || !todo_.empty(); });
+                if (stop_) return;
+                job = std::move(todo_.front());
+                todo_.pop_front();
+            }
+            job.surface = decodeFile(job.path);
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                done_.push_back(std::move(job));
+            }
+            doneCv_.notify_all();
+        }
+    }
+
+    mutable std::mutex m_;
+    std::condition_variable cv_, doneCv_;
+    std::deque<Job> todo_, done_;
+    size_t outstanding_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+FrameServiceSlot<DecodeWorker>& workerSlot() {
+    static FrameServiceSlot<DecodeWorker> slot;
+    return slot;
+}
+
+std::shared_ptr<DecodeWorker> worker() {
+    if (!workerOn) return nullptr;
+    try {
+        return workerSlot().get([] { return std::make_shared<DecodeWorker>(); });
+    } catch (const std::system_error& e) {
+        log(std::string("picture: no decode worker: ") + e.what());
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 Picture::~Picture() {
@@ -98,9 +237,8 @@ PicturePtr loadPicture(const std::string& file, Folder folder, double wantW, dou
     std::string key = keyFor(*path);
     if (auto p = c.byKey[key].lock()) return p;
 
-    SDL_Surface* raw = IMG_Load(path->c_str());
-    SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
+    ++loopDecodes;
+    SDL_Surface* rgba = decodeFile(*path);
     if (!rgba) {
         if (folder == Folder::Resource) {
             logOnce("missing resource picture, showing a placeholder", *path);
@@ -110,14 +248,7 @@ PicturePtr loadPicture(const std::string& file, Folder folder, double wantW, dou
         log("picture: cannot load " + *path + ": " + IMG_GetError());
         return nullptr;
     }
-    auto pic = std::make_shared<Picture>();
-    pic->surface = rgba;
-    pic->width = rgba->w;
-    pic->height = rgba->h;
-    pic->path = *path;
-    pic->id = nextPictureId++;
-    c.byKey[key] = pic;
-    return pic;
+    return adopt(rgba, *path);
 }
 
 void forgetPicture(const std::string& file, Folder folder) {
@@ -126,6 +257,35 @@ void forgetPicture(const std::string& file, Folder folder) {
 
 void forgetPictureFile(const std::string& path) {
     cache().byKey.erase(keyFor(path));
+}
+
+void decodePictureAsync(const std::string& file, Folder folder,
+                        std::function<void(PicturePtr)> onReady) {
+    auto path = pathFor(file, folder);
+    bool shared = path && cache().byKey[keyFor(*path)].lock() != nullptr;
+    auto w = (path && !shared) ? worker() : nullptr;
+    if (w) {
+        DecodeWorker::Job job;
+        job.file = file, job.path = *path, job.folder = folder, job.onReady = std::move(onReady);
+        w->submit(std::move(job));
+        return;
+    }
+    auto decodeNow = [file, folder, onReady = std::move(onReady)] {
+        auto pic = loadPicture(file, folder);
+        if (onReady) onReady(pic);
+    };
+    if (Runtime::exists())
+        rt().post(std::move(decodeNow));
+    else
+        decodeNow();
+}
+
+void setPictureWorker(bool on) {
+    workerOn = on;
+}
+
+uint64_t loopDecodeCount() {
+    return loopDecodes;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Decoded pictures shared by images, and the picture files the game saves.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,5 +29,17 @@ PicturePtr loadPicture(const std::string& file, Folder folder, double wantW = 0,
 // it decodes afresh; images made before keep the picture they have.
 void forgetPicture(const std::string& file, Folder folder);
 void forgetPictureFile(const std::string& path);
+
+// Decodes a picture off the loop: SDL_image reads it on the runtime's worker thread, and onReady
+// gets it on the loop, shared through the same decode cache as loadPicture (a picture decoded
+// already is handed over without a new decode). Null when it cannot be read; a missing resource
+// picture gives its placeholder. Without a worker (switched off, or no thread to be had) it
+// decodes on the loop at the next frame. Nothing runs once the runtime is gone.
+void decodePictureAsync(const std::string& file, Folder folder,
+                        std::function<void(PicturePtr)> onReady);
+// Whether decodePictureAsync uses a worker thread; on at start.
+void setPictureWorker(bool on);
+// Decodes of a file made on the loop's thread since the start (shared pictures not counted).
+uint64_t loopDecodeCount();
 
 }  // namespace platform

@@ -1,0 +1,114 @@
+// Frames of the round scene drawn by the software renderer at 640 x 1136: a laid-out challenge
+// (picture, 16 tiles, 8 category pictures, counter, answers, cannon panel) while a tile fades and
+// the counter changes, and the frames of the TNT (16 tiles rocking and falling, the red glow).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// The challenge demo lays the scene out as the screenshots show it.
+#include "app/DemosRound.cpp"
+#include "platform/core/Display.h"
+#include "platform/core/Runtime.h"
+#include "platform/draw/Renderer.h"
+#include "platform/store/Paths.h"
+#include "platform/testing/RecordingAudio.h"
+#include "platform/testing/RecordingNativeUI.h"
+#include "round/GameScene.h"
+#include "shell/Globals.h"
+
+using namespace platform;
+
+namespace {
+
+std::unique_ptr<Runtime> makeRuntime() {
+    static const std::string root = [] {
+        auto dir = std::filesystem::temp_directory_path() / "pictowits-bench-round";
+        std::filesystem::create_directories(dir);
+        return dir.string();
+    }();
+    setDataRoot(root);
+    RuntimeOptions o;
+    o.device.pixelWidth = 640;
+    o.device.pixelHeight = 1136;
+    auto rt = std::make_unique<Runtime>(std::make_unique<VirtualClock>(), o);
+    setNative(std::make_shared<RecordingNativeUI>());
+    setAudio(std::make_shared<RecordingAudio>());
+    return rt;
+}
+
+// Category pictures on the eight blue tiles, as the cache would give them.
+void addCategoryPictures(gameround::GameScene& s) {
+    for (auto& [key, tile] : s.gridData) {
+        if (tile->BG->fill.b != 254) continue;
+        auto pic = newImageRect(tile.get(), "Images/Test/icon.png", 66, 50);
+        pic->anchorX = pic->anchorY = 0.5;
+        pic->x = 36, pic->y = 30.25;
+        tile->catPic = pic;
+    }
+}
+
+// The challenge laid out and drawn once, as on screen.
+struct Challenge {
+    std::unique_ptr<Runtime> rt = makeRuntime();
+    std::unique_ptr<Renderer> renderer = Renderer::headless(640, 1136);
+    std::shared_ptr<gameround::GameScene> s;
+    Challenge() {
+        rt->setRenderer(renderer.get());
+        s = demos::buildChallengeScene(*rt);
+        addCategoryPictures(*s);
+        rt->advance(rt->frameInterval());
+    }
+    ~Challenge() { rt->setRenderer(nullptr); }
+};
+
+void BM_ChallengeUncoverFrame(benchmark::State& state) {
+    Challenge c;
+    auto& rt = c.rt;
+    auto& s = c.s;
+    int step = 7, coins = 10;
+    double sinceTile = 0;
+    for (auto _ : state) {
+        // A tile starts fading every 1100 ms, and the counter changes with it.
+        if (sinceTile >= 1100) {
+            sinceTile = 0;
+            if (step > 16) {
+                step = 1;
+                for (auto& [k, t] : s->gridData) t->alpha = 1;
+            }
+            gameround::state().uncoverStep = step++;
+            s->uncoverTile();
+            coins = coins <= 1 ? 16 : coins - 1;
+            s->CoinsCounter->setText(std::to_string(coins));
+        }
+        rt->advance(rt->frameInterval());
+        sinceTile += rt->frameInterval();
+    }
+}
+
+void BM_TNTFrame(benchmark::State& state) {
+    Challenge c;
+    auto& rt = c.rt;
+    auto& s = c.s;
+    double since = 1e9;
+    for (auto _ : state) {
+        // The blow lasts about 700 ms: start it again once it has run out.
+        if (since > 800) {
+            since = 0;
+            for (auto& [k, t] : s->gridData) t->alpha = 1;
+            gameround::state().devilActive = false;
+            s->blowAllTiles();
+            s->showRedGlow();
+        }
+        rt->advance(rt->frameInterval());
+        since += rt->frameInterval();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ChallengeUncoverFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TNTFrame)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+// The server-event pipeline: the events of a dashboard record sorted into one bucket per place,
+// the walk of one place's events one at a time, the handlers that pick what each shows, and the
+// acknowledgements to the service.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Display.h"
+#include "shell/Enums.h"
+#include "shell/Record.h"
+#include "shell/UserEvent.h"
+
+namespace UIUtils {
+class BalanceGroup;
+}
+
+namespace playboard {
+
+using Continuation = std::function<void()>;
+
+// The screens and steps of progression and of the board that the walk and the board's chain
+// open. Each is empty until its owner fills it; while one is empty its caller logs one line and
+// goes on at once (a continuation runs, the pool's `done` runs, the doors end the chain).
+struct EventSlots {
+    // The end-mission reward pop-ups: (event, close button, continuation).
+    std::function<void(const UserEvent&, bool, Continuation)> DefaultAnimPopUp,
+        DidYouKnowAnimPopUp, DoubleOrNothingAnimPopUp;
+    // GetMissionUnlockedPUP, GetScreen of MissionLockPUP and of MissionProgressLockPUP.
+    std::function<void(const UserEvent&, Continuation)> MissionUnlockedPUP, MissionLockPUP,
+        MissionProgressLockPUP;
+    std::function<void()> ShowChooseDoors;
+    std::function<void(const UserEvent&)> AddAnimationToPool;
+    std::function<void(const platform::GroupPtr& parent, Continuation done)> FirePooledAnimations;
+    // GetScreen of BrainCells and of a new AskForKey: the screen's group, not yet placed.
+    std::function<platform::GroupPtr()> BrainCells, AskForKey;
+
+    // The board's: the lock animation ending in the lock pop-up, the see-your-mission tooltip,
+    // the lock strip, the balance header's lock fade, two openers.
+    std::function<void(const UserEvent&, const platform::GroupPtr& parent, Continuation done)>
+        showLockAnimation;
+    std::function<void(Continuation done)> ShowSeeYourMissionAnim;
+    std::function<void()> createLockStrip, removeLockStrip, hideLock;
+    std::function<void(bool likedByMe)> ShowLikedMeCon;
+    std::function<void(Continuation onClose)> ShowTutorial;
+};
+EventSlots& eventSlots();
+
+// Fills the hooks of this module: the walk of one place (G().handleEvents, which the balance
+// header and the lock strip call), and empties the slots above. Tests call it after a reset.
+void installEvents();
+
+}  // namespace playboard
+
+namespace EventHandler {
+
+using playboard::Continuation;
+
+// The list in `Events` of `CurUser` that holds a place's events; empty for no place.
+std::string bucketName(EventPlaceType place);
+// The nine places, in the order of the table of places.
+const std::vector<EventPlaceType>& places();
+
+// Rebuilds `Events` and `CompletedEvents` of `CurUser` from a list of events (null or no list:
+// none) and reads the category to show first.
+void UpdateUserEventList(const rec::Json* events);
+// A copy of the bucket of a place; an empty list when there are no buckets or no such place.
+rec::Json getEventsArrByType(EventPlaceType place);
+
+// Walks the bucket of the place as it stands now, from position (counting from 1), then fires the
+// pooled success animations over parent and calls done.
+void handleEvents(EventPlaceType place, int position, const platform::GroupPtr& parent,
+                  Continuation done);
+// The place's handler for the event, then the acknowledgement.
+void handleEvent(EventPlaceType place, const UserEvent& event, const platform::GroupPtr& parent,
+                 Continuation next);
+// Acknowledges the event to the service, except header tips and unanswered prompts; on success
+// it leaves its bucket.
+void dismissEvent(const UserEvent& event, std::optional<AlertActionType> status = std::nullopt);
+
+// The handlers of the nine places; only the walk calls them.
+void handleOnLoginEvent(const UserEvent& event, Continuation next);
+void handleOnPopupOnWin(const UserEvent& event, Continuation next);
+void handleOnLoginPopupEvent(const UserEvent& event, Continuation next);
+void handleOnHeaderTip(const UserEvent& event, Continuation next);
+void handleOnSuccessAnimationsEvent(const UserEvent& event, Continuation next);
+void handleMissionPopup(const UserEvent& event, const platform::GroupPtr& parent,
+                        Continuation next);
+void handleEndMissionPopup(const UserEvent& event, Continuation next);
+void handleOnFlagEvent(const UserEvent& event, Continuation next);
+void handleOnAutoPostEvent(const UserEvent& event, Continuation next);
+
+}  // namespace EventHandler

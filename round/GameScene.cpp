@@ -1,0 +1,469 @@
+// The round scene's creation, entering and leaving, the cover, and getting the round.
+#include "round/GameScene.h"
+
+#include <algorithm>
+
+#include "platform/core/Lifetime.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/NativeUI.h"
+#include "platform/draw/Picture.h"
+#include "platform/net/Http.h"
+#include "platform/store/Paths.h"
+#include "service/MATWrapper.h"
+#include "service/ServerCalls.h"
+#include "service/ServerCalls_v2.h"
+#include "shell/Cache.h"
+#include "shell/Enums.h"
+#include "shell/Globals.h"
+#include "shell/ImageView.h"
+#include "shell/Sounds.h"
+#include "shell/Utils.h"
+
+using namespace platform;
+
+namespace gameround {
+
+namespace {
+
+std::weak_ptr<GameScene>& shownScene() {
+    static std::weak_ptr<GameScene> s;
+    return s;
+}
+
+const std::string kConnectionTitle = "Connection Problems";
+const std::string kConnectionText =
+    "Err....Your internet connection is too slow at the moment. Try playing again shortly!";
+
+double tall() {
+    return G().isIphone5 ? 20 : 0;
+}
+
+// A rectangle that takes every tap and touch that reaches it.
+void swallow(DisplayObject& o) {
+    o.isHitTestable = true;
+    o.blocksInput = true;
+    o.touch = [](TouchEvent&) { return true; };
+    o.tap = [](TapEvent&) { return true; };
+}
+
+// True when the old-version pop-up text stands in Message of d: a list whose first Text is it.
+bool isOldVersionReply(const service::ServiceError* e) {
+    if (!e || !e->body) return false;
+    service::ServiceResponse r(e->body);
+    auto msg = r.d().Message();
+    if (!msg) return false;
+    auto list = platform::parseJson(*msg);
+    if (!list || !list->is_array() || list->empty() || !(*list)[0].is_object()) return false;
+    const auto& first = (*list)[0];
+    return first.contains("Text") && first["Text"] == "Old Version";
+}
+
+bool lastGameSeen() {
+    return G().LastGame.present() && lastGame().isSee() == true;
+}
+
+}  // namespace
+
+std::shared_ptr<GameScene> currentGameScene() {
+    auto s = shownScene().lock();
+    if (!s || !s->visit || s->visit->isRemoved()) return nullptr;
+    return s;
+}
+
+void goToSceneOrBoard(const std::string& name) {
+    auto& scenes = rt().scenes();
+    if (scenes.isRegistered(name)) {
+        scenes.gotoScene(name, {SceneEffect::Fade, 400});
+        return;
+    }
+    Utils::Print("round: no scene " + name + " yet, going to the playboard");
+    scenes.gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
+}
+
+void install() {
+    rt().scenes().registerScene(GameSceneName, [] {
+        auto s = std::make_shared<GameScene>();
+        shownScene() = s;
+        return s;
+    });
+}
+
+void GameScene::create() {
+    build();
+}
+
+void GameScene::build() {
+    GlobalState& g = G();
+    clearAllRefreshFlags();
+    RoundState& st = state();
+    st.roundData = GameData();
+    st.isLoading = true;
+    st.spentCoins = 0;
+    st.cannonQty = 0;
+    st.pictureReady = {};
+    st.heldPicture = {};
+    resetChallengeState();
+
+    visit = newGroup(view.get());
+    visit->isVisible = false;
+    visit->name = "visit";
+    background = newRect(view.get(), g.LeftCut, g.topCut, 360, 570);
+    background->setFillColor(255);
+    background->name = "roundBG";
+
+    Owner owner(visit);
+    ServerCalls::GetUserTools(whileShown(owner, [](service::Value v) {
+        int qty = 0;
+        if (v && v->is_array())
+            for (const auto& t : service::ListOf<service::UserTool>(v).rows())
+                if (t.name() == "Cannon Booster") qty = static_cast<int>(t.Qty().value_or(0));
+        state().cannonQty = qty;
+    }));
+
+    buildCover();
+    buildHeader();
+    balanceGroup = UIUtils::getMyBalanceGroup();
+    if (balanceGroup) view->insert(balanceGroup);
+    st.loader = Utils::StartLoader(rt().contentHeight() - 100);
+    visit->toFront();
+}
+
+void GameScene::buildCover() {
+    GlobalState& g = G();
+    CurGame cg = curGame();
+    Category cat = cg.Cat();
+    if (cg.State() != 1 && cg.LastCat().present() && !lastGameSeen()) cat = cg.LastCat();
+
+    TapToPlayG = newGroup(view.get());
+    TapToPlayG->name = "TapToPlayG";
+    TapToPlayG->x = g.LeftCut + rt().contentWidth() / 2;
+    TapToPlayG->y = g.topCut + rt().contentHeight() / 2;
+    Group* cover = TapToPlayG.get();
+    auto bg = newRect(cover, -180, -285, 360, 570);
+    bg->setFillColor(255);
+    swallow(*bg);
+    auto name = newText(cover, cat.Name().value_or(""), 0, -180, GameFont, 25);
+    name->anchorX = name->anchorY = 0.5;
+    name->setTextColor(0, 0, 0);
+    name->name = "coverCatName";
+    auto frame = newImageRect(cover, "Images/TapToPlayCatBG.png", 195, 165);
+    frame->anchorX = frame->anchorY = 0.5;
+    frame->y = -75;
+
+    int tips = cg.isNewGame() == true ? 3 : 2;
+    int tip = static_cast<int>(Utils::getRand(1, tips)[0]);
+    auto tipPic = newImageRect(cover, "Images/Dashboard/boost" + std::to_string(tip) + ".png", 256,
+                               105);
+    tipPic->anchorX = tipPic->anchorY = 0.5;
+    tipPic->y = 80 + tall();
+    tipPic->name = "tip" + std::to_string(tip);
+
+    auto catId = cat.Id();
+    if (catId) {
+        Utils::GetRemoteCatSound(*catId, whileShown(Owner(visit), [](const Utils::CacheResult& r) {
+                                     if (!r.isError) Sounds::playFromCache(r.fileName);
+                                 }));
+        bool nine = catId->text() == "9";
+        std::weak_ptr<Group> coverWeak = TapToPlayG;
+        Utils::GetRemoteCatPic(
+            *catId, 168, 127,
+            whileShown(Owner(TapToPlayG),
+                       [this, coverWeak, nine](const Utils::CacheResult& r) {
+                           auto c = coverWeak.lock();
+                           if (!c || !r.target) return;
+                           r.target->anchorX = r.target->anchorY = 0.5;
+                           r.target->x = 0;
+                           r.target->y = nine ? -80 : -75;
+                           r.target->setFillColor(29, 141, 205);
+                           r.target->name = "coverCatPic";
+                           c->insert(r.target);
+                           coverCatPic = r.target;
+                       }),
+            CategoryImgType::Game);
+        if (nine) {
+            auto bar = newRect(cover, -92, -24, 184, 41.25);
+            bar->setFillColor(0);
+            bar->name = "cat9Bar";
+            for (auto [line, top] : {std::pair<const char*, double>{"All men are created equal.", -17},
+                                     {"Play to smash others' dark views!", -3}}) {
+                auto t = newText(cover, line, 0, top, TextFontBold, 12);
+                t->anchorX = 0.5;
+                t->setTextColor(255, 255, 255);
+            }
+        }
+    }
+
+    AfterLoadG = newGroup(cover);
+    AfterLoadG->name = "AfterLoadG";
+    AfterLoadG->y = 110 + tall();
+    AfterLoadG->isVisible = false;
+    widget::ButtonOptions o;
+    o.id = "playButton";
+    o.defaultFile = o.overFile = "Images/TapToPlayB.png";
+    o.width = 299, o.height = 63;
+    o.left = -149.5, o.top = 50;
+    o.onRelease = [this](const TouchEvent&) { onTapToPlay(); };
+    auto play = widget::newButton(AfterLoadG.get(), o);
+    play->name = "playButton";
+    std::weak_ptr<Group> shown = AfterLoadG;
+    AfterLoadGShow = [shown] {
+        state().loader = Utils::stopLoader(state().loader);
+        if (auto s = shown.lock()) s->isVisible = true;
+    };
+}
+
+void GameScene::buildHeader() {
+    GlobalState& g = G();
+    topHeaderG = newGroup(view.get());
+    topHeaderG->name = "topHeaderG";
+    topHeaderG->x = g.LeftCut, topHeaderG->y = g.topCut;
+    auto black = newRect(topHeaderG.get(), 0, 0, 360, 22);
+    black->setFillColor(0);
+    swallow(*black);
+    auto grey = newRect(topHeaderG.get(), 0, 20, 360, 22);
+    grey->setFillColor(67, 67, 67);
+    swallow(*grey);
+    auto backG = newGroup(topHeaderG.get());
+    backG->y = 3;
+    auto arrow = newImageRect(backG.get(), "Images/BackB.png", 33, 23);
+    arrow->x = 5, arrow->y = 5;
+    auto hit = newRect(backG.get(), 0, 0, 43, 33);
+    hit->alpha = 0;
+    hit->isHitTestable = true;
+    hit->name = "backBRect";
+    backBRect = hit;
+    auto logo = newImageRect(topHeaderG.get(), "Images/Logo.png", 118, 24);
+    logo->x = 43, logo->y = 10;
+    auto logoHit = newRect(topHeaderG.get(), 38, 10, 128, 24);
+    logoHit->alpha = 0;
+    logoHit->isHitTestable = true;
+    logoHit->name = "logoRect";
+    for (auto* o : {hit.get(), logoHit.get()})
+        o->tap = [this](TapEvent&) {
+            backAction();
+            return true;
+        };
+    G().closeCB = whileShown(Owner(visit), [this] { backAction(); });
+}
+
+void GameScene::enter() {
+    if (visited_) {
+        // Shown again without being made afresh: build the visit anew.
+        while (view->numChildren() > 0) view->child(1)->removeSelf();
+        build();
+    }
+    visited_ = true;
+    shownScene() = std::static_pointer_cast<GameScene>(rt().scenes().find(GameSceneName));
+    rt().scenes().removeAll();
+    // The screen stays awake while a round shows; shakes do not count.
+    native().setIdleTimer(false);
+    G().accelerometerOn = false;
+    state().spentCoins = 0;
+    loadRound();
+    G().backCB = nullptr;
+}
+
+void GameScene::exit() {
+    native().setIdleTimer(true);
+    if (visit) visit->removeSelf();
+}
+
+void GameScene::loadRound() {
+    CurGame cg = curGame();
+    std::optional<rec::WireId> running;
+    if (cg.State()) {
+        auto with = cg.With().uid();
+        for (const auto& m : G().CurUser.Games()) {
+            if (with && (m.UserIds() == with || m.UserId2s() == with)) {
+                running = m.CurrentGameId();
+                break;
+            }
+        }
+    }
+    Owner owner(visit);
+    if (running && !isZeroId(running)) {
+        ServerCalls::LoadGame(
+            *running, whileShown(owner, [this](service::Value d) {
+                // A success without a round record is a failure like any other.
+                if (!d || !d->is_object())
+                    loadFailed();
+                else
+                    onRoundRecord(*d);
+            }),
+            whileShown(owner, [this](const service::ServiceError*) { loadFailed(); }));
+        return;
+    }
+    auto catId = cg.Cat().Id().value_or(rec::WireId::ofNumber(0));
+    ServerCalls_v2::CreateUserGame(
+        catId,
+        [this, owner](service::Value reply) {
+            service::ServiceResponse r(reply);
+            rec::Record value = r.d().Value();
+            if (!value.present()) return urgeUpdate();
+            whileShown(owner, [this, value] { onRoundRecord(value.value()); })();
+        },
+        [this, owner](const service::ServiceError* e) {
+            if (isOldVersionReply(e)) return urgeUpdate();
+            whileShown(owner, [this] {
+                state().loader = Utils::stopLoader(state().loader);
+                loadFailed();
+            })();
+        });
+}
+
+void GameScene::urgeUpdate() {
+    // The board shows its urge-update screen for this opponent, whatever shows now.
+    auto with = curGame().With();
+    rec::Json urge = rec::Json::object();
+    if (auto uid = with.uid()) urge["userId"] = *uid;
+    if (with.Name().present()) urge["Name"] = with.Name().value();
+    G().UrgeUpdateGame = rec::Record(std::move(urge));
+    whileShown(Owner(visit), [] {
+        state().loader = Utils::stopLoader(state().loader);
+        rt().scenes().gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
+    })();
+}
+
+void GameScene::loadFailed() {
+    RoundState& st = state();
+    if (st.isHandlingLoadError) return;
+    st.isHandlingLoadError = true;
+    Owner owner(visit);
+    if (st.loadRetries == 0) {
+        // Unowned, so that leaving during the wait still clears the flag for the next visit.
+        timer::performWithDelay(1500, [this, owner] {
+            state().loadRetries = 1;
+            state().isHandlingLoadError = false;
+            whileShown(owner, [this] { loadRound(); })();
+        });
+        return;
+    }
+    native().showAlert(kConnectionTitle, kConnectionText, {"OK"}, [owner](int) {
+        state().isHandlingLoadError = false;
+        whileShown(owner, [] {
+            state().loader = Utils::stopLoader(state().loader);
+            rt().scenes().gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
+        })();
+    });
+}
+
+void GameScene::onRoundRecord(const rec::Json& record) {
+    RoundState& st = state();
+    st.roundData = GameData(record);
+    st.roundData.setCurQ(1);
+    LoadGameImgs(st.roundData, [this] { AfterLoad(false); });
+}
+
+void GameScene::LoadGameImgs(GameData record, std::function<void()> onFirstReady, bool forRound) {
+    Owner owner(visit);
+    auto fetch = [this, record, forRound, owner](int n, std::function<void()> done) {
+        QuestionEntry q = record.question(n);
+        auto markReady = [n, forRound](platform::PicturePtr pic) {
+            if (!forRound) return;
+            state().pictureReady[n] = true;
+            state().heldPicture[n] = std::move(pic);
+        };
+        auto img = q.Img();
+        if (!img) {
+            markReady(nullptr);
+            if (done) done();
+            return;
+        }
+        auto v = ImageView::newWithPath(*img, ImageView::Type::Custom, 288, 242);
+        v->view->isVisible = false;
+        visit->insert(v->view);
+        auto show = [v, q, markReady, done](platform::PicturePtr decoded) mutable {
+            // The view keeps what it runs when shown: a weak hold, or it never goes.
+            std::weak_ptr<ImageView> weak = v;
+            v->ShowImg([weak, q, markReady, done, decoded]() mutable {
+                auto v = weak.lock();
+                if (!v) return;
+                q.Q().Image().setImage1(v->fileName);
+                markReady(v->img ? v->img->picture() : decoded);
+                v->view->removeSelf();
+                if (done) done();
+            });
+        };
+        // The decode runs off the loop once the file is there; the view then shares it.
+        auto decodeThenShow = [v, show, owner] {
+            platform::decodePictureAsync(
+                v->fileName, Folder::Caches,
+                whileShown(owner, [show](platform::PicturePtr p) mutable { show(std::move(p)); }));
+        };
+        if (Utils::isPathNeedsCache(*img) || !platform::isPlainFileName(v->fileName))
+            return show(nullptr);
+        if (Utils::IsFileExistInCache(v->fileName)) return decodeThenShow();
+        http::download(*v->imgPath, v->fileName, Folder::Caches,
+                       whileShown(owner, [show, decodeThenShow](const DownloadEvent& e) mutable {
+                           if (e.isError)
+                               show(nullptr);
+                           else
+                               decodeThenShow();
+                       }));
+    };
+    fetch(1, [this, fetch, onFirstReady, forRound] {
+        if (onFirstReady) onFirstReady();
+        auto later = [this, forRound] {
+            if (forRound && waitingLayout_) waitingLayout_();
+        };
+        fetch(2, later);
+        fetch(3, later);
+    });
+}
+
+void GameScene::AfterLoad(bool flag) {
+    RoundState& st = state();
+    GameData rd = st.roundData;
+    if (rd.UserGame().State() == 2 && rd.LastGame().present() && !lastGameSeen()) {
+        if (!flag) {
+            G().LastGame = rec::Record(rd.LastGame().value());
+            GameData last = lastGame();
+            last.set("UserGame", rd.UserGame().value());
+            last.set("FriendTotalCoins", rd.FriendTotalCoins()
+                                             ? std::optional<rec::Json>(*rd.FriendTotalCoins())
+                                             : std::nullopt);
+            LoadGameImgs(last, [this] { AfterLoad(true); }, false);
+        } else {
+            goToSceneOrBoard(Stats2SceneName);
+        }
+        return;
+    }
+    int n = static_cast<int>(rd.CurQ().value_or(1));
+    if (n >= 2 && n <= 3 && !st.pictureReady[n]) {
+        // Its picture is still coming: wait under the loader.
+        st.loader = Utils::StartLoader(rt().contentHeight() - 100);
+        waitingLayout_ = [this, n] {
+            if (!state().pictureReady[n]) return;
+            waitingLayout_ = nullptr;
+            state().loader = Utils::stopLoader(state().loader);
+            AfterLoad(false);
+        };
+        return;
+    }
+    layoutChallenge();
+    st.isLoading = false;
+    if (TapToPlayG && !TapToPlayG->isRemoved())
+        AfterLoadGShow();
+    else
+        startClock();
+}
+
+void GameScene::onTapToPlay() {
+    if (state().isLoading) return;
+    balanceGroup = Utils::removeObject(balanceGroup);
+    Sounds::onClick();
+    TapToPlayG = Utils::removeObject(TapToPlayG);
+    topHeaderG = Utils::removeObject(topHeaderG);
+    G().closeCB = nullptr;
+    startClock();
+    reportGameStart();
+}
+
+void GameScene::backAction() {
+    Sounds::onClick();
+    view->isVisible = false;
+    G().closeCB = nullptr;
+    rt().scenes().gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
+}
+
+}  // namespace gameround
