@@ -9,6 +9,7 @@
 #include "platform/core/Timer.h"
 #include "playboard/Board.h"
 #include "playboard/Dashboard.h"
+#include "playboard/GamesList.h"
 #include "playboard/Layout.h"
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
@@ -306,6 +307,7 @@ void install() {
     g.ShowFindFriendsCon = ShowFindFriendsCon;
     g.ShowAskForKeyCon = ShowAskForKeyCon;
     g.ShowFreshMeatCon = ShowFreshMeatCon;
+    installGames();
 }
 
 }  // namespace playboard

@@ -32,9 +32,9 @@ void buildFriendRow(int, const Utils::UserListRowPtr& row, const rec::Record& it
         newText(row.get(), Utils::GetShortName(f.first_name(), f.last_name()), 70, 0, TextFont, 18);
     name->y = RowHeight / 2 - name->height() / 2;
 
-    rec::Record data = item;
+    auto data = playButtonData(item);
     auto keyReq = f.Ids() ? Utils::getKeyReqNot(*f.Ids()) : std::nullopt;
-    if (keyReq) data.set("keyReqNot", keyReq->value());
+    data->keyReqNot = keyReq;
     auto button = GetNewButton(keyReq ? std::nullopt : std::optional(PlayButtonType::Play), data);
     if (button) {
         row->insert(button);
