@@ -26,6 +26,17 @@ BoardGroupPtr boardFor(const char* opener) {
     return b;
 }
 
+// The board when it is there and the opener's screen can be built, else null after one line.
+template <class Slot>
+BoardGroupPtr readyFor(const char* opener, const Slot& slot, const char* screen) {
+    auto b = boardFor(opener);
+    if (b && !slot) {
+        logMissing(opener, screen);
+        return nullptr;
+    }
+    return b;
+}
+
 double belowScreen() {
     return rt().contentHeight() - 2 * G().topCut;
 }
@@ -67,10 +78,9 @@ void removeIfHeld(std::weak_ptr<Group>& slot, const std::weak_ptr<Group>& screen
 }  // namespace
 
 void ShowMyProfile() {
-    auto b = boardFor("ShowMyProfile");
-    if (!b) return;
     auto& build = G().MyProfileGetScreen;
-    if (!build) return logMissing("ShowMyProfile", "MyProfile");
+    auto b = readyFor("ShowMyProfile", build, "MyProfile");
+    if (!b) return;
     auto profile = build("", std::nullopt);
     if (!profile) return;
     profile->Close = [] { refreshDashboard(); };
@@ -80,10 +90,9 @@ void ShowMyProfile() {
 }
 
 void ShowHOF() {
-    auto b = boardFor("ShowHOF");
-    if (!b) return;
     auto& build = screens().HOF;
-    if (!build) return logMissing("ShowHOF", "HOF");
+    auto b = readyFor("ShowHOF", build, "HOF");
+    if (!b) return;
     auto hof = build();
     if (!hof) return;
     std::weak_ptr<Group> weak = hof;
@@ -107,10 +116,9 @@ void ShowHOF() {
 }
 
 void ShowAddQ() {
-    auto b = boardFor("ShowAddQ");
-    if (!b) return;
     auto& build = screens().AddQ;
-    if (!build) return logMissing("ShowAddQ", "AddQ");
+    auto b = readyFor("ShowAddQ", build, "AddQ");
+    if (!b) return;
     G().backCB = [] { refreshDashboard(); };
     openCloseNewGameGroup(true);
     auto addQ = state().AddQCon.lock();
@@ -133,10 +141,9 @@ void ShowAddQ() {
 }
 
 void ShowTutorial(std::function<void()> onClose) {
-    auto b = boardFor("ShowTutorial");
-    if (!b) return;
     auto& build = screens().Wizard;
-    if (!build) return logMissing("ShowTutorial", "Wizard");
+    auto b = readyFor("ShowTutorial", build, "Wizard");
+    if (!b) return;
     G().doNotRefreshTutorial = true;
     auto wizard = build(false, {});
     if (!wizard) {
@@ -178,9 +185,8 @@ void showUrgeUpdateScreen(const std::optional<std::string>& userId,
                           const std::optional<std::string>& firstName,
                           const std::optional<std::string>& lastName,
                           std::function<void()> onClose) {
-    if (!boardFor("showUrgeUpdateScreen")) return;
     auto& build = screens().getUrgeUpdateScreen;
-    if (!build) return logMissing("showUrgeUpdateScreen", "getUrgeUpdateScreen");
+    if (!readyFor("showUrgeUpdateScreen", build, "getUrgeUpdateScreen")) return;
     auto onChat = [userId, firstName, lastName] {
         auto& profile = G().ProfileGetScreen;
         if (!profile) return logMissing("showUrgeUpdateScreen", "Profile");

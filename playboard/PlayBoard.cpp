@@ -97,8 +97,7 @@ class PlayBoardScreen : public Scene {
             resetDoNotRefreshFlags();
         }
         resetSceneState();
-        s.gamesScrollerHeight =
-            rt.contentHeight() - 50 - navigationBarHeight - tabBarHeight;
+        s.gamesScrollerHeight = rt.contentHeight() - 50 - navigationBarHeight - tabBarHeight;
         auto b = std::static_pointer_cast<BoardGroup>(view);
         g.PlayBoard = b;
         g.LastGame = rec::Record(rec::Json::object());

@@ -17,19 +17,26 @@ namespace {
 
 constexpr double RowHeight = 58;
 
-void buildFriendRow(int, const Utils::UserListRowPtr& row, const rec::Record& item, double,
+void buildFriendRow(int position, const Utils::UserListRowPtr& row, const rec::Record& item, double,
                     int, const Utils::UserListPtr& list) {
     Friend f(item.value());
-    auto pic = ImageView::newWithPath(f.Picture(), ImageView::Type::List);
-    pic->profileUserId = f.uid();
-    pic->FirstName = f.first_name();
-    pic->LastName = f.last_name();
-    row->insert(pic->view);
-    pic->view->x = 16, pic->view->y = (RowHeight - ImageView::ListImgSize) / 2;
-    pic->ShowImg();
+    // A friend without a picture address is shown by the player's id.
+    auto path = f.Picture() ? f.Picture() : f.pic_square();
+    auto pic = path      ? ImageView::newWithPath(path, ImageView::Type::List)
+               : f.Ids() ? ImageView::newWithId(f.Ids(), ImageView::Type::List)
+                         : nullptr;
+    if (pic) {
+        pic->profileUserId = f.uid();
+        pic->FirstName = f.first_name();
+        pic->LastName = f.last_name();
+        row->insert(pic->view);
+        pic->view->x = 16, pic->view->y = (RowHeight - ImageView::ListImgSize) / 2;
+        pic->ShowImg();
+    }
 
     auto name =
         newText(row.get(), Utils::GetShortName(f.first_name(), f.last_name()), 70, 0, TextFont, 18);
+    name->setTextColor(255, 255, 255);
     name->y = RowHeight / 2 - name->height() / 2;
 
     auto data = playButtonData(item);
@@ -38,14 +45,13 @@ void buildFriendRow(int, const Utils::UserListRowPtr& row, const rec::Record& it
     auto button = GetNewButton(keyReq ? std::nullopt : std::optional(PlayButtonType::Play), data);
     if (button) {
         row->insert(button);
-        button->x = rt().contentWidth() - 16 - button->width();
+        button->x = rt().contentWidth() - 16 - 5 - button->width();
         button->y = RowHeight / 2 - button->height() / 2;
     }
 
-    bool last = row->rowId >= list->itemCount();
-    if (!last) {
+    if (position < list->itemCount()) {
         auto sep = newImageRect(row.get(), "Images/RowSep.png", 180, 1);
-        sep->x = (rt().contentWidth() - 180) / 2, sep->y = RowHeight - 1;
+        sep->x = (rt().contentWidth() - 16 - 180) / 2, sep->y = RowHeight - 1;
         row->sep = sep;
     }
     // Touches elsewhere on the row do nothing.
@@ -102,7 +108,7 @@ widget::ScrollViewPtr GetStartPlaying() {
     list->name = "friendsList";
     list->setVerticalScrollDisabled(true);
     view->insert(list);
-    list->x = 0, list->y = y + 35;
+    list->x = 8, list->y = y + 35;
     return view;
 }
 

@@ -35,8 +35,7 @@ const TabRow kTabs[] = {
      playBoardTabSelected},
     {TabBarButtonIds::TabBarButtonAllShares, "All Shares",
      "Images/Shares/Categories_white_camera.png", 24.5, allSharesTabSelected},
-    {TabBarButtonIds::TabBarButtonChat, "Chats", "Images/msg-icon.png", 24.5,
-     messagesTabSelected},
+    {TabBarButtonIds::TabBarButtonChat, "Chats", "Images/msg-icon.png", 24.5, messagesTabSelected},
     {TabBarButtonIds::TabBarButtonNots, "Notifications", "Images/notification-icon.png", 24.5,
      notificationsTabSelected},
     {TabBarButtonIds::TabBarButtonSettings, "More", "Images/Dashboard/more-icon.png", 7,
@@ -92,8 +91,8 @@ GroupPtr getTabBar() {
     o.tabSelectedFrameHeight = tabBarHeight;
     const Color white = Color::rgba(255, 255, 255, 255);
     for (const TabRow& row : kTabs) {
-        TabDescriptor d{row.id, row.label, row.icon, 29, row.iconHeight,
-                        g.currentTabBarTab == row.id};
+        TabDescriptor d{row.id, row.label,      row.icon,
+                        29,     row.iconHeight, g.currentTabBarTab == row.id};
         s.tabs.push_back(d);
         widget::TabButtonOptions b;
         b.id = row.label;

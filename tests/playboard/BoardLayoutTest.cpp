@@ -62,7 +62,9 @@ TEST_F(BoardTest, ThePiecesStandWhereTheHeaderPutsThem) {
         EXPECT_EQ(r.x, p.at.x);
         EXPECT_EQ(r.y, p.at.y);
         EXPECT_EQ(r.w, p.at.w);
-        if (p.at.h > 0) EXPECT_EQ(r.h, p.at.h);
+        if (p.at.h > 0) {
+            EXPECT_EQ(r.h, p.at.h);
+        }
     }
     auto b = board();
     EXPECT_FALSE(b->BackB->isVisible);
@@ -70,8 +72,8 @@ TEST_F(BoardTest, ThePiecesStandWhereTheHeaderPutsThem) {
     EXPECT_EQ(b->logoRect->fill.a, 1);
     EXPECT_EQ(b->gs->getContentPosition().y, 0);
     EXPECT_EQ(b->Gscroller, b->gs->contentPtr());
-    ASSERT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() +
-                                       "/playboard.png"));
+    ASSERT_TRUE(
+        runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/playboard.png"));
 }
 
 TEST_F(BoardTest, TheHeaderButtonsReachTheirOpeners) {
@@ -98,10 +100,11 @@ TEST_F(BoardTest, TheHeaderButtonsReachTheirOpeners) {
         plays().clear();
         size_t toggles = logged("openCloseNewGameGroup\tfalse");
         ASSERT_TRUE(runtime.tapName(c.tap));
-        if (*c.opens)
+        if (*c.opens) {
             EXPECT_EQ(opened, std::vector<std::string>{c.opens});
-        else
+        } else {
             EXPECT_EQ(logged("openCloseNewGameGroup\tfalse"), toggles + 1) << "opens the menu";
+        }
         EXPECT_EQ(playsOf("new/Play_Standard_Click.mp3"), c.clicks);
     }
     opened.clear();

@@ -85,8 +85,7 @@ TEST_F(OpenersTest, TheHallOfFameClosedByItsBackControlEndsAsItsSlideWould) {
 
     // Its back control: the Close directly, then again as the base screen removes it. The
     // reply waits, so the second slide's end finds the first request running.
-    auto held = testing_support::Reply::json(
-        {{"d", {{"IsSuccess", true}, {"Value", record()}}}});
+    auto held = testing_support::Reply::json({{"d", {{"IsSuccess", true}, {"Value", record()}}}});
     held.hold = true;
     service.on(kDashboardPath, held);
     auto close = hof->Close;

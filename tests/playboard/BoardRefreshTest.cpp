@@ -30,10 +30,10 @@ TEST_F(RefreshTest, TheLadder) {
     struct Case {
         const char* name;
         std::function<void(RefreshTest&)> before;
-        int buckets;       // rebuilt event buckets
-        bool tabBar;       // a new tab bar
-        bool board;        // the games list rebuilt
-        size_t requests;   // dashboard requests that follow
+        int buckets;      // rebuilt event buckets
+        bool tabBar;      // a new tab bar
+        bool board;       // the games list rebuilt
+        size_t requests;  // dashboard requests that follow
     };
     const Case cases[] = {
         {"alert showing", [](RefreshTest&) { G().IsAlertShowing = true; }, 0, false, false, 0},
@@ -45,8 +45,7 @@ TEST_F(RefreshTest, TheLadder) {
          0, true, true, 0},
         {"only doNotRefreshHOFScr", [](RefreshTest&) { G().doNotRefreshHOFScr = true; }, 1, true,
          false, 0},
-        {"doNotRefreshChat", [](RefreshTest&) { G().doNotRefreshChat = true; }, 1, false, false,
-         0},
+        {"doNotRefreshChat", [](RefreshTest&) { G().doNotRefreshChat = true; }, 1, false, false, 0},
         {"another tab",
          [](RefreshTest&) { G().currentTabBarTab = TabBarButtonIds::TabBarButtonChat; }, 0, false,
          false, 1},
@@ -76,8 +75,9 @@ TEST_F(RefreshTest, TheLadder) {
             EXPECT_GT(board()->indexOf(tabBarGroup().get()), board()->indexOf(open.get()));
             EXPECT_EQ(board()->children().back(), board()->myBalanceGroup);
         }
-        if (std::string(c.name) == "another tab")
+        if (std::string(c.name) == "another tab") {
             EXPECT_EQ(G().currentTabBarTab, TabBarButtonIds::TabBarButtonPlayBoard);
+        }
         G().IsAlertShowing = false;
         G().playBoardLoader = nullptr;
         playboard::resetDoNotRefreshFlags();
@@ -95,8 +95,10 @@ TEST_F(RefreshTest, ANewPlayerGetsTheNewUserViewAndTheTutorial) {
         G().newUserCreated = true;
         auto r = record();
         if (friendsPlay)
-            r["FriendsUsing"] = Json::parse(
-                R"([{"uid": "fb1", "Ids": "3003", "first_name": "Yael", "last_name": "Cohen"}])");
+            r["FriendsUsing"] = Json::parse(R"([
+                {"uid": "fb1", "Ids": "3003", "first_name": "Yael", "last_name": "Cohen"},
+                {"uid": "fb2", "first_name": "Omer", "Picture": "http://127.0.0.1:1/p/omer.jpg"},
+                {"uid": "fb3", "first_name": "Tamar"}])");
         size_t opens = logged("openCloseNewGameGroup\tfalse");
         refreshWith(r);
         EXPECT_FALSE(G().newUserCreated);
@@ -114,6 +116,13 @@ TEST_F(RefreshTest, ANewPlayerGetsTheNewUserViewAndTheTutorial) {
         EXPECT_NEAR(tutorials[0] - at, 300, 40);
         EXPECT_FALSE(G().CurUser.User().IsNewUser());
         EXPECT_EQ(chains, 0) << "the chain waits for the tutorial";
+        if (friendsPlay) {
+            // Every friend gets a row, with or without a picture address or a player id.
+            for (const char* name : {"Yael C.", "Omer", "Tamar"})
+                EXPECT_TRUE(runtime.findText(name)) << name;
+            EXPECT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() +
+                                               "/playboard-new-user.png"));
+        }
         ASSERT_TRUE(tutorialClose);
         tutorialClose();
         EXPECT_EQ(chains, 1);
@@ -268,13 +277,12 @@ TEST_F(RefreshTest, TheCampaignOnceAndTheUrgeUpdateScreenBeforeTheChain) {
     playboard::screens().showCampaign = [&] { ++campaigns; };
     std::vector<std::string> urged;
     std::function<void()> urgeClose;
-    G().showUrgeUpdateScreen = [&](const std::optional<std::string>& id,
-                                   const std::optional<std::string>& first,
-                                   const std::optional<std::string>& last,
-                                   std::function<void()> onClose) {
-        urged = {id.value_or(""), first.value_or(""), last.value_or("")};
-        urgeClose = std::move(onClose);
-    };
+    G().showUrgeUpdateScreen =
+        [&](const std::optional<std::string>& id, const std::optional<std::string>& first,
+            const std::optional<std::string>& last, std::function<void()> onClose) {
+            urged = {id.value_or(""), first.value_or(""), last.value_or("")};
+            urgeClose = std::move(onClose);
+        };
     auto r = record();
     r["Campaign"] = {{"Id", 5}, {"Type", 3}, {"Action", "2"}};
     G().Session.set("showCampaign", true);
@@ -285,8 +293,8 @@ TEST_F(RefreshTest, TheCampaignOnceAndTheUrgeUpdateScreenBeforeTheChain) {
     refreshWith(r);
     EXPECT_EQ(chains, 1) << "once per log-in";
 
-    G().UrgeUpdateGame =
-        rec::Record(Json::parse(R"({"userId": "2002", "Name": {"FName": "Noam", "LName": "Bar"}})"));
+    G().UrgeUpdateGame = rec::Record(
+        Json::parse(R"({"userId": "2002", "Name": {"FName": "Noam", "LName": "Bar"}})"));
     refreshWith(record());
     EXPECT_EQ(urged, (std::vector<std::string>{"2002", "Noam", "Bar"}));
     EXPECT_FALSE(G().UrgeUpdateGame);

@@ -54,7 +54,9 @@ TEST_F(SweepTest, TheSweepRemovesTheScreensNewestFirstAndRunsNoClose) {
         EXPECT_EQ(board()->ActiveGamesCon != nullptr, keepBoard);
         EXPECT_EQ(logged("removeLockStrip"), strips + (keepBoard ? 0 : 1));
         EXPECT_TRUE(G().backCB) << "the sweep leaves backCB";
-        if (!keepBoard) EXPECT_TRUE(G().needsShowContributions || !board()->newUserGroup);
+        if (!keepBoard) {
+            EXPECT_TRUE(G().needsShowContributions || !board()->newUserGroup);
+        }
         G().playBoardLoader = nullptr;
         show("StoryBoard.Game");
     }
@@ -78,7 +80,8 @@ TEST_F(SweepTest, TheSlotsGoWithTheirCleans) {
     s.AddQClean = [&] { cleans.push_back("AddQ"); };
     s.HOFClean = [&] { cleans.push_back("HOF"); };
     s.FreshMeatClean = [&] { cleans.push_back("FreshMeat"); };
-    auto addQ = opened("addQ"), hof = opened("hof"), fresh = opened("fresh"), liked = opened("liked");
+    auto addQ = opened("addQ"), hof = opened("hof"), fresh = opened("fresh"),
+         liked = opened("liked");
     playboard::state().AddQCon = addQ;
     playboard::state().HOFCon = hof;
     playboard::state().FreshMeatCon = fresh;

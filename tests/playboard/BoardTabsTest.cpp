@@ -36,14 +36,16 @@ class TabsTest : public BoardTest {
         return g;
     }
     void storeUnseen(int64_t count) {
-        Utils::saveTable(
-            Json{{"Nots", Json::array()}, {"Likes", Json::array()}, {"Cont", Json::array()},
-                 {"New", count}},
-            Utils::notificationsFile);
+        Utils::saveTable(Json{{"Nots", Json::array()},
+                              {"Likes", Json::array()},
+                              {"Cont", Json::array()},
+                              {"New", count}},
+                         Utils::notificationsFile);
     }
     // The badge's text on a tab, "" without one.
     std::string badgeOn(int tab) const {
-        auto badge = std::dynamic_pointer_cast<Group>(runtime.findByName("badge" + std::to_string(tab)));
+        auto badge =
+            std::dynamic_pointer_cast<Group>(runtime.findByName("badge" + std::to_string(tab)));
         if (!badge) return "";
         auto texts = textsOf(*badge);
         return texts.empty() ? "?" : texts.front()->text();
@@ -164,18 +166,19 @@ TEST_F(TabsTest, EachOtherTabOpensItsScreenUnderTheBarAndHeader) {
         const auto& layers = board()->children();
         EXPECT_EQ(layers.back(), board()->myBalanceGroup) << "the header on top";
         EXPECT_LT(board()->indexOf(screen.get()), board()->indexOf(tabBarGroup().get()));
-        if (!before.empty()) EXPECT_EQ(closed, std::vector<std::string>{before});
+        if (!before.empty()) {
+            EXPECT_EQ(closed, std::vector<std::string>{before});
+        }
         before = c.screen;
     }
 }
 
 TEST_F(TabsTest, ChatsKeepsTheOpenTabUntilTheConversationsHaveLoaded) {
-    arrive(
-        [] {
-            auto r = record();
-            r["ConversationsNum"] = 2;
-            return r;
-        }());
+    arrive([] {
+        auto r = record();
+        r["ConversationsNum"] = 2;
+        return r;
+    }());
     tapTab(2);
     auto shares = playboard::state().currentTabScreen.lock();
     tapTab(3);
