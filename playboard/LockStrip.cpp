@@ -1,5 +1,6 @@
 #include "playboard/LockStrip.h"
 
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -37,7 +38,7 @@ void nextFrame(LockStripGroup& strip) {
                                    StripW, StripH);
         // Above the strip's touch area, under its picture and text.
         strip.insert(2, strip.frame);
-        strip.frame->name = "lockFrame";
+        strip.frame->name = "lockFrame" + std::to_string(value);
     }
     strip.step = (strip.step + 1) % FrameCount;
 }
@@ -210,7 +211,11 @@ void ShowSeeYourMissionAnim(std::function<void()> done) {
     }
     auto root = std::static_pointer_cast<Group>(rt().topLevel().shared_from_this());
     auto b = board();
-    rt().guard("ShowSeeYourMissionAnim", [&] { play(b, root, std::move(done)); });
+    try {
+        play(b, root, std::move(done));
+    } catch (const std::exception& e) {
+        Utils::Print("ShowSeeYourMissionAnim:", e.what());
+    }
 }
 
 }  // namespace playboard
