@@ -34,6 +34,7 @@ const std::map<std::string, Build>& all() {
         {"playboard", buildPlayboard},
         {"round", buildRound},      {"challenge", buildChallenge},
         {"popup", buildPopUp},
+        {"games", buildGames},
     };
     return d;
 }

@@ -42,5 +42,6 @@ void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
 void buildRound(platform::Runtime& rt);      // app/DemosRound.cpp: the cover
 void buildChallenge(platform::Runtime& rt);  // app/DemosRound.cpp: a challenge at its sixth tick
 void buildPopUp(platform::Runtime& rt);  // app/DemosEvents.cpp: the element pop-up
+void buildGames(platform::Runtime& rt);  // app/DemosGames.cpp: a locked board, menu open
 
 }  // namespace demos
