@@ -37,14 +37,17 @@ void buildGames(Runtime& rt) {
         if (!hints[i % 4].is_null()) g["Hint"] = hints[i % 4];
         games.push_back(g);
     }
-    G().CurUser = UserDashboardData(rec::Json{
-        {"User",
-         {{"Ids", "1001"}, {"FirstName", "Dana"}, {"LastName", "Levi"}, {"TotalLevel", 7},
-          {"Coins", 1250}, {"Status", 2}}},
-        {"Games", games},
-        {"Nots", rec::Json::array()},
-        {"UserEvents", rec::Json::array()},
-        {"doNotUpdateData", true}});
+    G().CurUser = UserDashboardData(rec::Json{{"User",
+                                               {{"Ids", "1001"},
+                                                {"FirstName", "Dana"},
+                                                {"LastName", "Levi"},
+                                                {"TotalLevel", 7},
+                                                {"Coins", 1250},
+                                                {"Status", 2}}},
+                                              {"Games", games},
+                                              {"Nots", rec::Json::array()},
+                                              {"UserEvents", rec::Json::array()},
+                                              {"doNotUpdateData", true}});
     G().LatestContributions = rec::Record(rec::Json::array(
         {{{"ImageURL", ""}, {"Q", {{"Id", 1}}}}, {{"ImageURL", ""}, {"Q", {{"Id", 2}}}}}));
     playboard::install();

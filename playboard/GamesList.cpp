@@ -4,9 +4,9 @@
 #include "playboard/Dashboard.h"
 #include "playboard/EventHandler.h"
 #include "playboard/LockStrip.h"
-#include "playboard/SharesStrip.h"
 #include "playboard/NewGameMenu.h"
 #include "playboard/PlayBoard.h"
+#include "playboard/SharesStrip.h"
 #include "service/ServerCalls.h"
 #include "shell/Cache.h"
 #include "shell/Dialogs.h"
@@ -233,7 +233,8 @@ void buildRow(const ListStatePtr& ls, int position, const Utils::UserListRowPtr&
         [ls, weakRow, weakList, opponentId] { confirmDelete(ls, weakRow, weakList, opponentId); },
         nullptr, swipe);
 
-    std::string shown = game.OpponentName().value_or(Utils::GetShortName(name.FName(), name.LName()));
+    std::string shown =
+        game.OpponentName().value_or(Utils::GetShortName(name.FName(), name.LName()));
     auto nameText = Utils::getOneLineTextControl(shown, 65, TextFont, 16);
     row->insert(nameText);
     nameText->setTextColor(255, 255, 255);
@@ -290,23 +291,22 @@ bool HandleHint(const Hint& hint, const GroupPtr& row) {
             auto id = rec::WireId::from(hint.field("CategoryId"));
             if (!id || hint.CategoryId() == 0) return false;
             std::weak_ptr<Group> weak = row;
-            Utils::GetRemoteCatPic(
-                *id, 48, 36,
-                whileShown(Owner(row),
-                           [weak, centre](const Utils::CacheResult& r) {
-                               auto g = weak.lock();
-                               if (!g || !r.target) return;
-                               g->insert(r.target);
-                               r.target->x = centre - 7 - r.target->width() / 2;
-                               r.target->y = 13;
-                           }),
-                CategoryImgType::GameBlue);
+            Utils::GetRemoteCatPic(*id, 48, 36,
+                                   whileShown(Owner(row),
+                                              [weak, centre](const Utils::CacheResult& r) {
+                                                  auto g = weak.lock();
+                                                  if (!g || !r.target) return;
+                                                  g->insert(r.target);
+                                                  r.target->x = centre - 7 - r.target->width() / 2;
+                                                  r.target->y = 13;
+                                              }),
+                                   CategoryImgType::GameBlue);
             return true;
         }
         case HintType::HOF: {
             if (hint.IsHOF() != true) return false;
-            place(newImageRect(nullptr, "Images/Dashboard/Dashboard_crown.png", 35, 21),
-                  centre - 7, 15);
+            place(newImageRect(nullptr, "Images/Dashboard/Dashboard_crown.png", 35, 21), centre - 7,
+                  15);
             return true;
         }
         case HintType::Progress: {
@@ -321,7 +321,8 @@ bool HandleHint(const Hint& hint, const GroupPtr& row) {
                   15);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

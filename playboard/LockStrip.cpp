@@ -33,9 +33,9 @@ void nextFrame(LockStripGroup& strip) {
     strip.frame = nullptr;
     int value = LockStripFrames[strip.step];
     if (value > 0) {
-        strip.frame = newImageRect(nullptr, "Images/newAnimations/lockStrip/" +
-                                                std::to_string(value) + ".png",
-                                   StripW, StripH);
+        strip.frame = newImageRect(
+            nullptr, "Images/newAnimations/lockStrip/" + std::to_string(value) + ".png", StripW,
+            StripH);
         // Above the strip's touch area, under its picture and text.
         strip.insert(2, strip.frame);
         strip.frame->name = "lockFrame" + std::to_string(value);
@@ -74,12 +74,13 @@ void createLockStrip() {
     auto pic = newImageRect(strip.get(), "Images/strip-locked.png", 295, 36);
     pic->x = (StripW - 295) / 2, pic->y = StripH / 2 + 6 - 36.0 / 2;
     LockStripGroup* raw = strip.get();
-    strip->locAnimTimer = timer::performWithDelay(100, [raw] { nextFrame(*raw); }, 0, strip);
+    strip->locAnimTimer = timer::performWithDelay(
+        100, [raw] { nextFrame(*raw); }, 0, strip);
 
     auto level = G().CurUser.User().TotalLevel();
-    auto text = newText(strip.get(),
-                        "Brain level " + (level ? std::to_string(*level) : "") + " is locked", 0,
-                        0, GameFont, 20);
+    auto text =
+        newText(strip.get(), "Brain level " + (level ? std::to_string(*level) : "") + " is locked",
+                0, 0, GameFont, 20);
     text->setTextColor(0, 0, 0);
     text->x = (StripW - text->width()) / 2;
     text->y = StripH / 2 + 6 - text->height() / 2;

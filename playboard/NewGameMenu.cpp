@@ -70,7 +70,8 @@ void noOneFound() {
     };
     o.builder = [close](const Utils::AlertBoxPtr& box, double y, double cx) {
         double top = y;
-        for (const char* line : {"We kinda ran out of available", "players for you. Invite someone?"}) {
+        for (const char* line :
+             {"We kinda ran out of available", "players for you. Invite someone?"}) {
             auto t = newText(box.get(), line, 0, top, GameFont, 14);
             t->setTextColor(255, 255, 255);
             t->x = cx - t->width() / 2;
@@ -175,7 +176,9 @@ void createNewGameGroup(const BoardGroupPtr& board) {
          clicked(ShowAskForKeyCon)},
         {"Images/Dashboard/fresh-meat.png", "menuFreshMeat", true, clicked(ShowFreshMeatCon), {}},
         {"Images/Dashboard/RandomPlayers.png", "menuRandom", true, randomSearch, {}},
-        {"Images/Dashboard/HOFPlayers.png", "menuHOF", false,
+        {"Images/Dashboard/HOFPlayers.png",
+         "menuHOF",
+         false,
          [] {
              Sounds::onClick();
              if (G().ShowHOF) G().ShowHOF();
@@ -233,7 +236,8 @@ void openCloseNewGameGroup(bool close) {
     tran::to(m, fade);
     if (list) {
         if (!close)
-            if (auto con = std::dynamic_pointer_cast<ActiveGamesContainer>(list); con && con->scroller)
+            if (auto con = std::dynamic_pointer_cast<ActiveGamesContainer>(list);
+                con && con->scroller)
                 con->scroller->scrollToTop(100);
         tran::Params move;
         move.time = 300;
@@ -276,7 +280,8 @@ void ShowFindFriendsCon() {
     if (G().loginType == Account::Pictowits) {
         G().AfterFBConnectShowFindFriend = true;
         if (G().showFBConnectScreen)
-            G().showFBConnectScreen("Connect to Facebook to find them easily and steal their brain cells.");
+            G().showFBConnectScreen(
+                "Connect to Facebook to find them easily and steal their brain cells.");
         return;
     }
     auto b = board();
@@ -300,7 +305,8 @@ void ShowAskForKeyCon() {
     openCloseNewGameGroup(true);
     if (G().loginType == Account::Pictowits) {
         if (G().showFBConnectScreen)
-            G().showFBConnectScreen("Connect to Facebook to find them easily and ask them for a key.");
+            G().showFBConnectScreen(
+                "Connect to Facebook to find them easily and ask them for a key.");
         return;
     }
     auto b = board();

@@ -1,8 +1,8 @@
 // The row action button: pictures, dimming and arming by type, the start and resume steps,
 // nudging, asking for a key and answering a key request.
 #include "platform/testing/RecordingSocialSdk.h"
-#include "shell/NotificationStore.h"
 #include "shell/Loader.h"
+#include "shell/NotificationStore.h"
 #include "tests/playboard/GamesFixture.h"
 
 using namespace platform;
@@ -51,7 +51,8 @@ TEST_F(ButtonTest, TheTypeTable) {
         {"Play, locked", PlayButtonType::Play, 2, false, false, "Images/PlayB.png", 59, 0.5, false},
         {"Play, locked, a friend who plays", PlayButtonType::Play, 2, true, false,
          "Images/Dashboard/key-btn.png", 60, 1, true},
-        {"Nudge, locked", PlayButtonType::Nudge, 2, false, false, "Images/Nudge.png", 59, 0.5, false},
+        {"Nudge, locked", PlayButtonType::Nudge, 2, false, false, "Images/Nudge.png", 59, 0.5,
+         false},
         {"Wait, locked", PlayButtonType::Wait, 2, false, false, "Images/WaitB.png", 59, 1, false},
         {"Ask", PlayButtonType::Ask, 2, false, false, "Images/Dashboard/key-btn.png", 60, 1, true},
         {"Ask, asked before", PlayButtonType::Ask, 2, false, true, "Images/Dashboard/key-btn.png",
@@ -79,8 +80,8 @@ TEST_F(ButtonTest, TheTypeTable) {
         EXPECT_EQ(b->armed, c.armed);
         EXPECT_EQ(bool(b->tap), c.armed);
         EXPECT_EQ(b->picture->height(), c.picture == std::string("Images/HOF/Wait.png") ? 36
-                                        : c.w == 93                                      ? 35
-                                                                                         : 52);
+                                        : c.w == 93                                     ? 35
+                                                                                        : 52);
     }
 }
 
@@ -147,22 +148,49 @@ TEST_F(StartTest, ANewRoundOpensTheCategoryChoice) {
     const Case cases[] = {
         {"a friend without a match",
          {{"uid", "5005"}, {"first_name", "Fa"}, {"last_name", "Fb"}, {"Coins", 70}},
-         {{"uid", "5005"}, {"scoreMe", 0}, {"score", 0}, {"coins", 70.0},
+         {{"uid", "5005"},
+          {"scoreMe", 0},
+          {"score", 0},
+          {"coins", 70.0},
           {"Name", {{"FName", "Fa"}, {"LName", "Fb"}}}}},
         {"State 3, seen from the first side",
-         {{"UserIds", "1001"}, {"UserId2s", "2002"}, {"Turn", 1}, {"State", 3}, {"Score", 4},
-          {"Score2", 1}, {"OpponentCoins", 9}, {"OpponentPicture", "p.png"}},
-         {{"uid", "2002"}, {"scoreMe", 4}, {"score", 1}, {"Name", {{"FName", ""}, {"LName", ""}}},
-          {"coins", 9.0}, {"FriendPic", "p.png"}}},
+         {{"UserIds", "1001"},
+          {"UserId2s", "2002"},
+          {"Turn", 1},
+          {"State", 3},
+          {"Score", 4},
+          {"Score2", 1},
+          {"OpponentCoins", 9},
+          {"OpponentPicture", "p.png"}},
+         {{"uid", "2002"},
+          {"scoreMe", 4},
+          {"score", 1},
+          {"Name", {{"FName", ""}, {"LName", ""}}},
+          {"coins", 9.0},
+          {"FriendPic", "p.png"}}},
         {"no round running",
-         {{"UserIds", "2002"}, {"UserId2s", "1001"}, {"Turn", 2}, {"State", 1},
-          {"CurrentGameId", 0}, {"CatId", 1}},
-         {{"uid", "2002"}, {"scoreMe", 0}, {"score", 0}, {"Name", {{"FName", ""}, {"LName", ""}}},
+         {{"UserIds", "2002"},
+          {"UserId2s", "1001"},
+          {"Turn", 2},
+          {"State", 1},
+          {"CurrentGameId", 0},
+          {"CatId", 1}},
+         {{"uid", "2002"},
+          {"scoreMe", 0},
+          {"score", 0},
+          {"Name", {{"FName", ""}, {"LName", ""}}},
           {"coins", 0.0}}},
         {"a category the player no longer has",
-         {{"UserIds", "2002"}, {"UserId2s", "1001"}, {"Turn", 2}, {"State", 1},
-          {"CurrentGameId", 7}, {"CatId", 99}},
-         {{"uid", "2002"}, {"scoreMe", 0}, {"score", 0}, {"Name", {{"FName", ""}, {"LName", ""}}},
+         {{"UserIds", "2002"},
+          {"UserId2s", "1001"},
+          {"Turn", 2},
+          {"State", 1},
+          {"CurrentGameId", 7},
+          {"CatId", 99}},
+         {{"uid", "2002"},
+          {"scoreMe", 0},
+          {"score", 0},
+          {"Name", {{"FName", ""}, {"LName", ""}}},
           {"coins", 0.0}}},
     };
     for (const Case& c : cases) {
@@ -187,15 +215,23 @@ TEST_F(StartTest, AResumeBuildsCurGameAndGoesToItsScene) {
         int lastLevel = 0;
     };
     const Case cases[] = {
-        {"State 2 with a last round", {{"State", 2}, {"CatId", 2}, {"LastGameId", 40},
-                                       {"LastGameCatId", 3}},
-         "StoryBoard.Stats2", 2, 3, 5},
+        {"State 2 with a last round",
+         {{"State", 2}, {"CatId", 2}, {"LastGameId", 40}, {"LastGameCatId", 3}},
+         "StoryBoard.Stats2",
+         2,
+         3,
+         5},
         {"State 2 without a last round", {{"State", 2}, {"CatId", 2}}, "StoryBoard.Game", 2, {}},
         {"the same category twice: its Level 0",
          {{"State", 2}, {"CatId", 1}, {"LastGameId", 40}, {"LastGameCatId", 1}},
-         "StoryBoard.Stats2", 1, 1},
+         "StoryBoard.Stats2",
+         1,
+         1},
         {"a last category the player lacks: the first, Level 0",
-         {{"State", 1}, {"CatId", 2}, {"LastGameCatId", 77}}, "StoryBoard.Game", 2, 1},
+         {{"State", 1}, {"CatId", 2}, {"LastGameCatId", 77}},
+         "StoryBoard.Game",
+         2,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +256,9 @@ TEST_F(StartTest, AResumeBuildsCurGameAndGoesToItsScene) {
                 << "the Level 0 stays in the player's own categories";
             if (c.cat == c.lastCat) EXPECT_EQ(cur["Cat"]["Level"], 0);
         }
-        EXPECT_EQ(cur["With"], (Json{{"uid", "2002"}, {"scoreMe", 2}, {"score", 1},
+        EXPECT_EQ(cur["With"], (Json{{"uid", "2002"},
+                                     {"scoreMe", 2},
+                                     {"score", 1},
                                      {"Name", {{"FName", "Opp2002"}, {"LName", "X"}}}}));
         EXPECT_EQ(G().LastGame.present(), std::string(c.scene) != "StoryBoard.Stats2");
     }

@@ -1,7 +1,7 @@
 // The games list: the player's side of each game, the fold, the swipe, the deletion, the hints.
-#include "shell/Loader.h"
 #include "platform/widget/Button.h"
 #include "playboard/NewGameMenu.h"
+#include "shell/Loader.h"
 #include "tests/playboard/GamesFixture.h"
 
 using namespace platform;
@@ -53,7 +53,8 @@ TEST_F(GamesTest, EachRowSeesItsGameFromThePlayersSide) {
         EXPECT_EQ(scoreAt(*r, 217), "3") << "the player's score under Me";
         EXPECT_EQ(scoreAt(*r, 85), "5") << "the opponent's under the name";
         EXPECT_EQ(texts(*r)[0], "Opp20...") << "cut to its width";
-        EXPECT_EQ((*G().CurUser.field("Games"))[i]["canHide"], cases[i].type != PlayButtonType::Play);
+        EXPECT_EQ((*G().CurUser.field("Games"))[i]["canHide"],
+                  cases[i].type != PlayButtonType::Play);
     }
     // A second build writes nothing else into the stored games.
     G().NotificationCB();
@@ -135,7 +136,8 @@ class DeleteTest : public GamesTest {
   protected:
     void SetUp() override {
         GamesTest::SetUp();
-        arriveWith(Json::array({game("2002", true, 1), game("2003", false, 2), game("2004", true, 1)}));
+        arriveWith(
+            Json::array({game("2002", true, 1), game("2003", false, 2), game("2004", true, 1)}));
     }
     // Swipes the row aside and taps its delete button, then the answer.
     void deleteRow(int position, const std::string& answer) {
@@ -242,8 +244,10 @@ TEST_F(GamesTest, HintsDrawWhatTheyAskFor) {
 
 TEST_F(GamesTest, AScreenshotOfADozenGames) {
     Json games = Json::array();
-    Json hints[] = {{{"Type", 2}, {"IsHOF", true}}, {{"Type", 4}, {"Won", true}},
-                    {{"Type", 3}, {"Total", 5}, {"Progress", 2}}, nullptr};
+    Json hints[] = {{{"Type", 2}, {"IsHOF", true}},
+                    {{"Type", 4}, {"Won", true}},
+                    {{"Type", 3}, {"Total", 5}, {"Progress", 2}},
+                    nullptr};
     for (int i = 0; i < 12; ++i) {
         Json g = game(std::to_string(4000 + i), i % 2 == 0, 1 + i % 3, i % 4, (i + 1) % 3);
         g["IsNudge"] = i % 5 == 0;

@@ -70,8 +70,8 @@ TEST_F(MenuTest, TheEntriesOfAnOpenAndOfALockedPlayer) {
         std::vector<std::string> opened;
         double dimmed;
     };
-    for (const Case& c : {Case{1, {"FindFBFriend", "FreshMeat", "HOF"}, 1},
-                          Case{2, {"AskForKey", "HOF"}, 0.5}}) {
+    for (const Case& c :
+         {Case{1, {"FindFBFriend", "FreshMeat", "HOF"}, 1}, Case{2, {"AskForKey", "HOF"}, 0.5}}) {
         SCOPED_TRACE(c.status);
         opened.clear();
         arriveWith(Json::array({game("2002", true, 1)}), c.status);
@@ -98,8 +98,9 @@ TEST_F(MenuTest, TheEntriesOfAnOpenAndOfALockedPlayer) {
 TEST_F(MenuTest, TheRandomSearchFoundNoneOrFailed) {
     arriveWith(Json::array({game("2002", true, 1)}));
     service.on(kCategories, testing_support::Reply::json(okD({{"Value", Json::array()}})));
-    service.queue(kSearch, testing_support::Reply::json(okD(
-                               {{"Ids", "3003"}, {"FirstName", "Ra"}, {"LastName", "Nd"}, {"Coins", 40}})));
+    service.queue(kSearch,
+                  testing_support::Reply::json(okD(
+                      {{"Ids", "3003"}, {"FirstName", "Ra"}, {"LastName", "Nd"}, {"Coins", 40}})));
     service.queue(kSearch, testing_support::Reply::json(okD(nullptr)));
     service.queue(kSearch, testing_support::Reply::text("", 500));
 

@@ -166,7 +166,7 @@ TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
     };
     UserEvent event(Json{{"Id", 5}, {"Code", "LOCK"}});
     playboard::eventSlots().showLockAnimation(event, nullptr,
-                                               [&] { done = runtime.rt().now() - start; });
+                                              [&] { done = runtime.rt().now() - start; });
     runtime.advance(300);
     ASSERT_TRUE(runtime.tap(buttonOf(1)));
     EXPECT_EQ(playsOf("new/Open_Locker.mp3"), 1u);
@@ -191,12 +191,12 @@ TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
 
 TEST_F(LockTest, ATipAskedForDuringTheSplashPlaysOnceTheSplashIsGone) {
     std::vector<bool> plays;
-    playboard::screens().showSeeYourMissionAnim = [&](const GroupPtr& screen, const GroupPtr& parent,
-                                                      std::function<void()> onDone) {
-        EXPECT_EQ(screen, board());
-        EXPECT_EQ(parent.get(), &runtime.rt().topLevel());
-        plays.push_back(bool(onDone));
-    };
+    playboard::screens().showSeeYourMissionAnim =
+        [&](const GroupPtr& screen, const GroupPtr& parent, std::function<void()> onDone) {
+            EXPECT_EQ(screen, board());
+            EXPECT_EQ(parent.get(), &runtime.rt().topLevel());
+            plays.push_back(bool(onDone));
+        };
     G().splashScreen = std::make_shared<login::SplashGroup>();
     int done = 0;
     playboard::ShowSeeYourMissionAnim([&] { ++done; });
@@ -222,8 +222,8 @@ TEST_F(LockTest, ATipAskedForDuringTheSplashPlaysOnceTheSplashIsGone) {
 TEST_F(LockTest, AScreenshotOfALockedPlayersBoard) {
     playboard::createLockStrip();
     runtime.advance(300);
-    ASSERT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() +
-                                       "/games-locked.png"));
+    ASSERT_TRUE(
+        runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/games-locked.png"));
 }
 
 }  // namespace
