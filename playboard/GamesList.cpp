@@ -131,50 +131,43 @@ void deleteGame(const std::weak_ptr<Utils::UserListRow>& weakRow,
 void confirmDelete(const ListStatePtr& ls, const std::weak_ptr<Utils::UserListRow>& row,
                    const std::weak_ptr<Utils::UserList>& list, const std::string& opponentId) {
     Sounds::onClick();
-    Utils::AlertOptions o;
-    o.colour = Color::rgba(0, 0, 0);
-    o.stayOpen = true;
-    o.sizeExtra = {40, 20};
-    auto alert = std::make_shared<std::weak_ptr<Utils::AlertGroup>>();
-    auto close = [alert] {
-        if (auto a = alert->lock()) a->close();
-    };
-    auto closeAction = [close] {
-        Sounds::onClick();
-        close();
-    };
-    o.builder = [=](const Utils::AlertBoxPtr& box, double y, double cx) {
-        for (auto [line, dy] : {std::pair<const char*, double>{"Do you really wanna", 0},
-                                {"delete this game?", 40}}) {
-            auto t = newText(box.get(), line, 0, y + dy, GameFont, 18);
-            t->setTextColor(255, 255, 255);
-            t->x = cx - t->width() / 2;
-        }
-        auto yes = newImageRect(box.get(), "Images/Chat/delete-Yes.png", 91, 29);
-        yes->name = "deleteYes";
-        yes->x = cx - 5 - 91, yes->y = y + 80;
-        yes->tap = [=](TapEvent&) {
-            Sounds::onClick();
-            deleteGame(row, list, opponentId);
-            close();
-            ls->showingDel.reset();
-            ls->showingBtn.reset();
-            return true;
+    auto shown = openBlackAlert({40, 20}, [=](std::function<void()> close) -> Utils::AlertBuilder {
+        return [=](const Utils::AlertBoxPtr& box, double y, double cx) {
+            for (auto [line, dy] : {std::pair<const char*, double>{"Do you really wanna", 0},
+                                    {"delete this game?", 40}}) {
+                auto t = newText(box.get(), line, 0, y + dy, GameFont, 18);
+                t->setTextColor(255, 255, 255);
+                t->x = cx - t->width() / 2;
+            }
+            auto yes = newImageRect(box.get(), "Images/Chat/delete-Yes.png", 91, 29);
+            yes->name = "deleteYes";
+            yes->x = cx - 5 - 91, yes->y = y + 80;
+            yes->tap = [=](TapEvent&) {
+                Sounds::onClick();
+                deleteGame(row, list, opponentId);
+                close();
+                ls->showingDel.reset();
+                ls->showingBtn.reset();
+                return true;
+            };
+            auto no = newImageRect(box.get(), "Images/Chat/delete-No.png", 93, 29);
+            no->name = "deleteNo";
+            no->x = cx + 5, no->y = y + 80;
+            no->tap = [close](TapEvent&) {
+                Sounds::onClick();
+                close();
+                return true;
+            };
+            auto cans = newImageRect(box.get(), "Images/Chat/delete-pop-up-cans.png", 235, 41);
+            cans->x = cx - 235.0 / 2, cans->y = y + 120;
         };
-        auto no = newImageRect(box.get(), "Images/Chat/delete-No.png", 93, 29);
-        no->name = "deleteNo";
-        no->x = cx + 5, no->y = y + 80;
-        no->tap = [closeAction](TapEvent&) {
-            closeAction();
-            return true;
-        };
-        auto cans = newImageRect(box.get(), "Images/Chat/delete-pop-up-cans.png", 235, 41);
-        cans->x = cx - 235.0 / 2, cans->y = y + 120;
-    };
-    auto shown = Utils::Alert(std::move(o));
+    });
     shown->name = "deleteGameAlert";
-    *alert = shown;
-    shown->installHook(G().closeCB, closeAction);
+    std::weak_ptr<Utils::AlertGroup> weak = shown;
+    shown->installHook(G().closeCB, [weak] {
+        Sounds::onClick();
+        if (auto a = weak.lock()) a->close();
+    });
 }
 
 void addScore(Group* row, int64_t score, double centreX) {
