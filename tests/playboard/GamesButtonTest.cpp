@@ -1,4 +1,5 @@
 // The row action button: pictures, dimming and arming by type, the start and resume steps,
+#include <algorithm>
 // nudging, asking for a key and answering a key request.
 #include "platform/testing/RecordingSocialSdk.h"
 #include "shell/Loader.h"
@@ -392,6 +393,42 @@ TEST_F(ButtonTest, HelpRemovesTheRequestOfItsFriendAndBecomesPlay) {
         EXPECT_EQ(play->type, PlayButtonType::Play);
         play->removeSelf();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonWithoutRoundScenes, AResumeBuildsCurGameAndStaysOnTheBoard) {
+    resetGlobals();
+    playboard::resetModule();
+    std::vector<std::string> console;
+    Utils::setConsoleSink([&](const std::string& l) { console.push_back(l); });
+    {
+        testing_support::TestRuntime t;
+        G().DEBUG_MODE = DebugMode::Full;
+        initLayoutGlobals();
+        playboard::install();
+        G().CurUser = UserDashboardData(Json::parse(R"({"User": {"Ids": "1001", "Status": 1,
+            "Cats": [{"Id": 1, "Level": 2}]}, "Nots": [], "doNotUpdateData": true})"));
+        t.rt().scenes().gotoScene(playboard::PlayBoardScene);
+        t.advance(100);
+        Json match = {{"UserIds", "2002"}, {"UserId2s", "1001"}, {"Turn", 2}, {"State", 1},
+                      {"CurrentGameId", 5}, {"CatId", 1}};
+        auto b = playboard::GetNewButton(playboard::PlayButtonType::Play,
+                                         playboard::playButtonData(rec::Record(match)));
+        t.rt().topLevel().insert(b);
+        t.tap(b);
+        t.advance(600);
+        EXPECT_EQ(t.rt().scenes().currentName(), playboard::PlayBoardScene);
+        EXPECT_EQ((*G().CurGame.node())["Cat"]["Id"], 1);
+        EXPECT_EQ(std::count(console.begin(), console.end(),
+                             "PlayButton: StoryBoard.Game is not there yet; staying on the board"),
+                  1);
+    }
+    Utils::setConsoleSink(nullptr);
+    playboard::resetModule();
+    resetGlobals();
 }
 
 }  // namespace
