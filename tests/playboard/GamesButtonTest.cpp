@@ -255,7 +255,9 @@ TEST_F(StartTest, AResumeBuildsCurGameAndGoesToItsScene) {
             const Json& cats = *G().CurUser.User().field("Cats");
             EXPECT_EQ(cats[*c.lastCat - 1]["Level"], c.lastLevel)
                 << "the Level 0 stays in the player's own categories";
-            if (c.cat == c.lastCat) EXPECT_EQ(cur["Cat"]["Level"], 0);
+            if (c.cat == c.lastCat) {
+                EXPECT_EQ(cur["Cat"]["Level"], 0);
+            }
         }
         EXPECT_EQ(cur["With"], (Json{{"uid", "2002"},
                                      {"scoreMe", 2},
@@ -413,8 +415,8 @@ TEST(ButtonWithoutRoundScenes, AResumeBuildsCurGameAndStaysOnTheBoard) {
             "Cats": [{"Id": 1, "Level": 2}]}, "Nots": [], "doNotUpdateData": true})"));
         t.rt().scenes().gotoScene(playboard::PlayBoardScene);
         t.advance(100);
-        Json match = {{"UserIds", "2002"}, {"UserId2s", "1001"}, {"Turn", 2}, {"State", 1},
-                      {"CurrentGameId", 5}, {"CatId", 1}};
+        Json match = {{"UserIds", "2002"}, {"UserId2s", "1001"}, {"Turn", 2},
+                      {"State", 1},        {"CurrentGameId", 5}, {"CatId", 1}};
         auto b = playboard::GetNewButton(playboard::PlayButtonType::Play,
                                          playboard::playButtonData(rec::Record(match)));
         t.rt().topLevel().insert(b);

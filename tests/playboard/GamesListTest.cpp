@@ -76,9 +76,13 @@ TEST_F(GamesTest, TwentyRowsThenTheFoldButAGameAtMyMoveKeepsItsRow) {
         EXPECT_TRUE(l->showMoreB) << "the rest behind more";
         EXPECT_EQ(bool(row(23)), withMine);
         EXPECT_FALSE(row(21));
-        if (withMine) EXPECT_EQ(buttonOf(23)->type, PlayButtonType::Play);
+        if (withMine) {
+            EXPECT_EQ(buttonOf(23)->type, PlayButtonType::Play);
+        }
         // No Play among the first twenty: the menu opened when the twentieth picture stood.
-        if (!withMine) EXPECT_TRUE(playboard::newGameMenuIsOpen());
+        if (!withMine) {
+            EXPECT_TRUE(playboard::newGameMenuIsOpen());
+        }
         show("StoryBoard.login");
     }
 }
