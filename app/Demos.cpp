@@ -40,6 +40,7 @@ const std::map<std::string, Build>& all() {
         {"loginsplash", buildLoginSplash}, {"loginstart", buildLoginStart}, {"connect", buildConnect},
         {"nots", buildNots}, {"nots-empty", buildNotsEmpty}, {"tutorial", buildTutorial},
         {"playboard", buildPlayboard},
+        {"categories", buildCategories}, {"stats1", buildStats1}, {"scorecard", buildScoreCard},
     };
     return d;
 }

@@ -53,5 +53,6 @@ void buildPhotoSource(platform::Runtime& rt);
 void buildLoginSplash(platform::Runtime& rt), buildLoginStart(platform::Runtime& rt), buildConnect(platform::Runtime& rt);  // app/DemosLogin.cpp
 void buildNots(platform::Runtime& rt), buildNotsEmpty(platform::Runtime& rt), buildTutorial(platform::Runtime& rt);  // app/DemosNots.cpp
 void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
+void buildCategories(platform::Runtime& rt), buildStats1(platform::Runtime& rt), buildScoreCard(platform::Runtime& rt);  // app/DemosCats.cpp
 
 }  // namespace demos

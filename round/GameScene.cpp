@@ -9,6 +9,7 @@
 #include "platform/draw/Picture.h"
 #include "platform/net/Http.h"
 #include "platform/store/Paths.h"
+#include "round/Stats1.h"
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
@@ -86,6 +87,7 @@ void install() {
         shownScene() = s;
         return s;
     });
+    installStats1();
 }
 
 void GameScene::create() {

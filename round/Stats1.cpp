@@ -1,0 +1,459 @@
+#include "round/Stats1.h"
+
+#include "platform/core/Lifetime.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Timer.h"
+#include "platform/core/Transition.h"
+#include "platform/device/NativeUI.h"
+#include "round/GameScene.h"
+#include "service/ServerCalls_v2.h"
+#include "service/ServiceURL.h"
+#include "shell/Cache.h"
+#include "shell/Globals.h"
+#include "shell/ImageView.h"
+#include "shell/Sounds.h"
+#include "shell/Utils.h"
+
+using namespace platform;
+
+namespace gameround {
+
+namespace {
+
+std::weak_ptr<Stats1Scene>& shownScene() {
+    static std::weak_ptr<Stats1Scene> s;
+    return s;
+}
+
+constexpr double stripLeft = 21, stripWidth = 278, rowHeight = 65;
+constexpr double listTop = 55, listHeight = 250, listBGTop = 64, listBGWidth = 278;
+const Color gold = Color::rgba(254, 205, 16, 255);
+
+void swallow(DisplayObject& o) {
+    o.touch = [](TouchEvent&) { return true; };
+    o.tap = [](TapEvent&) { return true; };
+}
+
+double tall(double by) {
+    return G().isIphone5 ? by : 0;
+}
+
+void setOrgY(const ObjPtr& o) {
+    if (o) o->data["orgY"] = o->y;
+}
+
+double orgY(const ObjPtr& o) {
+    auto it = o->data.find("orgY");
+    if (it == o->data.end()) return o->y;
+    return std::any_cast<double>(it->second);
+}
+
+void goToBoard() {
+    rt().scenes().gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
+}
+
+}  // namespace
+
+Stats1State& stats1State() {
+    static Stats1State s;
+    return s;
+}
+
+std::shared_ptr<Stats1Scene> currentStats1() {
+    auto s = shownScene().lock();
+    if (!s || !s->visit || s->visit->isRemoved()) return nullptr;
+    return s;
+}
+
+std::string rightCaption(const service::Question& q) {
+    switch (q.Correct().value_or(0)) {
+        case 1: return q.Answer1().value_or("");
+        case 2: return q.Answer2().value_or("");
+        case 3: return q.Answer3().value_or("");
+        case 4: return q.AllORNone() == 2 ? "None" : "All";
+        default: return "";
+    }
+}
+
+void installStats1() {
+    rt().scenes().registerScene(Stats1SceneName, [] {
+        auto s = std::make_shared<Stats1Scene>();
+        shownScene() = s;
+        return s;
+    });
+}
+
+void Stats1Scene::create() {
+    build();
+}
+
+void Stats1Scene::build() {
+    GlobalState& g = G();
+    visit = newGroup(view.get());
+    visit->isVisible = false;
+    visit->name = "visit";
+    auto bg = newRect(view.get(), g.LeftCut, g.topCut, 360, 570);
+    bg->setFillColor(255);
+    bg->name = "stats1BG";
+
+    Stats1State& st = stats1State();
+    st.round = curGame().GameData();
+    if (!st.round.CorrectCount()) st.round.setCorrectCount(0);
+    sendAnswers();
+
+    buildContent();
+    buildHeader();
+    present();
+}
+
+void Stats1Scene::sendAnswers() {
+    GameData rd = stats1State().round;
+    Game game = rd.Game();
+    PlayerSide side(game);
+    auto mine = [&](const std::string& rest) -> std::optional<Json> {
+        const Json* v = game.field(side.field(rest));
+        return v ? std::optional<Json>(*v) : std::nullopt;
+    };
+    auto id = game.Id();
+    if (!id) {
+        Utils::Print("Stats1: a round without an id, nothing to send");
+        return;
+    }
+    UserGame match = rd.UserGame();
+    // The alert has no owner: it shows whatever the screen by then.
+    ServerCalls_v2::UpdateActiveGame(
+        *id, match.UserIds().value_or(""), match.UserId2s().value_or(""), mine("Answer1"),
+        mine("Answer2"), mine("Answer3"), mine("TotalCoins"), mine("Answer1Coins"),
+        mine("Answer2Coins"), mine("Answer3Coins"), [](service::Value) {},
+        [](const service::ServiceError*) {
+            native().showAlert(saveFailedTitle, saveFailedText, {"OK"}, [](int) {});
+        });
+}
+
+void Stats1Scene::buildHeader() {
+    GlobalState& g = G();
+    auto header = newGroup(view.get());
+    header->name = "stats1Header";
+    header->x = g.LeftCut, header->y = g.topCut;
+    auto black = newRect(header.get(), 0, 0, 360, navigationBarHeight / 2);
+    black->setFillColor(0);
+    swallow(*black);
+    auto grey = newRect(header.get(), 0, navigationBarHeight / 2, 360, navigationBarHeight / 2);
+    grey->setFillColor(67, 67, 67);
+    swallow(*grey);
+
+    // Transparent, and so not touchable, until the presentation ends.
+    backB = newGroup(header.get());
+    backB->name = "backB";
+    backB->y = 3;
+    backB->alpha = 0;
+    auto arrow = newImageRect(backB.get(), "Images/BackB.png", 33, 23);
+    arrow->x = 5, arrow->y = 5;
+    auto hit = newRect(backB.get(), 0, 0, 43, 33);
+    hit->isVisible = false;
+    hit->isHitTestable = true;
+    hit->name = "backBRect";
+    backBRect = hit;
+
+    auto logo = newImageRect(header.get(), "Images/Logo.png", 118, 24);
+    logo->x = 48, logo->y = 8;
+    auto logoHit = newRect(header.get(), 43, 3, 128, 34);
+    logoHit->isVisible = false;
+    logoHit->isHitTestable = true;
+    logoHit->name = "logoRect";
+    logoRect = logoHit;
+    for (DisplayObject* o : {static_cast<DisplayObject*>(backB.get()), static_cast<DisplayObject*>(logoHit.get())})
+        o->tap = [](TapEvent&) {
+            Sounds::onClick();
+            if (auto cb = G().backCB) cb();
+            return true;
+        };
+
+    balanceGroup = UIUtils::getMyBalanceGroup();
+    if (balanceGroup) view->insert(balanceGroup);
+}
+
+void Stats1Scene::buildContent() {
+    GlobalState& g = G();
+    const double W = rt().contentWidth();
+    widget::ScrollViewOptions so;
+    so.left = g.LeftCut, so.top = g.topCut + 50;
+    so.width = W, so.height = 470;
+    so.hideBackground = true;
+    so.horizontalScrollDisabled = so.verticalScrollDisabled = true;
+    scrollArea = widget::newScrollView(view.get(), so);
+    scrollArea->name = "stats1Scroll";
+    Group* content = scrollArea.get();
+
+    GameData rd = stats1State().round;
+    Game game = rd.Game();
+    if (auto cat = rec::asInt(game.field("CategoryId"))) {
+        auto title = ImageView::newWithPath(
+            service::staticURL("/cats/stat1/" + std::to_string(*cat) + ".png"),
+            ImageView::Type::Dynamic, std::nullopt, std::nullopt, true);
+        scrollArea->insert(title->view);
+        title->view->name = "titlePic";
+        title->view->x = 15, title->view->y = 2;
+        title->view->xScale = title->view->yScale = 0.5;
+        title->ShowImg();
+    }
+    int64_t correct = rd.CorrectCount().value_or(0);
+    titleT = newText(content,
+                     "You revealed " + std::to_string(correct) + " challenge" +
+                         (correct == 1 ? "" : "s") + ":",
+                     75, 22, TextFontBold, 18);
+    titleT->name = "stats1Title";
+    titleT->setTextColor(0, 0, 0);
+
+    const double bgH = g.isIphone5 ? 287 : 227;
+    const double bgX = (W - listBGWidth) / 2;
+    dropDownlistBG = newImageRect(content, "Images/Stats1/listBG.png", listBGWidth, bgH);
+    dropDownlistBG->name = "dropDownlistBG";
+    dropDownlistBG->x = bgX, dropDownlistBG->y = listBGTop;
+    auto fixedBG = newImageRect(content, "Images/Stats1/listBG.png", listBGWidth, bgH);
+    fixedBG->x = bgX, fixedBG->y = listBGTop;
+    sumBG = newImageRect(content, "Images/Stats1/LSum.png", 51, 20);
+    sumBG->name = "sumBG";
+    sumBG->x = bgX, sumBG->y = listBGTop + bgH - 25 - 10;
+
+    PlayerSide side(game);
+    rows.clear();
+    int64_t sum = 0;
+    Json items = Json::array();
+    for (int n = 1; n <= 3; ++n) {
+        ResultRow r;
+        r.Q = rd.question(n);
+        r.A = side.answer(n);
+        r.Acoins = side.cells(n).value_or(0);
+        sum += r.Acoins;
+        rows.push_back(r);
+        items.push_back({{"rowHeight", r.rowHeight}});
+    }
+    sumT = newText(content, std::to_string(sum), sumBG->x + 25.5, sumBG->y + 10, TextFontBold, 14);
+    sumT->name = "sumT";
+    sumT->anchorX = sumT->anchorY = 0.5;
+    sumT->setTextColor(0, 0, 0);
+    sumT->isVisible = false;
+
+    panes.clear();
+    Utils::UserListOptions lo;
+    lo.items = rec::Record(std::move(items));
+    // Follows its rows rather than clipping at 250: a tall pane would push the last row out of
+    // sight; the scrolling area scrolls instead.
+    lo.height = 0;
+    lo.bgType = UserListBGType::None;
+    lo.allAtOnce = true;
+    lo.rowBuilder = [this](int position, const Utils::UserListRowPtr& row, const rec::Record&,
+                           double, int, const Utils::UserListPtr& l) {
+        list = l;
+        buildRow(position, row);
+    };
+    list = Utils::CreateUserList(std::move(lo));
+    list->name = "challengesList";
+    list->setVerticalScrollDisabled(true);
+    scrollArea->insert(list);
+    list->x = 0, list->y = listTop + tall(30);
+
+    // Below the list's 250 units.
+    buildBottom(listTop + tall(30) + listHeight + tall(30));
+    setOrgY(bottomG);
+    setOrgY(dropDownlistBG);
+    setOrgY(sumBG);
+    setOrgY(sumT);
+}
+
+void Stats1Scene::buildRow(int position, const Utils::UserListRowPtr& row) {
+    const ResultRow& r = rows[size_t(position - 1)];
+    service::Question q = r.Q.Q();
+    row->isVisible = false;
+    row->name = "resultRow" + std::to_string(position);
+
+    auto strip = newRect(row.get(), stripLeft, 0, stripWidth, rowHeight);
+    strip->setFillColor(0);
+    strip->name = "strip";
+
+    bool right = r.A && q.Correct() && *r.A == *q.Correct();
+    auto mark = newImageRect(row.get(), "Images/Stats1/V.png", 46, 22);
+    mark->name = "mark";
+    mark->x = stripLeft + 4, mark->y = 34;
+    auto cells = newText(row.get(), right ? "+" + std::to_string(r.Acoins) : "0",
+                         mark->x + 23, 10, TextFontBold, 15);
+    cells->name = "markCells";
+    cells->anchorX = 0.5;
+    if (right) {
+        cells->fill = gold;
+    } else {
+        mark->setFillColor(255, 0, 0);
+        cells->setTextColor(255, 0, 0);
+    }
+
+    const double picX = stripLeft + 58, picY = 9;
+    ObjPtr pic;
+    if (auto file = q.Image().Image1())
+        if (auto img = Utils::newCachedImage(*file, 52, 47)) {
+            row->insert(img);
+            img->x = picX, img->y = picY;
+            pic = img;
+        }
+    auto frame = newRect(row.get(), picX, picY, 52, 47);
+    frame->setNoFill();
+    frame->setStrokeWidth(1);
+    frame->setStrokeColor(255, 255, 255);
+    auto arrow = newImageRect(row.get(), "Images/DetailsArrow.png", 14, 7);
+    arrow->name = "detailsArrow";
+    arrow->x = picX + 52 - 14, arrow->y = picY + 47 + 2;
+
+    auto caption = newText(row.get(), rightCaption(q), picX + 52 + 12, 12, TextFont, 13, 105);
+    caption->name = "rightCaption";
+    caption->setTextColor(255, 255, 255);
+
+    if (position < static_cast<int>(rows.size())) {
+        auto sep = newImageRect(row.get(), "Images/RowSep.png", 180, 1);
+        sep->x = 60, sep->y = 59;
+        row->sep = sep;
+    }
+
+    DetailsHost host;
+    host.detailsEnabled = [] { return stats1State().detailsEnabled; };
+    host.list = list;
+    host.scrollArea = scrollArea;
+    host.toggleBottomG = [this](double h) { toggleBottomG(h); };
+    host.stripLeft = stripLeft;
+    host.width = stripWidth;
+    auto details = ChallengeDetails::New(host, r.Q, position, arrow);
+    panes.push_back(details);
+    std::weak_ptr<ChallengeDetails> weak = details;
+    auto onTap = Utils::CheckClick(scrollArea, [weak] {
+        if (auto d = weak.lock()) d->onRowTap();
+    });
+    for (const ObjPtr& o : {ObjPtr(strip), pic, ObjPtr(arrow)})
+        if (o) o->touch = onTap;
+}
+
+void Stats1Scene::buildBottom(double top) {
+    const double W = rt().contentWidth();
+    Opponent with = curGame().With();
+    bottomG = newGroup(scrollArea.get());
+    bottomG->name = "bottomG";
+    bottomG->x = W / 2, bottomG->y = top;
+
+    sentT = newText(bottomG.get(),
+                    "Challenges sent to " +
+                        Utils::GetShortName(with.Name().FName(), with.Name().LName()) + "!",
+                    0, 10, TextFont, 16);
+    sentT->name = "sentTo";
+    sentT->setTextColor(0, 0, 0);
+    sentT->alpha = 0;
+    double total = ImageView::ListImgSize + 8 + sentT->contentWidth();
+    if (auto uid = with.uid()) {
+        auto v = ImageView::newWithId(*uid, ImageView::Type::List);
+        v->strokeWidth = 1;
+        v->strokeColor = 0;
+        bottomG->insert(v->view);
+        v->view->x = -total / 2, v->view->y = 0;
+        v->view->alpha = 0;
+        v->view->name = "friendPic";
+        friendPic = v->view;
+        v->ShowImg();
+    }
+    sentT->x = -total / 2 + ImageView::ListImgSize + 8;
+
+    widget::ButtonOptions o;
+    o.id = "goToPlayboard";
+    o.defaultFile = o.overFile = "Images/Stats1/GoToPlayboard.png";
+    o.width = 249, o.height = 52;
+    o.left = -249.0 / 2, o.top = ImageView::ListImgSize + 10;
+    o.onRelease = [](const TouchEvent&) {
+        Sounds::onClick();
+        goToBoard();
+    };
+    goToPlayboard = widget::newButton(bottomG.get(), o);
+    goToPlayboard->name = "goToPlayboard";
+    goToPlayboard->isVisible = false;
+}
+
+void Stats1Scene::present() {
+    Owner owner(visit);
+    timer::performWithDelay(
+        700,
+        [this, owner](TimerEvent& e) {
+            Sounds::onClick();
+            if (e.count >= 1 && e.count <= 3 && list)
+                if (auto row = list->row(e.count)) {
+                    list->rowsAnim.push_back(row);
+                    row->isVisible = true;
+                    row->alpha = 0;
+                    row->xScale = row->yScale = 1.3;
+                    TransitionParams p;
+                    p.time = 1200;
+                    p.transition = Easing::OutExpo;
+                    p.alpha = 1;
+                    p.xScale = p.yScale = 1;
+                    transition::to(row, p, owner);
+                }
+            if (e.count == 3) timer::performWithDelay(700, [this] { showAll(); }, 1, owner);
+        },
+        3, owner);
+}
+
+void Stats1Scene::showAll() {
+    Owner owner(visit);
+    sumT->isVisible = true;
+    goToPlayboard->isVisible = true;
+    goToPlayboard->alpha = 0;
+    backB->alpha = 1;
+    for (const ObjPtr& o : {ObjPtr(goToPlayboard), ObjPtr(sentT), ObjPtr(friendPic)}) {
+        if (!o) continue;
+        TransitionParams p;
+        p.time = 600;
+        p.transition = Easing::OutExpo;
+        p.alpha = 1;
+        transition::to(o, p, owner);
+    }
+    stats1State().detailsEnabled = true;
+}
+
+void Stats1Scene::toggleBottomG(double h) {
+    Owner owner(visit);
+    std::weak_ptr<widget::ScrollView> area = scrollArea;
+    for (const ObjPtr& o : {ObjPtr(bottomG), dropDownlistBG, sumBG, ObjPtr(sumT)}) {
+        TransitionParams p;
+        p.time = 300;
+        p.transition = Easing::OutQuad;
+        p.y = orgY(o) + h;
+        if (o == bottomG)
+            p.onComplete = [area, h](const ObjPtr&) {
+                auto s = area.lock();
+                if (!s) return;
+                if (h > 0) {
+                    s->setVerticalScrollDisabled(false);
+                    s->updateScrollRange();
+                    s->scrollToPosition(-1e9, 300);
+                } else {
+                    s->scrollToTop(300);
+                    s->setVerticalScrollDisabled(true);
+                }
+            };
+        transition::to(o, p, owner);
+    }
+}
+
+void Stats1Scene::enter() {
+    if (visited_) {
+        // Shown again without being made afresh: build the visit anew.
+        while (view->numChildren() > 0) view->child(1)->removeSelf();
+        build();
+    }
+    visited_ = true;
+    shownScene() = std::static_pointer_cast<Stats1Scene>(rt().scenes().find(Stats1SceneName));
+    rt().scenes().removeAll();
+    G().accelerometerOn = true;
+    G().backCB = [] { goToBoard(); };
+    stats1State().detailsEnabled = false;
+}
+
+void Stats1Scene::exit() {
+    if (visit) visit->removeSelf();
+}
+
+}  // namespace gameround
