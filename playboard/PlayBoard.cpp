@@ -12,6 +12,7 @@
 #include "playboard/Campaign.h"
 #include "playboard/Dashboard.h"
 #include "playboard/EventHandler.h"
+#include "playboard/GamesList.h"
 #include "playboard/Layout.h"
 #include "playboard/LockStrip.h"
 #include "playboard/MessageScreens.h"
@@ -351,6 +352,7 @@ void install() {
     g.ShowFindFriendsCon = ShowFindFriendsCon;
     g.ShowAskForKeyCon = ShowAskForKeyCon;
     g.ShowFreshMeatCon = ShowFreshMeatCon;
+    installGames();
 }
 
 }  // namespace playboard

@@ -67,6 +67,21 @@ struct Screens {
     std::function<void()> handleEvents;
     std::function<void()> showCampaign;
     std::function<void()> UpdateUserEventList;
+
+    // ---- progression and shared challenges, for the games list, its buttons and strips ----
+    // The challenge's page (kept as `ItemPageInst`); the board sets its `Close`.
+    std::function<platform::GroupPtr(const rec::WireId& challengeId)> ItemPage;
+    // The key-request pop-up over everything; RemoveNot runs once the request was answered or
+    // ignored, with the notification's `i`.
+    std::function<platform::GroupPtr(const rec::Record& notification,
+                                     std::function<void(int64_t i)> RemoveNot)>
+        GetKeyRequestPUP;
+    // A blurred full-screen picture of the group, inserted into it.
+    std::function<platform::ObjPtr(const platform::GroupPtr& group)> GetBlurScreen;
+    // The see-your-mission tooltip: over parent, its tap walks the header tips of screen.
+    std::function<void(const platform::GroupPtr& screen, const platform::GroupPtr& parent,
+                       std::function<void()> onDone)>
+        showSeeYourMissionAnim;
 };
 
 // The slots; resetModule() empties them.

@@ -39,9 +39,9 @@ void buildFriendRow(int position, const Utils::UserListRowPtr& row, const rec::R
     name->setTextColor(255, 255, 255);
     name->y = RowHeight / 2 - name->height() / 2;
 
-    rec::Record data = item;
+    auto data = playButtonData(item);
     auto keyReq = f.Ids() ? Utils::getKeyReqNot(*f.Ids()) : std::nullopt;
-    if (keyReq) data.set("keyReqNot", keyReq->value());
+    data->keyReqNot = keyReq;
     auto button = GetNewButton(keyReq ? std::nullopt : std::optional(PlayButtonType::Play), data);
     if (button) {
         row->insert(button);
