@@ -10,6 +10,7 @@
 #include "platform/net/Http.h"
 #include "platform/store/Paths.h"
 #include "round/Stats1.h"
+#include "round/Stats2.h"
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
@@ -88,6 +89,7 @@ void install() {
         return s;
     });
     installStats1();
+    installStats2();
 }
 
 void GameScene::create() {
