@@ -263,7 +263,7 @@ void AnswersList::fetchPictures(std::function<void()> onAll, std::function<void(
             continue;
         }
         Utils::GetRemotePic(*url, *file, [arrived, onAll, onFailed](const Utils::CacheResult& r) {
-            if (r.event.isError) {
+            if (r.isError) {
                 if (onFailed) onFailed();
                 return;
             }

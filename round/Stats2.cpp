@@ -374,7 +374,8 @@ void Stats2Scene::addScreenObjects(double myScore, double friendScore, double my
     Stats2State& st = stats2State();
     const double W = rt().contentWidth();
     Owner owner(visit);
-    st.newLoaderAnim = Utils::stopLoader(st.newLoaderAnim);
+    // Kept, stopped: the loader of this visit.
+    Utils::stopLoader(st.newLoaderAnim);
 
     // Deciding the result, then the scores and balances as the card should start from.
     result = decideResult(shown.Game(), winnerId, myId());
