@@ -41,6 +41,7 @@ const std::map<std::string, Build>& all() {
         {"nots", buildNots}, {"nots-empty", buildNotsEmpty}, {"tutorial", buildTutorial},
         {"playboard", buildPlayboard},
         {"categories", buildCategories}, {"stats1", buildStats1}, {"scorecard", buildScoreCard},
+        {"stats2", buildStats2},
     };
     return d;
 }

@@ -55,4 +55,6 @@ void buildNots(platform::Runtime& rt), buildNotsEmpty(platform::Runtime& rt), bu
 void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
 void buildCategories(platform::Runtime& rt), buildStats1(platform::Runtime& rt), buildScoreCard(platform::Runtime& rt);  // app/DemosCats.cpp
 
+void buildStats2(platform::Runtime& rt);  // app/DemosStats2.cpp
+
 }  // namespace demos

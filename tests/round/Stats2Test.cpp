@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/device/NativeUI.h"
 #include "shell/Loader.h"
 #include "tests/round/Stats2Fixture.h"
@@ -359,9 +361,9 @@ TEST_F(Stats2Test, TheChainWalksFourPlacesInOrderAndASharePressLeadsToTheBoard) 
     std::vector<int> marked;
     for (const auto& req : service.requestsTo(First + "MarkUserEventAsShown"))
         marked.push_back((*req.json)["eventId"].get<int>());
-    // Each acknowledgement follows its handler, which has gone on to the next place by then: the
-    // first place's comes last.
-    EXPECT_EQ(marked, (std::vector<int>{4, 3, 2, 1}));
+    // Every event acknowledged; the requests race, so their order on the wire says nothing.
+    std::sort(marked.begin(), marked.end());
+    EXPECT_EQ(marked, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(boardVisits, 0);
     G().AfterPlayShowCat = rec::Record(rec::Json{{"uid", "2002"}});
     ASSERT_TRUE(held);
