@@ -30,8 +30,9 @@ void writeFlatPicture(const std::string& fileName, int w, int h, Uint8 r, Uint8 
     if (!s) return;
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
     SDL_Rect band{0, h / 3, w, h / 3};
-    SDL_FillRect(s, &band, SDL_MapRGBA(s->format, Uint8(r / 2 + 127), Uint8(g / 2 + 127),
-                                       Uint8(b / 2 + 127), 255));
+    SDL_FillRect(
+        s, &band,
+        SDL_MapRGBA(s->format, Uint8(r / 2 + 127), Uint8(g / 2 + 127), Uint8(b / 2 + 127), 255));
     IMG_SavePNG(s, path->c_str());
     SDL_FreeSurface(s);
 }
@@ -95,31 +96,32 @@ void buildStats1(Runtime& rt) {
     writeFlatPicture("demo_q1.png", 104, 94, 90, 160, 230);
     writeFlatPicture("demo_q2.png", 104, 94, 200, 120, 40);
     writeFlatPicture("demo_q3.png", 104, 94, 60, 150, 80);
-    G().CurGame = rec::Record(rec::Json{
-        {"Cat", {{"Id", 5}, {"Name", "Food"}}},
-        {"isNewGame", true},
-        {"With", {{"uid", "2002"}, {"Name", {{"FName", "Dana"}, {"LName", "Lee"}}}}},
-        {"GameData",
-         {{"Q1", q(11, 1, "demo_q1.png", "A picnic")},
-          {"Q2", q(12, 3, "demo_q2.png", "A market")},
-          {"Q3", q(13, 4, "demo_q3.png", "A garden")},
-          {"Game",
-           {{"Id", 4242},
-            {"CategoryId", 5},
-            {"UserIds", "1001"},
-            {"UserId2s", "2002"},
-            {"UserAnswer1", 1},
-            {"UserAnswer2", 5},
-            {"UserAnswer3", 4},
-            {"UserAnswer1Coins", 11},
-            {"UserAnswer2Coins", 0},
-            {"UserAnswer3Coins", 7},
-            {"UserTotalCoins", 18}}},
-          {"UserGame", {{"UserIds", "1001"}, {"UserId2s", "2002"}, {"State", 1}}},
-          {"CorrectCount", 2}}}});
+    G().CurGame = rec::Record(
+        rec::Json{{"Cat", {{"Id", 5}, {"Name", "Food"}}},
+                  {"isNewGame", true},
+                  {"With", {{"uid", "2002"}, {"Name", {{"FName", "Dana"}, {"LName", "Lee"}}}}},
+                  {"GameData",
+                   {{"Q1", q(11, 1, "demo_q1.png", "A picnic")},
+                    {"Q2", q(12, 3, "demo_q2.png", "A market")},
+                    {"Q3", q(13, 4, "demo_q3.png", "A garden")},
+                    {"Game",
+                     {{"Id", 4242},
+                      {"CategoryId", 5},
+                      {"UserIds", "1001"},
+                      {"UserId2s", "2002"},
+                      {"UserAnswer1", 1},
+                      {"UserAnswer2", 5},
+                      {"UserAnswer3", 4},
+                      {"UserAnswer1Coins", 11},
+                      {"UserAnswer2Coins", 0},
+                      {"UserAnswer3Coins", 7},
+                      {"UserTotalCoins", 18}}},
+                    {"UserGame", {{"UserIds", "1001"}, {"UserId2s", "2002"}, {"State", 1}}},
+                    {"CorrectCount", 2}}}});
     auto& scenes = rt.scenes();
     if (!scenes.isRegistered(gameround::PlayBoardSceneName))
-        scenes.registerScene(gameround::PlayBoardSceneName, [] { return std::make_shared<Empty>(); });
+        scenes.registerScene(gameround::PlayBoardSceneName,
+                             [] { return std::make_shared<Empty>(); });
     gameround::installStats1();
     scenes.gotoScene(gameround::Stats1SceneName);
     rt.advance(3200);

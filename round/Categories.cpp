@@ -22,11 +22,6 @@ constexpr double headerHeight = 60;
 // The row's room for both lines: its width less the picture and 5.
 constexpr double lineRoom = 230;
 
-void swallow(DisplayObject& o) {
-    o.touch = [](TouchEvent&) { return true; };
-    o.tap = [](TapEvent&) { return true; };
-}
-
 std::string countText(int64_t n) {
     return std::to_string(n);
 }
@@ -55,9 +50,9 @@ void Categories::orderCategories() {
     if (!cats || !cats->is_array() || cats->empty()) return;
     auto less = [](const Json& a, const Json& b) {
         auto order = [](const Json& c) {
-            return c.is_object() ? rec::asInt(c.contains("Order") ? &c["Order"] : nullptr)
-                                       .value_or(0)
-                                 : 0;
+            return c.is_object()
+                       ? rec::asInt(c.contains("Order") ? &c["Order"] : nullptr).value_or(0)
+                       : 0;
         };
         return order(a) < order(b);
     };
@@ -124,7 +119,7 @@ void Categories::buildHeader(const Opponent& opponent) {
     header->y = navigationBarHeight;
     auto band = newRect(header.get(), 0, 0, rt().contentWidth(), headerHeight);
     band->setFillColor(255);
-    swallow(*band);
+    band->blocksInput = true;
 
     scoreGroup = newGroup(header.get());
     scoreGroup->name = "scoreGroup";
@@ -255,10 +250,9 @@ void Categories::startMarker(const GroupPtr& row) {
             if (auto old = shown->lock()) old->removeSelf();
             int n = markerFrames[*step % std::size(markerFrames)];
             ++*step;
-            auto pic = newImageRect(r.get(),
-                                    "Images/newAnimations/categoryMission/" + std::to_string(n) +
-                                        ".png",
-                                    96, 96);
+            auto pic = newImageRect(
+                r.get(), "Images/newAnimations/categoryMission/" + std::to_string(n) + ".png", 96,
+                96);
             pic->name = "missionMarker";
             pic->x = rowWidth - frameWidth - 10;
             pic->y = (rowHeight - frameHeight) / 2 - 15;

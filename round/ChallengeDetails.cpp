@@ -169,9 +169,9 @@ void ChallengeDetails::build(double height, const std::string& origin,
 
     nextLine_ = 45;
     if (question.Image().IsShowContribute() == true && byName != std::optional(origin)) {
-        originText = whiteText(pane.get(),
-                               "Photo Origin: " + Utils::limitStringByCharsNum(origin, 22),
-                               left + 8, nextLine_, 15, 270);
+        originText =
+            whiteText(pane.get(), "Photo Origin: " + Utils::limitStringByCharsNum(origin, 22),
+                      left + 8, nextLine_, 15, 270);
         originText->name = "photoOrigin";
         if (auto link = originLink(question.Image().ContributeURL().value_or(""))) {
             std::string url = *link;
@@ -195,14 +195,13 @@ void ChallengeDetails::build(double height, const std::string& origin,
 
     if (auto id = question.Id()) {
         std::weak_ptr<ChallengeDetails> weak = weak_from_this();
-        ServerCalls::GetFBUserQuestionLike(
-            *id, whileShown(Owner(pane), [weak](service::Value d) {
-                auto self = weak.lock();
-                if (!self || !d || rec::asInt(d.get()) != 1) return;
-                self->liked = true;
-                if (self->likeIcon) self->likeIcon->fill = purple;
-                if (self->likeLabel) self->likeLabel->setText("Unlike");
-            }));
+        ServerCalls::GetFBUserQuestionLike(*id, whileShown(Owner(pane), [weak](service::Value d) {
+            auto self = weak.lock();
+            if (!self || !d || rec::asInt(d.get()) != 1) return;
+            self->liked = true;
+            if (self->likeIcon) self->likeIcon->fill = purple;
+            if (self->likeLabel) self->likeLabel->setText("Unlike");
+        }));
     }
 }
 
@@ -262,10 +261,10 @@ void ChallengeDetails::share() {
     service::Question q = q_.Q();
     std::string fourth = q.AllORNone() == 1 ? "All" : "None";
     fb = FB::Create(FB::PermissionsTypes::Publish);
-    fb->ShareChallenge(q.Answer1(), q.Answer2(), q.Answer3(), fourth, q_.Img(),
-                       std::string("Check out this photo on Pictowits."),
-                       std::string("Play it on Pictowits!"), true, [](const rec::Json&) {},
-                       [](const FB::Failure&) {});
+    fb->ShareChallenge(
+        q.Answer1(), q.Answer2(), q.Answer3(), fourth, q_.Img(),
+        std::string("Check out this photo on Pictowits."), std::string("Play it on Pictowits!"),
+        true, [](const rec::Json&) {}, [](const FB::Failure&) {});
 }
 
 void ChallengeDetails::like() {

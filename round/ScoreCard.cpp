@@ -72,11 +72,12 @@ CardPtr buildMine(const Options& o, bool win, bool lose) {
     auto card = std::make_shared<Card>();
     card->name = "myCard";
     if (win) {
-        card->crown = place(newImageRect(card.get(), "Images/Stats1/crown.png", 161, 106), -15, -15);
+        card->crown =
+            place(newImageRect(card.get(), "Images/Stats1/crown.png", 161, 106), -15, -15);
         card->crown->name = "crown";
     }
-    card->cardPic = place(newImageRect(card.get(), "Images/Stats1/userBGnew.png", cardWidth,
-                                       cardHeight), 0, 0);
+    card->cardPic =
+        place(newImageRect(card.get(), "Images/Stats1/userBGnew.png", cardWidth, cardHeight), 0, 0);
     if (win) card->cardPic->fill = gold;
     addPicture(*card, 12, ImageView::newWithId(o.myId, ImageView::Type::List));
     double down = o.showCoins ? 0 : 10;
@@ -312,7 +313,8 @@ void GetScreen(const Options& o) {
     p.inset = o.inset;
     pair() = p;
 
-    timer::performWithDelay(400, [p] { slideIn(p); }, 1, o.parent);
+    timer::performWithDelay(
+        400, [p] { slideIn(p); }, 1, o.parent);
 }
 
 }  // namespace gameround::ScoreView

@@ -29,9 +29,14 @@ constexpr double stripLeft = 21, stripWidth = 278, rowHeight = 65;
 constexpr double listTop = 55, listHeight = 250, listBGTop = 64, listBGWidth = 278;
 const Color gold = Color::rgba(254, 205, 16, 255);
 
-void swallow(DisplayObject& o) {
-    o.touch = [](TouchEvent&) { return true; };
-    o.tap = [](TapEvent&) { return true; };
+// An invisible area that takes taps.
+std::shared_ptr<RectObject> hitArea(Group* parent, double x, double y, double w, double h,
+                                    const std::string& name) {
+    auto r = newRect(parent, x, y, w, h);
+    r->isVisible = false;
+    r->isHitTestable = true;
+    r->name = name;
+    return r;
 }
 
 double tall(double by) {
@@ -67,11 +72,16 @@ std::shared_ptr<Stats1Scene> currentStats1() {
 
 std::string rightCaption(const service::Question& q) {
     switch (q.Correct().value_or(0)) {
-        case 1: return q.Answer1().value_or("");
-        case 2: return q.Answer2().value_or("");
-        case 3: return q.Answer3().value_or("");
-        case 4: return q.AllORNone() == 2 ? "None" : "All";
-        default: return "";
+        case 1:
+            return q.Answer1().value_or("");
+        case 2:
+            return q.Answer2().value_or("");
+        case 3:
+            return q.Answer3().value_or("");
+        case 4:
+            return q.AllORNone() == 2 ? "None" : "All";
+        default:
+            return "";
     }
 }
 
@@ -137,10 +147,10 @@ void Stats1Scene::buildHeader() {
     header->x = g.LeftCut, header->y = g.topCut;
     auto black = newRect(header.get(), 0, 0, 360, navigationBarHeight / 2);
     black->setFillColor(0);
-    swallow(*black);
+    black->blocksInput = true;
     auto grey = newRect(header.get(), 0, navigationBarHeight / 2, 360, navigationBarHeight / 2);
     grey->setFillColor(67, 67, 67);
-    swallow(*grey);
+    grey->blocksInput = true;
 
     // Transparent, and so not touchable, until the presentation ends.
     backB = newGroup(header.get());
@@ -149,20 +159,12 @@ void Stats1Scene::buildHeader() {
     backB->alpha = 0;
     auto arrow = newImageRect(backB.get(), "Images/BackB.png", 33, 23);
     arrow->x = 5, arrow->y = 5;
-    auto hit = newRect(backB.get(), 0, 0, 43, 33);
-    hit->isVisible = false;
-    hit->isHitTestable = true;
-    hit->name = "backBRect";
-    backBRect = hit;
+    backBRect = hitArea(backB.get(), 0, 0, 43, 33, "backBRect");
 
     auto logo = newImageRect(header.get(), "Images/Logo.png", 118, 24);
     logo->x = 48, logo->y = 8;
-    auto logoHit = newRect(header.get(), 43, 3, 128, 34);
-    logoHit->isVisible = false;
-    logoHit->isHitTestable = true;
-    logoHit->name = "logoRect";
-    logoRect = logoHit;
-    for (DisplayObject* o : {static_cast<DisplayObject*>(backB.get()), static_cast<DisplayObject*>(logoHit.get())})
+    logoRect = hitArea(header.get(), 43, 3, 128, 34, "logoRect");
+    for (const ObjPtr& o : {ObjPtr(backB), logoRect})
         o->tap = [](TapEvent&) {
             Sounds::onClick();
             if (auto cb = G().backCB) cb();
@@ -193,15 +195,15 @@ void Stats1Scene::buildContent() {
             ImageView::Type::Dynamic, std::nullopt, std::nullopt, true);
         scrollArea->insert(title->view);
         title->view->name = "titlePic";
-        title->view->x = 15, title->view->y = 2;
+        title->view->x = 8, title->view->y = 2;
         title->view->xScale = title->view->yScale = 0.5;
         title->ShowImg();
     }
     int64_t correct = rd.CorrectCount().value_or(0);
-    titleT = newText(content,
-                     "You revealed " + std::to_string(correct) + " challenge" +
-                         (correct == 1 ? "" : "s") + ":",
-                     75, 22, TextFontBold, 18);
+    titleT = newText(
+        content,
+        "You revealed " + std::to_string(correct) + " challenge" + (correct == 1 ? "" : "s") + ":",
+        62, 18, TextFontBold, 18);
     titleT->name = "stats1Title";
     titleT->setTextColor(0, 0, 0);
 
@@ -276,8 +278,8 @@ void Stats1Scene::buildRow(int position, const Utils::UserListRowPtr& row) {
     auto mark = newImageRect(row.get(), "Images/Stats1/V.png", 46, 22);
     mark->name = "mark";
     mark->x = stripLeft + 4, mark->y = 34;
-    auto cells = newText(row.get(), right ? "+" + std::to_string(r.Acoins) : "0",
-                         mark->x + 23, 10, TextFontBold, 15);
+    auto cells = newText(row.get(), right ? "+" + std::to_string(r.Acoins) : "0", mark->x + 23, 10,
+                         TextFontBold, 15);
     cells->name = "markCells";
     cells->anchorX = 0.5;
     if (right) {
@@ -337,10 +339,10 @@ void Stats1Scene::buildBottom(double top) {
     bottomG->name = "bottomG";
     bottomG->x = W / 2, bottomG->y = top;
 
-    sentT = newText(bottomG.get(),
-                    "Challenges sent to " +
-                        Utils::GetShortName(with.Name().FName(), with.Name().LName()) + "!",
-                    0, 10, TextFont, 16);
+    sentT = newText(
+        bottomG.get(),
+        "Challenges sent to " + Utils::GetShortName(with.Name().FName(), with.Name().LName()) + "!",
+        0, 10, TextFont, 16);
     sentT->name = "sentTo";
     sentT->setTextColor(0, 0, 0);
     sentT->alpha = 0;
@@ -391,7 +393,9 @@ void Stats1Scene::present() {
                     p.xScale = p.yScale = 1;
                     transition::to(row, p, owner);
                 }
-            if (e.count == 3) timer::performWithDelay(700, [this] { showAll(); }, 1, owner);
+            if (e.count == 3)
+                timer::performWithDelay(
+                    700, [this] { showAll(); }, 1, owner);
         },
         3, owner);
 }

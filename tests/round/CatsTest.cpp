@@ -34,13 +34,13 @@ class CatsTest : public RoundTest {
         return ids;
     }
     Opponent opponent(const std::string& first = "Dana") {
-        return Opponent(rec::Json{
-            {"uid", "2002"},
-            {"scoreMe", 3},
-            {"score", 5},
-            {"coins", 340},
-            {"Name", {{"FName", first}, {"LName", "Lee"}}},
-            {"Categories", rec::Json::array({{{"Id", 1}, {"Wins", 1}}, {{"Id", 2}, {"Wins", 9}}})}});
+        return Opponent(rec::Json{{"uid", "2002"},
+                                  {"scoreMe", 3},
+                                  {"score", 5},
+                                  {"coins", 340},
+                                  {"Name", {{"FName", first}, {"LName", "Lee"}}},
+                                  {"Categories", rec::Json::array({{{"Id", 1}, {"Wins", 1}},
+                                                                   {{"Id", 2}, {"Wins", 9}}})}});
     }
     // Opens the screen and gives its group a Close that counts, as the board does.
     std::shared_ptr<Categories> open(const Opponent& o) {
@@ -71,8 +71,8 @@ TEST_F(CatsTest, OrderPutsTheMissionCategoryFirstAndSortsTheRestStably) {
     };
     // Orders: 1:3, 2:1, 3:2, 4:1, 5:0 (2 and 4 share an Order).
     const Case cases[] = {
-        {4, {4, 5, 2, 3, 1}},     // swapped first, the rest by Order, 2 before 1
-        {99, {1, 5, 2, 4, 3}},    // no match: the first stays, the rest sorted
+        {4, {4, 5, 2, 3, 1}},   // swapped first, the rest by Order, 2 before 1
+        {99, {1, 5, 2, 4, 3}},  // no match: the first stays, the rest sorted
         {std::nullopt, {5, 2, 4, 3, 1}},
     };
     for (const Case& c : cases) {
@@ -165,6 +165,8 @@ TEST_F(CatsTest, SevenRowsTheSixthSlidesTheSeventhJumps) {
     for (int p = 1; p <= 7; ++p) EXPECT_DOUBLE_EQ(s->rows[size_t(p - 1)]->y, place(p));
     EXPECT_EQ(playsOf("new/Enter1.mp3"), 1u);
     EXPECT_EQ(playsOf("new/Enter5.mp3"), 1u);
+    settle(200);
+    EXPECT_TRUE(runtime.saveScreenshot(runtime.outputDir() + "/categories-seven.png"));
 }
 
 TEST_F(CatsTest, LeavingWorksOnlyWhenReadyAndRefreshesOnce) {
@@ -275,6 +277,11 @@ TEST_F(CatsTest, TheBoardsSlotOpensTheChoice) {
     ASSERT_TRUE(slot);
     auto group = slot(opponent());
     ASSERT_TRUE(group);
-    EXPECT_TRUE(std::dynamic_pointer_cast<Categories>(group));
+    auto s = std::dynamic_pointer_cast<Categories>(group);
+    ASSERT_TRUE(s);
     EXPECT_TRUE(G().doNotRefreshCatsPage);
+    // The list reaches down over the tab bar's place, under the header band.
+    EXPECT_DOUBLE_EQ(s->scroller->viewHeight(), NavigationView::scrollerHeight() + tabBarHeight);
+    EXPECT_FALSE(s->scroller->maskFile().empty());
+    EXPECT_EQ(s->indexOf(s->header.get()), s->indexOf(s->scroller.get()) + 1);
 }

@@ -36,7 +36,7 @@ TEST_F(RoundTest, AWholeRoundHandsTheRecordOn) {
         ASSERT_TRUE(strip);
         EXPECT_NE(strip->picture()->path.find("Images/Game/111.png"), std::string::npos);
         EXPECT_FALSE(handed().present());
-        ASSERT_TRUE(waitFor([this] { return boardVisits > 0; }));
+        ASSERT_TRUE(waitFor([this] { return sceneName() == Stats1SceneName; }));
         rec::Record r = handed();
         ASSERT_TRUE(r.present());
         const auto& j = *r.node();
@@ -55,8 +55,7 @@ TEST_F(RoundTest, AWholeRoundHandsTheRecordOn) {
         EXPECT_EQ(g[them + "TotalCoins"], me == "User" ? 9 : 5);
         EXPECT_FALSE(j["Q1"]["Q"]["Image"]["Image1"].get<std::string>().empty());
         EXPECT_EQ(G().CurUser.User().Coins(), 77);
-        // The results scene is not there yet: the board instead, with a line.
-        EXPECT_TRUE(loggedPart("no scene StoryBoard.Stats1"));
+        EXPECT_FALSE(loggedPart("no scene StoryBoard.Stats1"));
         EXPECT_TRUE(platform::native().idleTimer());
         gameround::resetRoundState();
         boardVisits = 0;

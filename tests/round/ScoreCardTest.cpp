@@ -1,5 +1,4 @@
 #include "round/ScoreCard.h"
-
 #include "tests/round/RoundFixture.h"
 
 using namespace gameround;

@@ -42,9 +42,9 @@ TEST_F(Stats1Test, TheTitleCountsTheRightAnswers) {
         std::optional<int> correct;
         const char* title;
     };
-    for (const Case& c : {Case{std::nullopt, "You revealed 0 challenges:"},
-                          Case{1, "You revealed 1 challenge:"},
-                          Case{3, "You revealed 3 challenges:"}}) {
+    for (const Case& c :
+         {Case{std::nullopt, "You revealed 0 challenges:"}, Case{1, "You revealed 1 challenge:"},
+          Case{3, "You revealed 3 challenges:"}}) {
         SCOPED_TRACE(c.title);
         rec::Json r = played();
         if (c.correct) r["CorrectCount"] = *c.correct;
@@ -81,8 +81,13 @@ TEST_F(Stats1Test, RowsMarksCaptionsAndTheSum) {
 }
 
 TEST_F(Stats1Test, ThePresentationAndWhenPanesOpen) {
+    G().accelerometerOn = false;
     enterWith(played());
     EXPECT_TRUE(G().accelerometerOn);
+    EXPECT_TRUE(G().backCB);
+    EXPECT_DOUBLE_EQ(s1()->scrollArea->viewHeight(), 470);
+    EXPECT_TRUE(s1()->scrollArea->content().verticalScrollDisabled);
+    EXPECT_TRUE(s1()->scrollArea->content().horizontalScrollDisabled);
     EXPECT_FALSE(stats1State().detailsEnabled);
     at(720);
     EXPECT_TRUE(s1()->list->row(1)->isVisible);
@@ -145,7 +150,8 @@ TEST_F(Stats1Test, AFailedSaveAlertsEvenAfterTheSceneHasGone) {
         ASSERT_TRUE(waitFor([this] { return runtime.nativeUI().openAlertCount() == 1; }));
         auto* alert = runtime.nativeUI().openAlert();
         EXPECT_EQ(alert->title, "Error");
-        EXPECT_EQ(alert->message, "Your last game wasn't saved, please check your internet connection.");
+        EXPECT_EQ(alert->message,
+                  "Your last game wasn't saved, please check your internet connection.");
         EXPECT_EQ(alert->buttons, std::vector<std::string>{"OK"});
         EXPECT_FALSE(s1());
         runtime.nativeUI().pressAlertButton("OK");
