@@ -42,6 +42,7 @@ const std::map<std::string, Build>& all() {
         {"playboard", buildPlayboard},
         {"categories", buildCategories}, {"stats1", buildStats1}, {"scorecard", buildScoreCard},
         {"stats2", buildStats2},
+        {"games", buildGames},
     };
     return d;
 }

@@ -56,5 +56,6 @@ void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
 void buildCategories(platform::Runtime& rt), buildStats1(platform::Runtime& rt), buildScoreCard(platform::Runtime& rt);  // app/DemosCats.cpp
 
 void buildStats2(platform::Runtime& rt);  // app/DemosStats2.cpp
+void buildGames(platform::Runtime& rt);  // app/DemosGames.cpp: a locked board, menu open
 
 }  // namespace demos

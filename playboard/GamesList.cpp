@@ -4,9 +4,9 @@
 #include "playboard/Dashboard.h"
 #include "playboard/EventHandler.h"
 #include "playboard/LockStrip.h"
-#include "playboard/SharesStrip.h"
 #include "playboard/NewGameMenu.h"
 #include "playboard/PlayBoard.h"
+#include "playboard/SharesStrip.h"
 #include "service/ServerCalls.h"
 #include "shell/Cache.h"
 #include "shell/Dialogs.h"
@@ -131,50 +131,43 @@ void deleteGame(const std::weak_ptr<Utils::UserListRow>& weakRow,
 void confirmDelete(const ListStatePtr& ls, const std::weak_ptr<Utils::UserListRow>& row,
                    const std::weak_ptr<Utils::UserList>& list, const std::string& opponentId) {
     Sounds::onClick();
-    Utils::AlertOptions o;
-    o.colour = Color::rgba(0, 0, 0);
-    o.stayOpen = true;
-    o.sizeExtra = {40, 20};
-    auto alert = std::make_shared<std::weak_ptr<Utils::AlertGroup>>();
-    auto close = [alert] {
-        if (auto a = alert->lock()) a->close();
-    };
-    auto closeAction = [close] {
-        Sounds::onClick();
-        close();
-    };
-    o.builder = [=](const Utils::AlertBoxPtr& box, double y, double cx) {
-        for (auto [line, dy] : {std::pair<const char*, double>{"Do you really wanna", 0},
-                                {"delete this game?", 40}}) {
-            auto t = newText(box.get(), line, 0, y + dy, GameFont, 18);
-            t->setTextColor(255, 255, 255);
-            t->x = cx - t->width() / 2;
-        }
-        auto yes = newImageRect(box.get(), "Images/Chat/delete-Yes.png", 91, 29);
-        yes->name = "deleteYes";
-        yes->x = cx - 5 - 91, yes->y = y + 80;
-        yes->tap = [=](TapEvent&) {
-            Sounds::onClick();
-            deleteGame(row, list, opponentId);
-            close();
-            ls->showingDel.reset();
-            ls->showingBtn.reset();
-            return true;
+    auto shown = openBlackAlert({40, 20}, [=](std::function<void()> close) -> Utils::AlertBuilder {
+        return [=](const Utils::AlertBoxPtr& box, double y, double cx) {
+            for (auto [line, dy] : {std::pair<const char*, double>{"Do you really wanna", 0},
+                                    {"delete this game?", 40}}) {
+                auto t = newText(box.get(), line, 0, y + dy, GameFont, 18);
+                t->setTextColor(255, 255, 255);
+                t->x = cx - t->width() / 2;
+            }
+            auto yes = newImageRect(box.get(), "Images/Chat/delete-Yes.png", 91, 29);
+            yes->name = "deleteYes";
+            yes->x = cx - 5 - 91, yes->y = y + 80;
+            yes->tap = [=](TapEvent&) {
+                Sounds::onClick();
+                deleteGame(row, list, opponentId);
+                close();
+                ls->showingDel.reset();
+                ls->showingBtn.reset();
+                return true;
+            };
+            auto no = newImageRect(box.get(), "Images/Chat/delete-No.png", 93, 29);
+            no->name = "deleteNo";
+            no->x = cx + 5, no->y = y + 80;
+            no->tap = [close](TapEvent&) {
+                Sounds::onClick();
+                close();
+                return true;
+            };
+            auto cans = newImageRect(box.get(), "Images/Chat/delete-pop-up-cans.png", 235, 41);
+            cans->x = cx - 235.0 / 2, cans->y = y + 120;
         };
-        auto no = newImageRect(box.get(), "Images/Chat/delete-No.png", 93, 29);
-        no->name = "deleteNo";
-        no->x = cx + 5, no->y = y + 80;
-        no->tap = [closeAction](TapEvent&) {
-            closeAction();
-            return true;
-        };
-        auto cans = newImageRect(box.get(), "Images/Chat/delete-pop-up-cans.png", 235, 41);
-        cans->x = cx - 235.0 / 2, cans->y = y + 120;
-    };
-    auto shown = Utils::Alert(std::move(o));
+    });
     shown->name = "deleteGameAlert";
-    *alert = shown;
-    shown->installHook(G().closeCB, closeAction);
+    std::weak_ptr<Utils::AlertGroup> weak = shown;
+    shown->installHook(G().closeCB, [weak] {
+        Sounds::onClick();
+        if (auto a = weak.lock()) a->close();
+    });
 }
 
 void addScore(Group* row, int64_t score, double centreX) {
@@ -233,7 +226,8 @@ void buildRow(const ListStatePtr& ls, int position, const Utils::UserListRowPtr&
         [ls, weakRow, weakList, opponentId] { confirmDelete(ls, weakRow, weakList, opponentId); },
         nullptr, swipe);
 
-    std::string shown = game.OpponentName().value_or(Utils::GetShortName(name.FName(), name.LName()));
+    std::string shown =
+        game.OpponentName().value_or(Utils::GetShortName(name.FName(), name.LName()));
     auto nameText = Utils::getOneLineTextControl(shown, 65, TextFont, 16);
     row->insert(nameText);
     nameText->setTextColor(255, 255, 255);
@@ -290,23 +284,22 @@ bool HandleHint(const Hint& hint, const GroupPtr& row) {
             auto id = rec::WireId::from(hint.field("CategoryId"));
             if (!id || hint.CategoryId() == 0) return false;
             std::weak_ptr<Group> weak = row;
-            Utils::GetRemoteCatPic(
-                *id, 48, 36,
-                whileShown(Owner(row),
-                           [weak, centre](const Utils::CacheResult& r) {
-                               auto g = weak.lock();
-                               if (!g || !r.target) return;
-                               g->insert(r.target);
-                               r.target->x = centre - 7 - r.target->width() / 2;
-                               r.target->y = 13;
-                           }),
-                CategoryImgType::GameBlue);
+            Utils::GetRemoteCatPic(*id, 48, 36,
+                                   whileShown(Owner(row),
+                                              [weak, centre](const Utils::CacheResult& r) {
+                                                  auto g = weak.lock();
+                                                  if (!g || !r.target) return;
+                                                  g->insert(r.target);
+                                                  r.target->x = centre - 7 - r.target->width() / 2;
+                                                  r.target->y = 13;
+                                              }),
+                                   CategoryImgType::GameBlue);
             return true;
         }
         case HintType::HOF: {
             if (hint.IsHOF() != true) return false;
-            place(newImageRect(nullptr, "Images/Dashboard/Dashboard_crown.png", 35, 21),
-                  centre - 7, 15);
+            place(newImageRect(nullptr, "Images/Dashboard/Dashboard_crown.png", 35, 21), centre - 7,
+                  15);
             return true;
         }
         case HintType::Progress: {
@@ -321,7 +314,8 @@ bool HandleHint(const Hint& hint, const GroupPtr& row) {
                   15);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

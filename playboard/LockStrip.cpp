@@ -1,5 +1,6 @@
 #include "playboard/LockStrip.h"
 
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -32,12 +33,12 @@ void nextFrame(LockStripGroup& strip) {
     strip.frame = nullptr;
     int value = LockStripFrames[strip.step];
     if (value > 0) {
-        strip.frame = newImageRect(nullptr, "Images/newAnimations/lockStrip/" +
-                                                std::to_string(value) + ".png",
-                                   StripW, StripH);
+        strip.frame = newImageRect(
+            nullptr, "Images/newAnimations/lockStrip/" + std::to_string(value) + ".png", StripW,
+            StripH);
         // Above the strip's touch area, under its picture and text.
         strip.insert(2, strip.frame);
-        strip.frame->name = "lockFrame";
+        strip.frame->name = "lockFrame" + std::to_string(value);
     }
     strip.step = (strip.step + 1) % FrameCount;
 }
@@ -73,12 +74,13 @@ void createLockStrip() {
     auto pic = newImageRect(strip.get(), "Images/strip-locked.png", 295, 36);
     pic->x = (StripW - 295) / 2, pic->y = StripH / 2 + 6 - 36.0 / 2;
     LockStripGroup* raw = strip.get();
-    strip->locAnimTimer = timer::performWithDelay(100, [raw] { nextFrame(*raw); }, 0, strip);
+    strip->locAnimTimer = timer::performWithDelay(
+        100, [raw] { nextFrame(*raw); }, 0, strip);
 
     auto level = G().CurUser.User().TotalLevel();
-    auto text = newText(strip.get(),
-                        "Brain level " + (level ? std::to_string(*level) : "") + " is locked", 0,
-                        0, GameFont, 20);
+    auto text =
+        newText(strip.get(), "Brain level " + (level ? std::to_string(*level) : "") + " is locked",
+                0, 0, GameFont, 20);
     text->setTextColor(0, 0, 0);
     text->x = (StripW - text->width()) / 2;
     text->y = StripH / 2 + 6 - text->height() / 2;
@@ -210,7 +212,11 @@ void ShowSeeYourMissionAnim(std::function<void()> done) {
     }
     auto root = std::static_pointer_cast<Group>(rt().topLevel().shared_from_this());
     auto b = board();
-    rt().guard("ShowSeeYourMissionAnim", [&] { play(b, root, std::move(done)); });
+    try {
+        play(b, root, std::move(done));
+    } catch (const std::exception& e) {
+        Utils::Print("ShowSeeYourMissionAnim:", e.what());
+    }
 }
 
 }  // namespace playboard

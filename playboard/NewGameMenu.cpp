@@ -60,46 +60,39 @@ void releaseKeyboard() {
 // ---- the random search ----
 
 void noOneFound() {
-    Utils::AlertOptions o;
-    o.colour = Color::rgba(0, 0, 0);
-    o.stayOpen = true;
-    o.sizeExtra = {20, 2};
-    auto alert = std::make_shared<std::weak_ptr<Utils::AlertGroup>>();
-    auto close = [alert] {
-        if (auto a = alert->lock()) a->close();
-    };
-    o.builder = [close](const Utils::AlertBoxPtr& box, double y, double cx) {
-        double top = y;
-        for (const char* line : {"We kinda ran out of available", "players for you. Invite someone?"}) {
-            auto t = newText(box.get(), line, 0, top, GameFont, 14);
-            t->setTextColor(255, 255, 255);
-            t->x = cx - t->width() / 2;
-            top += t->height();
-        }
-        top += 10;
-        auto invite = newImageRect(box.get(), "Images/Alerts/Invite.png", 96, 29);
-        invite->name = "randomInvite";
-        invite->x = cx - 10 - 96, invite->y = top;
-        invite->tap = [close](TapEvent&) {
-            Sounds::onClick();
-            close();
-            ShowFindFriendsCon();
-            return true;
+    auto shown = openBlackAlert({20, 2}, [](std::function<void()> close) -> Utils::AlertBuilder {
+        return [close](const Utils::AlertBoxPtr& box, double y, double cx) {
+            double top = y;
+            for (const char* line :
+                 {"We kinda ran out of available", "players for you. Invite someone?"}) {
+                auto t = newText(box.get(), line, 0, top, GameFont, 14);
+                t->setTextColor(255, 255, 255);
+                t->x = cx - t->width() / 2;
+                top += t->height();
+            }
+            top += 10;
+            auto invite = newImageRect(box.get(), "Images/Alerts/Invite.png", 96, 29);
+            invite->name = "randomInvite";
+            invite->x = cx - 10 - 96, invite->y = top;
+            invite->tap = [close](TapEvent&) {
+                Sounds::onClick();
+                close();
+                ShowFindFriendsCon();
+                return true;
+            };
+            auto no = newImageRect(box.get(), "Images/Alerts/NoThanks.png", 96, 29);
+            no->name = "randomNoThanks";
+            no->x = cx + 10, no->y = top;
+            no->tap = [close](TapEvent&) {
+                Sounds::onClick();
+                close();
+                return true;
+            };
+            auto pic = newImageRect(box.get(), "Images/Alerts/Random.png", 227, 31);
+            pic->x = cx - 227.0 / 2, pic->y = top + 29 + 10;
         };
-        auto no = newImageRect(box.get(), "Images/Alerts/NoThanks.png", 96, 29);
-        no->name = "randomNoThanks";
-        no->x = cx + 10, no->y = top;
-        no->tap = [close](TapEvent&) {
-            Sounds::onClick();
-            close();
-            return true;
-        };
-        auto pic = newImageRect(box.get(), "Images/Alerts/Random.png", 227, 31);
-        pic->x = cx - 227.0 / 2, pic->y = top + 29 + 10;
-    };
-    auto shown = Utils::Alert(std::move(o));
+    });
     shown->name = "noOpponentAlert";
-    *alert = shown;
 }
 
 void randomSearch() {
@@ -120,6 +113,25 @@ void randomSearch() {
             ShowCategoriesCon(rec::Record(std::move(opponent)), {});
         },
         [loader](const service::ServiceError*) { Utils::stopLoader(loader); });
+}
+
+// A screen of a later subsystem at the board's top-left corner, the board's elements hidden
+// under it; null, after one log line, while its slot is empty.
+GroupPtr openOverBoard(const char* opener, const char* what, const std::function<GroupPtr()>& build,
+                       std::function<void()> close) {
+    auto b = board();
+    if (!b) return nullptr;
+    if (!build) {
+        logMissing(opener, what);
+        return nullptr;
+    }
+    auto screen = build();
+    if (!screen) return nullptr;
+    showElements(false);
+    screen->Close = std::move(close);
+    b->insert(screen);
+    screen->x = 0, screen->y = 0;
+    return screen;
 }
 
 struct Entry {
@@ -144,6 +156,22 @@ void raiseByName(const BoardGroupPtr& b, const char* name) {
 }
 
 }  // namespace
+
+Utils::AlertGroupPtr openBlackAlert(
+    Utils::AlertSizeExtra extra,
+    const std::function<Utils::AlertBuilder(std::function<void()>)>& makeBuilder) {
+    Utils::AlertOptions o;
+    o.colour = Color::rgba(0, 0, 0);
+    o.stayOpen = true;
+    o.sizeExtra = extra;
+    auto alert = std::make_shared<std::weak_ptr<Utils::AlertGroup>>();
+    o.builder = makeBuilder([alert] {
+        if (auto a = alert->lock()) a->close();
+    });
+    auto shown = Utils::Alert(std::move(o));
+    *alert = shown;
+    return shown;
+}
 
 void createNewGameGroup(const BoardGroupPtr& board) {
     BoardState& s = state();
@@ -175,7 +203,9 @@ void createNewGameGroup(const BoardGroupPtr& board) {
          clicked(ShowAskForKeyCon)},
         {"Images/Dashboard/fresh-meat.png", "menuFreshMeat", true, clicked(ShowFreshMeatCon), {}},
         {"Images/Dashboard/RandomPlayers.png", "menuRandom", true, randomSearch, {}},
-        {"Images/Dashboard/HOFPlayers.png", "menuHOF", false,
+        {"Images/Dashboard/HOFPlayers.png",
+         "menuHOF",
+         false,
          [] {
              Sounds::onClick();
              if (G().ShowHOF) G().ShowHOF();
@@ -233,7 +263,8 @@ void openCloseNewGameGroup(bool close) {
     tran::to(m, fade);
     if (list) {
         if (!close)
-            if (auto con = std::dynamic_pointer_cast<ActiveGamesContainer>(list); con && con->scroller)
+            if (auto con = std::dynamic_pointer_cast<ActiveGamesContainer>(list);
+                con && con->scroller)
                 con->scroller->scrollToTop(100);
         tran::Params move;
         move.time = 300;
@@ -276,60 +307,37 @@ void ShowFindFriendsCon() {
     if (G().loginType == Account::Pictowits) {
         G().AfterFBConnectShowFindFriend = true;
         if (G().showFBConnectScreen)
-            G().showFBConnectScreen("Connect to Facebook to find them easily and steal their brain cells.");
+            G().showFBConnectScreen(
+                "Connect to Facebook to find them easily and steal their brain cells.");
         return;
     }
-    auto b = board();
-    if (!b) return;
-    auto& build = screens().FindFBFriend;
-    if (!build) return logMissing("ShowFindFriendsCon", "FindFBFriend");
-    auto screen = build();
-    if (!screen) return;
-    showElements(false);
-    screen->Close = [] {
+    openOverBoard("ShowFindFriendsCon", "FindFBFriend", screens().FindFBFriend, [] {
         releaseKeyboard();
         G().doNotRefreshFBScr = false;
         showElements(true);
         refreshDashboard();
-    };
-    b->insert(screen);
-    screen->x = 0, screen->y = 0;
+    });
 }
 
 void ShowAskForKeyCon() {
     openCloseNewGameGroup(true);
     if (G().loginType == Account::Pictowits) {
         if (G().showFBConnectScreen)
-            G().showFBConnectScreen("Connect to Facebook to find them easily and ask them for a key.");
+            G().showFBConnectScreen(
+                "Connect to Facebook to find them easily and ask them for a key.");
         return;
     }
-    auto b = board();
-    if (!b) return;
-    auto& build = screens().AskForKey;
-    if (!build) return logMissing("ShowAskForKeyCon", "AskForKey");
-    auto screen = build();
-    if (!screen) return;
-    showElements(false);
-    screen->Close = [] {
+    openOverBoard("ShowAskForKeyCon", "AskForKey", screens().AskForKey, [] {
         showElements(true);
         releaseKeyboard();
-    };
-    b->insert(screen);
-    screen->x = 0, screen->y = 0;
+    });
 }
 
 void ShowFreshMeatCon() {
     openCloseNewGameGroup(true);
-    auto b = board();
-    if (!b) return;
-    auto& build = screens().FreshMeat;
-    if (!build) return logMissing("ShowFreshMeatCon", "FreshMeat");
-    auto screen = build();
-    if (!screen) return;
-    state().FreshMeatCon = screen;
-    screen->Close = [] { showElements(true); };
-    b->insert(screen);
-    showElements(false);
+    auto screen = openOverBoard("ShowFreshMeatCon", "FreshMeat", screens().FreshMeat,
+                                [] { showElements(true); });
+    if (screen) state().FreshMeatCon = screen;
 }
 
 }  // namespace playboard

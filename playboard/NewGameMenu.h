@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "playboard/Board.h"
+#include "shell/Dialogs.h"
 #include "shell/Record.h"
 
 namespace playboard {
@@ -13,6 +14,11 @@ void createNewGameGroup(const BoardGroupPtr& board);
 // true closes the menu when it is open, false opens it when it is closed.
 void openCloseNewGameGroup(bool close);
 bool newGameMenuIsOpen();
+
+// The kit's alert in black that stays until its controls close it; makeBuilder gets the close.
+Utils::AlertGroupPtr openBlackAlert(
+    Utils::AlertSizeExtra extra,
+    const std::function<Utils::AlertBuilder(std::function<void()> close)>& makeBuilder);
 
 // The openers of G() that the menu's issue fills.
 void ShowCategoriesCon(const rec::Record& opponent, std::function<void()> onShown);

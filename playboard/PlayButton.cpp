@@ -33,14 +33,22 @@ struct Look {
 Look lookOf(std::optional<PlayButtonType> type) {
     if (!type) return {"Images/Dashboard/help.png", 60, 52};
     switch (*type) {
-        case PlayButtonType::HOFPlay: return {"Images/HOF/PlayB.png", 93, 35};
-        case PlayButtonType::HOFNudge: return {"Images/HOF/Nudge.png", 93, 35};
-        case PlayButtonType::HOFWait: return {"Images/HOF/Wait.png", 94, 36};
-        case PlayButtonType::HOFAsk: return {"Images/HOF/ask.png", 93, 35};
-        case PlayButtonType::Play: return {"Images/PlayB.png", 59, 52};
-        case PlayButtonType::Nudge: return {"Images/Nudge.png", 59, 52};
-        case PlayButtonType::Wait: return {"Images/WaitB.png", 59, 52};
-        case PlayButtonType::Ask: return {"Images/Dashboard/key-btn.png", 60, 52};
+        case PlayButtonType::HOFPlay:
+            return {"Images/HOF/PlayB.png", 93, 35};
+        case PlayButtonType::HOFNudge:
+            return {"Images/HOF/Nudge.png", 93, 35};
+        case PlayButtonType::HOFWait:
+            return {"Images/HOF/Wait.png", 94, 36};
+        case PlayButtonType::HOFAsk:
+            return {"Images/HOF/ask.png", 93, 35};
+        case PlayButtonType::Play:
+            return {"Images/PlayB.png", 59, 52};
+        case PlayButtonType::Nudge:
+            return {"Images/Nudge.png", 59, 52};
+        case PlayButtonType::Wait:
+            return {"Images/WaitB.png", 59, 52};
+        case PlayButtonType::Ask:
+            return {"Images/Dashboard/key-btn.png", 60, 52};
     }
     return {"Images/WaitB.png", 59, 52};
 }
@@ -147,8 +155,10 @@ void goTo(const std::string& scene) {
 void startOrResume(const PlayButtonDataPtr& data) {
     rec::Record record = data->record;
     PersonName name = record.sub<PersonName>("Name");
-    std::string first = name.FName().value_or(firstText(record, {"FirstName", "first_name"}).value_or(""));
-    std::string last = name.LName().value_or(firstText(record, {"LastName", "last_name"}).value_or(""));
+    std::string first =
+        name.FName().value_or(firstText(record, {"FirstName", "first_name"}).value_or(""));
+    std::string last =
+        name.LName().value_or(firstText(record, {"LastName", "last_name"}).value_or(""));
     record.set("Name", Json{{"FName", first}, {"LName", last}});
 
     Side s = sideOf(record);
@@ -255,7 +265,8 @@ void inviteThroughKey(const std::string& id) {
     if (!taken) Utils::stopLoader(loader);
 }
 
-void ask(const PlayButtonDataPtr& data, const std::shared_ptr<std::map<std::string, int>>& atBuild) {
+void ask(const PlayButtonDataPtr& data,
+         const std::shared_ptr<std::map<std::string, int>>& atBuild) {
     auto id = otherPlayerId(data->record);
     if (!id || atBuild->count(*id)) return;
     ServerCalls::RequestKey(
@@ -319,13 +330,19 @@ void act(std::optional<PlayButtonType> type, const PlayButtonDataPtr& data,
     if (!type) return help(data);
     switch (*type) {
         case PlayButtonType::Play:
-        case PlayButtonType::HOFPlay: return startOrResume(data);
-        case PlayButtonType::Nudge: return nudge(data, false);
-        case PlayButtonType::HOFNudge: return nudge(data, true);
-        case PlayButtonType::Ask: return ask(data, atBuild);
-        case PlayButtonType::HOFAsk: return hofAsk(data);
+        case PlayButtonType::HOFPlay:
+            return startOrResume(data);
+        case PlayButtonType::Nudge:
+            return nudge(data, false);
+        case PlayButtonType::HOFNudge:
+            return nudge(data, true);
+        case PlayButtonType::Ask:
+            return ask(data, atBuild);
+        case PlayButtonType::HOFAsk:
+            return hofAsk(data);
         case PlayButtonType::Wait:
-        case PlayButtonType::HOFWait: return;
+        case PlayButtonType::HOFWait:
+            return;
     }
 }
 

@@ -35,8 +35,8 @@ void openChallenge(const Json& contribution) {
     auto& open = screens().ItemPage;
     if (!open) return logMissing("SharesStrip", "ItemPage");
     auto q = contribution.find("Q");
-    const Json* id = q != contribution.end() && q->is_object() && q->contains("Id") ? &(*q)["Id"]
-                                                                                   : nullptr;
+    const Json* id =
+        q != contribution.end() && q->is_object() && q->contains("Id") ? &(*q)["Id"] : nullptr;
     auto wire = rec::WireId::from(id);
     auto b = board();
     if (!wire || !b) return;
@@ -57,7 +57,8 @@ ObjPtr buildPage(const Json& page) {
         double left = i * 100 - ThumbW / 2;
         newRect(g.get(), left, 0, ThumbW, ThumbH)->setFillColor(255, 255, 255);
         auto url = target.contains("ImageURL") ? rec::asText(&target["ImageURL"]) : std::nullopt;
-        auto pic = ImageView::newWithPath(url.value_or(""), ImageView::Type::Custom, ThumbW, ThumbH);
+        auto pic =
+            ImageView::newWithPath(url.value_or(""), ImageView::Type::Custom, ThumbW, ThumbH);
         pic->strokeWidth = 1;
         pic->strokeColor = 0;
         pic->onImgTouch = [target] { openChallenge(target); };
@@ -116,7 +117,8 @@ void UpdateLatestShares() {
     if (!all || !all->is_array() || all->empty()) return;
     for (size_t i = 0; i < all->size(); ++i) {
         if (i % PerPage == 0)
-            pages.push_back({{"Id", static_cast<int64_t>(pages.size() + 1)}, {"targets", Json::array()}});
+            pages.push_back(
+                {{"Id", static_cast<int64_t>(pages.size() + 1)}, {"targets", Json::array()}});
         pages.back()["targets"].push_back((*all)[i]);
     }
     if (strip->slider) strip->slider->removeSelf();

@@ -1,0 +1,168 @@
+// The games list of a dashboard of 200 games, all at the player's move so that each gets a row,
+// their pictures in the cache, drawn by the software renderer at 640 x 1136: the frames that add
+// the rows one a frame, the frame of a refresh that removes the old list and starts the new one,
+// and a frame while the whole list flings.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/BusyScreen.h"
+#include "platform/core/Scene.h"
+#include "platform/net/Http.h"
+#include "platform/store/Files.h"
+#include "platform/testing/RecordingAudio.h"
+#include "platform/testing/RecordingNativeUI.h"
+#include "playboard/Board.h"
+#include "playboard/PlayBoard.h"
+#include "shell/Globals.h"
+#include "shell/ImageView.h"
+#include "shell/UserList.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int Games = 200;
+
+Json dashboard() {
+    Json games = Json::array();
+    for (int i = 0; i < Games; ++i) {
+        std::string other = std::to_string(20000 + i);
+        games.push_back({{"UserIds", other},
+                         {"UserId2s", "1001"},
+                         {"Turn", 2},
+                         {"State", 1},
+                         {"Score", i % 5},
+                         {"Score2", i % 3},
+                         {"Name", {{"FName", "Player"}, {"LName", std::to_string(i)}}},
+                         {"OpponentPicture", "http://static.invalid/p/" + other + ".png"},
+                         {"Hint", {{"Type", 3}, {"Progress", 2}, {"Total", 5}}}});
+    }
+    return {{"User", {{"Ids", "1001"}, {"FirstName", "Dana"}, {"TotalLevel", 7}, {"Status", 1}}},
+            {"Games", games},
+            {"Nots", Json::array()},
+            {"UserEvents", Json::array()},
+            {"doNotUpdateData", true}};
+}
+
+// Every opponent's picture already in the caches folder, under the name the view looks for.
+void cachePictures(const Json& d) {
+    std::string bytes =
+        platform::files::readText("Images/Test/icon.png", Folder::Resource).value_or("");
+    for (const Json& g : d["Games"]) {
+        auto v =
+            ImageView::newWithPath(g["OpponentPicture"].get<std::string>(), ImageView::Type::List);
+        platform::files::writeText(v->fileName, Folder::Caches, bytes);
+        v->view->removeSelf();
+    }
+}
+
+struct Board {
+    std::unique_ptr<Runtime> rt = bench::makePhoneRuntime("pictowits-bench-games");
+    std::unique_ptr<Renderer> renderer;
+    explicit Board(benchmark::State& state) {
+        setNative(std::make_shared<RecordingNativeUI>());
+        setAudio(std::make_shared<RecordingAudio>());
+        renderer = bench::headlessOrSkip(state, *rt);
+        if (!renderer) return;
+        rt->setRenderer(renderer.get());
+        resetGlobals();
+        initLayoutGlobals();
+        playboard::resetModule();
+        playboard::install();
+        Json d = dashboard();
+        cachePictures(d);
+        G().CurUser = UserDashboardData(std::move(d));
+        rt->scenes().gotoScene(playboard::PlayBoardScene);
+        rt->advance(100);
+    }
+    ~Board() {
+        if (rt) rt->setRenderer(nullptr);
+    }
+    Utils::UserListPtr list() const {
+        auto b = playboard::board();
+        return b ? std::dynamic_pointer_cast<Utils::UserList>(b->usersScroller) : nullptr;
+    }
+    double frameMs() {
+        auto t0 = std::chrono::steady_clock::now();
+        rt->advance(rt->frameInterval());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+            .count();
+    }
+    // Frames until every row stands; the slowest of them and their median.
+    std::pair<double, double> addAllRows() {
+        std::vector<double> frames;
+        for (int i = 0; i < 4 * Games; ++i) {
+            auto l = list();
+            if (l && l->shownRows >= Games) break;
+            frames.push_back(frameMs());
+        }
+        if (frames.empty()) return {0, 0};
+        std::sort(frames.begin(), frames.end());
+        return {frames.back(), frames[frames.size() / 2]};
+    }
+};
+
+// Each iteration is one refresh: the frame that removes the old list and starts the new one is
+// timed; the row frames that follow are measured apart and their slowest reported.
+void BM_GamesListRefresh(benchmark::State& state) {
+    Board b(state);
+    if (!b.renderer) return;
+    b.addAllRows();
+    double slowestRow = 0, medianRow = 0, slowestRefresh = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        G().NotificationCB();
+        b.rt->advance(b.rt->frameInterval());
+        slowestRefresh = std::max(slowestRefresh, std::chrono::duration<double, std::milli>(
+                                                      std::chrono::steady_clock::now() - t0)
+                                                      .count());
+        state.PauseTiming();
+        auto [slowest, median] = b.addAllRows();
+        slowestRow = std::max(slowestRow, slowest);
+        medianRow = std::max(medianRow, median);
+        if (http::pending() != 0) state.SkipWithError("a row asked for a cached picture");
+        state.ResumeTiming();
+    }
+    state.counters["slowestRefreshFrameMs"] = slowestRefresh;
+    state.counters["slowestRowFrameMs"] = slowestRow;
+    state.counters["medianRowFrameMs"] = medianRow;
+}
+
+void BM_GamesListFlingFrame(benchmark::State& state) {
+    Board b(state);
+    if (!b.renderer) return;
+    b.addAllRows();
+    auto board = playboard::board();
+    auto& gs = *board->gs;
+    bench::timeFlingFrames(state, *b.rt, gs, gs.viewHeight() - board->Gscroller->height());
+}
+
+// The same refresh with no renderer: what the list's own work costs a frame.
+void BM_GamesListRowsWithoutDrawing(benchmark::State& state) {
+    Board b(state);
+    if (!b.renderer) return;
+    b.rt->setRenderer(nullptr);
+    b.addAllRows();
+    double med = 0, mx = 0;
+    for (auto _ : state) {
+        G().NotificationCB();
+        auto [slowest, median] = b.addAllRows();
+        med = std::max(med, median), mx = std::max(mx, slowest);
+    }
+    state.counters["medianRowFrameMs"] = med;
+    state.counters["slowestRowFrameMs"] = mx;
+}
+
+}  // namespace
+
+BENCHMARK(BM_GamesListRefresh)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesListRowsWithoutDrawing)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesListFlingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
