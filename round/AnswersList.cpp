@@ -126,6 +126,8 @@ bool AnswersList::showResults() {
 
     const double listTop = 185 + (g.isIphone5 ? 30 : 0) - (room ? 0 : 20);
     list = GetRows(listTop);
+    // The plates and sums stand over the list's last row.
+    for (const ObjPtr& o : {LsumBG, RsumBG, ObjPtr(meSumT), ObjPtr(friendSumT)}) o->toFront();
     for (const ObjPtr& o : {dropDownlistBG, LsumBG, RsumBG, ObjPtr(meSumT), ObjPtr(friendSumT)})
         setOrgY(o);
     letRowsIn();
@@ -140,8 +142,11 @@ Utils::UserListPtr AnswersList::GetRows(double top) {
     panes.clear();
     Utils::UserListOptions lo;
     lo.items = rec::Record(std::move(items));
-    lo.height = 250;
+    // Follows its rows rather than clipping at 250: an open pane would push the last row out of
+    // sight; the scrolling area scrolls instead.
+    lo.height = 0;
     lo.bgType = UserListBGType::None;
+    lo.topStyle = false;
     lo.allAtOnce = true;
     lo.rowBuilder = [this](int position, const Utils::UserListRowPtr& row, const rec::Record&,
                            double, int, const Utils::UserListPtr& l) {
