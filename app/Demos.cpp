@@ -31,7 +31,6 @@ const std::map<std::string, Build>& all() {
         {"crop", buildCrop},        {"errors", buildErrors},       {"imageview", buildImageView},
         {"kit", buildKit},          {"list", buildList},           {"loader", buildLoader},
         {"slides", buildSlides},    {"textboxes", buildTextBoxes}, {"tooltip", buildTooltip},
-        {"playboard", buildPlayboard},
         {"round", buildRound},      {"challenge", buildChallenge},
         {"popup", buildPopUp},
         {"loginform", buildLoginForm},   {"recoverypane", buildRecoveryPane},
@@ -42,6 +41,7 @@ const std::map<std::string, Build>& all() {
         {"nots", buildNots}, {"nots-empty", buildNotsEmpty}, {"tutorial", buildTutorial},
         {"playboard", buildPlayboard},
         {"categories", buildCategories}, {"stats1", buildStats1}, {"scorecard", buildScoreCard},
+        {"stats2", buildStats2},
         {"games", buildGames},
     };
     return d;

@@ -38,7 +38,6 @@ void buildCrop(platform::Runtime& rt);
 void buildAlert(platform::Runtime& rt);
 void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
-void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
 void buildRound(platform::Runtime& rt);      // app/DemosRound.cpp: the cover
 void buildChallenge(platform::Runtime& rt);  // app/DemosRound.cpp: a challenge at its sixth tick
 void buildPopUp(platform::Runtime& rt);  // app/DemosEvents.cpp: the element pop-up
@@ -55,6 +54,8 @@ void buildLoginSplash(platform::Runtime& rt), buildLoginStart(platform::Runtime&
 void buildNots(platform::Runtime& rt), buildNotsEmpty(platform::Runtime& rt), buildTutorial(platform::Runtime& rt);  // app/DemosNots.cpp
 void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
 void buildCategories(platform::Runtime& rt), buildStats1(platform::Runtime& rt), buildScoreCard(platform::Runtime& rt);  // app/DemosCats.cpp
+
+void buildStats2(platform::Runtime& rt);  // app/DemosStats2.cpp
 void buildGames(platform::Runtime& rt);  // app/DemosGames.cpp: a locked board, menu open
 
 }  // namespace demos

@@ -12,6 +12,7 @@
 #include "playboard/Screens.h"
 #include "round/Categories.h"
 #include "round/Stats1.h"
+#include "round/Stats2.h"
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
@@ -90,6 +91,7 @@ void install() {
         return s;
     });
     installStats1();
+    installStats2();
     installCategories(playboard::screens().Categories);
 }
 

@@ -1,0 +1,312 @@
+#include "round/AnswersList.h"
+
+#include <any>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/Timer.h"
+#include "platform/core/Transition.h"
+#include "round/Stats1.h"
+#include "shell/Cache.h"
+#include "shell/Globals.h"
+#include "shell/Sounds.h"
+#include "shell/Utils.h"
+
+using namespace platform;
+
+namespace gameround::results {
+
+namespace {
+
+constexpr double rowLeft = (listWidth - rowWidth) / 2;
+constexpr double stripHeight = 65;
+const Color gold = Color::rgba(254, 205, 16, 255);
+
+void setOrgY(const ObjPtr& o) {
+    if (o) o->data["orgY"] = o->y;
+}
+
+double orgY(const ObjPtr& o) {
+    auto it = o->data.find("orgY");
+    if (it == o->data.end()) return o->y;
+    return std::any_cast<double>(it->second);
+}
+
+// The other side's field of the round row: "User2Answer1" where the player's is "UserAnswer1".
+std::optional<int64_t> otherField(const Game& game, const PlayerSide& mine, const std::string& rest) {
+    return rec::asInt(game.field((mine.isFirstPlayer() ? "User2" : "User") + rest));
+}
+
+// The mark of one side: V with "+cells" in gold for a right answer, else tinted red with "0".
+void addMark(Group* row, double x, bool right, int64_t cells, const std::string& name) {
+    auto mark = newImageRect(row, "Images/Stats1/V.png", 46, 22);
+    mark->name = name;
+    mark->x = x, mark->y = 34;
+    auto t = newText(row, right ? "+" + std::to_string(cells) : "0", x + 23, 10, TextFontBold, 15);
+    t->name = name + "Cells";
+    t->anchorX = 0.5;
+    if (right) {
+        t->fill = gold;
+    } else {
+        mark->setFillColor(255, 0, 0);
+        t->setTextColor(255, 0, 0);
+    }
+}
+
+}  // namespace
+
+std::vector<ResultRow> resultRows(const GameData& round) {
+    Game game = round.Game();
+    PlayerSide mine(game);
+    std::vector<ResultRow> out;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string rest = "Answer" + std::to_string(n);
+        ResultRow r;
+        r.Q = round.question(n);
+        r.A = mine.answer(n);
+        r.A2 = otherField(game, mine, rest);
+        r.Acoins = mine.cells(n).value_or(0);
+        r.Acoins2 = otherField(game, mine, rest + "Coins").value_or(0);
+        out.push_back(r);
+    }
+    return out;
+}
+
+Sums sumsOf(const std::vector<ResultRow>& rows) {
+    Sums s;
+    for (const ResultRow& r : rows) {
+        s.me += r.Acoins;
+        s.other += r.Acoins2;
+    }
+    return s;
+}
+
+bool roomForShare(const Sums& sums) {
+    return sums.me > sums.other && sums.me + sums.other >= 50;
+}
+
+AnswersList::AnswersList(Host host, GameData round) : host_(std::move(host)), round_(std::move(round)) {}
+
+bool AnswersList::showResults() {
+    auto area = host_.scrollArea.lock();
+    if (!area || area->isRemoved()) return false;
+    GlobalState& g = G();
+    const double W = rt().contentWidth();
+    rows = resultRows(round_);
+    sums = sumsOf(rows);
+    const bool room = roomForShare(sums);
+
+    const std::string bgFile = room ? "Images/Stats1/listBGsmall.png" : "Images/Stats1/listBG1.png";
+    const double bgH = (room ? 212 : 224) + (g.isIphone5 ? 60 : 0);
+    const double bgTop = room ? 185 : 165;
+    const double bgX = (W - listWidth) / 2;
+    fixedBG = newImageRect(area.get(), bgFile, listWidth, bgH);
+    fixedBG->x = bgX, fixedBG->y = bgTop;
+    dropDownlistBG = newImageRect(area.get(), bgFile, listWidth, bgH);
+    dropDownlistBG->name = "dropDownlistBG";
+    dropDownlistBG->x = bgX, dropDownlistBG->y = bgTop;
+
+    const double plateY = bgTop + bgH - 30;
+    LsumBG = newImageRect(area.get(), "Images/Stats1/LSum.png", 51, 20);
+    LsumBG->name = "LsumBG";
+    LsumBG->x = bgX + 6, LsumBG->y = plateY;
+    RsumBG = newImageRect(area.get(), "Images/Stats1/RSum.png", 52, 20);
+    RsumBG->name = "RsumBG";
+    RsumBG->x = bgX + listWidth - 6 - 52, RsumBG->y = plateY;
+    auto sumText = [&](const ObjPtr& plate, int64_t value, const char* name) {
+        auto t = newText(area.get(), std::to_string(value), plate->x + plate->width() / 2,
+                         plate->y + plate->height() / 2, TextFontBold, 14);
+        t->name = name;
+        t->anchorX = t->anchorY = 0.5;
+        t->setTextColor(0, 0, 0);
+        t->isVisible = false;
+        return t;
+    };
+    meSumT = sumText(LsumBG, sums.me, "meSumT");
+    friendSumT = sumText(RsumBG, sums.other, "friendSumT");
+
+    const double listTop = 185 + (g.isIphone5 ? 30 : 0) - (room ? 0 : 20);
+    list = GetRows(listTop);
+    // The plates and sums stand over the list's last row.
+    for (const ObjPtr& o : {LsumBG, RsumBG, ObjPtr(meSumT), ObjPtr(friendSumT)}) o->toFront();
+    for (const ObjPtr& o : {dropDownlistBG, LsumBG, RsumBG, ObjPtr(meSumT), ObjPtr(friendSumT)})
+        setOrgY(o);
+    letRowsIn();
+    return room;
+}
+
+Utils::UserListPtr AnswersList::GetRows(double top) {
+    auto area = host_.scrollArea.lock();
+    if (!area) return nullptr;
+    Json items = Json::array();
+    for (const ResultRow& r : rows) items.push_back({{"rowHeight", r.rowHeight}});
+    panes.clear();
+    Utils::UserListOptions lo;
+    lo.items = rec::Record(std::move(items));
+    // Follows its rows rather than clipping at 250: an open pane would push the last row out of
+    // sight; the scrolling area scrolls instead.
+    lo.height = 0;
+    lo.bgType = UserListBGType::None;
+    lo.topStyle = false;
+    lo.allAtOnce = true;
+    lo.rowBuilder = [this](int position, const Utils::UserListRowPtr& row, const rec::Record&,
+                           double, int, const Utils::UserListPtr& l) {
+        list = l;
+        buildRow(position, row);
+    };
+    auto l = Utils::CreateUserList(std::move(lo));
+    l->name = "answersList";
+    l->setVerticalScrollDisabled(true);
+    area->insert(l);
+    l->x = (rt().contentWidth() - listWidth) / 2, l->y = top;
+    return l;
+}
+
+void AnswersList::buildRow(int position, const Utils::UserListRowPtr& row) {
+    const ResultRow& r = rows[size_t(position - 1)];
+    service::Question q = r.Q.Q();
+    row->isVisible = false;
+    row->name = "answerRow" + std::to_string(position);
+
+    auto strip = newRect(row.get(), rowLeft, 0, rowWidth, stripHeight);
+    strip->setFillColor(0);
+    strip->name = "strip";
+
+    auto correct = q.Correct();
+    addMark(row.get(), rowLeft + 4, r.A && correct && *r.A == *correct, r.Acoins, "myMark");
+    addMark(row.get(), rowLeft + rowWidth - 4 - 46, r.A2 && correct && *r.A2 == *correct, r.Acoins2,
+            "friendMark");
+
+    const double picX = rowLeft + 58, picY = 9;
+    ObjPtr pic;
+    if (auto file = q.Image().Image1())
+        if (auto img = Utils::newCachedImage(*file, 52, 47)) {
+            row->insert(img);
+            img->x = picX, img->y = picY;
+            img->name = "picture";
+            pic = img;
+        }
+    auto frame = newRect(row.get(), picX, picY, 52, 47);
+    frame->setNoFill();
+    frame->setStrokeWidth(1);
+    frame->setStrokeColor(255, 255, 255);
+    auto arrow = newImageRect(row.get(), "Images/DetailsArrow.png", 14, 7);
+    arrow->name = "detailsArrow";
+    arrow->x = picX + 52 - 14, arrow->y = picY + 47 + 2;
+
+    auto caption = newText(row.get(), rightCaption(q), picX + 52 + 12, 12, TextFont, 13, 105);
+    caption->name = "rightCaption";
+    caption->setTextColor(255, 255, 255);
+
+    if (position < static_cast<int>(rows.size())) {
+        auto sep = newImageRect(row.get(), "Images/RowSep.png", 180, 1);
+        sep->name = "rowSep";
+        sep->x = 60, sep->y = rowHeight - 2;
+        row->sep = sep;
+    }
+
+    DetailsHost host;
+    host.detailsEnabled = host_.detailsEnabled;
+    host.list = list;
+    host.scrollArea = host_.scrollArea;
+    host.toggleBottomG = [this](double h) { toggleBottomG(h); };
+    host.stripLeft = rowLeft;
+    host.width = rowWidth;
+    host.swallowTaps = true;
+    host.openExtra = 10;
+    auto details = ChallengeDetails::New(host, r.Q, position, arrow);
+    panes.push_back(details);
+    std::weak_ptr<ChallengeDetails> weak = details;
+    auto onTap = Utils::CheckClick(host_.scrollArea.lock(), [weak] {
+        if (auto d = weak.lock()) d->onRowTap();
+    });
+    for (const ObjPtr& o : {ObjPtr(strip), pic, ObjPtr(arrow)})
+        if (o) o->touch = onTap;
+}
+
+void AnswersList::letRowsIn() {
+    std::weak_ptr<Utils::UserList> weakList = list;
+    std::weak_ptr<TextObject> me = meSumT, other = friendSumT;
+    Owner owner = host_.owner;
+    timer::performWithDelay(
+        400,
+        [weakList, me, other, owner](TimerEvent& e) {
+            auto l = weakList.lock();
+            if (!l || l->isRemoved()) return;
+            const int n = static_cast<int>(e.count);
+            auto row = l->row(n);
+            if (!row || row->isRemoved()) return;
+            Sounds::play("new/Enter" + std::to_string(n) + ".mp3");
+            l->rowsAnim.push_back(row);
+            row->isVisible = true;
+            row->alpha = 0;
+            TransitionParams p;
+            p.time = 1200;
+            p.transition = Easing::OutExpo;
+            p.alpha = 1;
+            transition::to(row, p, owner);
+            if (n == 3)
+                timer::performWithDelay(
+                    700,
+                    [me, other] {
+                        for (const auto& w : {me, other})
+                            if (auto t = w.lock()) t->isVisible = true;
+                    },
+                    1, owner);
+        },
+        3, owner);
+}
+
+void AnswersList::fetchPictures(std::function<void()> onAll, std::function<void()> onFailed) {
+    auto arrived = std::make_shared<int>(0);
+    for (int n = 1; n <= 3; ++n) {
+        QuestionEntry q = round_.question(n);
+        auto url = q.Img();
+        auto file = q.Q().Image().Image1();
+        if (!url || !file) {
+            Utils::Print("Stats2: challenge " + std::to_string(n) + " has no picture to fetch");
+            if (onFailed) onFailed();
+            continue;
+        }
+        Utils::GetRemotePic(*url, *file, [arrived, onAll, onFailed](const Utils::CacheResult& r) {
+            if (r.isError) {
+                if (onFailed) onFailed();
+                return;
+            }
+            if (r.target) r.target->removeSelf();
+            if (++*arrived == 3 && onAll) onAll();
+        });
+    }
+}
+
+void AnswersList::toggleBottomG(double h) {
+    std::weak_ptr<widget::ScrollView> area = host_.scrollArea;
+    ObjPtr bottom = host_.bottomG ? host_.bottomG() : nullptr;
+    bool scrollPending = true;
+    for (const ObjPtr& o : {bottom, dropDownlistBG, LsumBG, RsumBG, ObjPtr(meSumT), ObjPtr(friendSumT)}) {
+        if (!o || o->isRemoved()) continue;
+        TransitionParams p;
+        p.time = 300;
+        p.transition = Easing::OutQuad;
+        p.y = orgY(o) + h;
+        // The content scrolls when the next-round group has moved, or with the list's background
+        // while that group is not there yet.
+        if (scrollPending && (o == bottom || !bottom)) {
+            scrollPending = false;
+            p.onComplete = [area, h](const ObjPtr&) {
+                auto s = area.lock();
+                if (!s || s->isRemoved()) return;
+                if (h > 0) {
+                    s->setVerticalScrollDisabled(false);
+                    s->updateScrollRange();
+                    s->scrollToPosition(-1e9, 300);
+                } else {
+                    s->scrollToTop(300);
+                    s->setVerticalScrollDisabled(true);
+                }
+            };
+        }
+        transition::to(o, p, host_.owner);
+    }
+}
+
+}  // namespace gameround::results
