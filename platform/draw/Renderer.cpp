@@ -60,6 +60,8 @@ struct NodeCache : RenderCache {
     uint64_t lastDrawn = 0;  // frame
     // Text
     SDL_Texture* text = nullptr;
+    const Uint8* textPixels = nullptr;  // RGBA32, the texture's own
+    int textPitch = 0;
     uint64_t textRevision = 0;
     uint64_t textShape = 0;  // what the picture of the text depends on, colour aside
     double textScale = 0;
@@ -81,6 +83,7 @@ struct NodeCache : RenderCache {
             a->textured.erase(this);
         }
         text = masked = nullptr;
+        textPixels = nullptr;
         textRevision = 0;
         maskSignature = 0;
     }
@@ -321,8 +324,10 @@ void blendStraight(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int
 // Draws triangles unblended onto the top left w x h of a target texture (RGBA32) cleared to
 // nothing and reads them back: what SDL would blend, before blending. Leaves the renderer
 // drawing onto its frame, unclipped, its draw blend mode off.
-bool drawUnblended(SDL_Renderer* r, SDL_Texture* layer, SDL_Texture* t, const SDL_Vertex* v,
-                   int n, const int* idx, int ni, int w, int h, std::vector<Uint8>& out) {
+// Draws triangles unblended onto the top left w x h of a target texture cleared to nothing,
+// and leaves the renderer drawing there, unclipped, its draw blend mode off.
+void drawUnblendedOnto(SDL_Renderer* r, SDL_Texture* layer, SDL_Texture* t, const SDL_Vertex* v,
+                       int n, const int* idx, int ni, int w, int h) {
     SDL_SetRenderTarget(r, layer);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_Rect all{0, 0, w, h};
@@ -336,7 +341,13 @@ bool drawUnblended(SDL_Renderer* r, SDL_Texture* layer, SDL_Texture* t, const SD
     }
     SDL_RenderGeometry(r, t, v, n, idx, ni);
     if (t) SDL_SetTextureBlendMode(t, mode);
+}
+
+bool drawUnblended(SDL_Renderer* r, SDL_Texture* layer, SDL_Texture* t, const SDL_Vertex* v,
+                   int n, const int* idx, int ni, int w, int h, std::vector<Uint8>& out) {
+    drawUnblendedOnto(r, layer, t, v, n, idx, ni, w, h);
     out.resize(size_t(w) * h * 4);
+    SDL_Rect all{0, 0, w, h};
     int rc = SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4);
     SDL_SetRenderTarget(r, nullptr);
     return rc == 0;
@@ -464,6 +475,7 @@ class SdlRenderer final : public Renderer {
         alive_.reset();  // textures below go with the SDL renderer
         if (windowTex_) SDL_DestroyTexture(windowTex_);
         if (scratch_) SDL_DestroyTexture(scratch_);
+        if (fanLayer_) SDL_DestroyTexture(fanLayer_);
         if (r_) SDL_DestroyRenderer(r_);
         if (surface_) SDL_FreeSurface(surface_);
     }
@@ -555,7 +567,7 @@ class SdlRenderer final : public Renderer {
         for (auto& [id, p] : pictures_) st.textureBytes += bytesOf(p.texture);
         for (auto& [key, sc] : scaled_) st.textureBytes += bytesOf(sc.texture);
         for (auto& [key, d] : drawn_) st.textureBytes += d.pixels.size();
-        st.textureBytes += bytesOf(scratch_);
+        st.textureBytes += bytesOf(scratch_) + bytesOf(fanLayer_);
         for (NodeCache* nc : alive_->textured)
             st.textureBytes += bytesOf(nc->text) + bytesOf(nc->masked);
         return st;
@@ -837,6 +849,9 @@ class SdlRenderer final : public Renderer {
             idx_.push_back(1 + i);
             idx_.push_back(1 + (i + 1) % n);
         }
+        if (c.a < 255 && shortcutsOn &&
+            blendFanOnce(verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size())))
+            return;
         geometry(nullptr, 0, 0, 0, verts_.data(), int(verts_.size()), idx_.data(),
                  int(idx_.size()), c.a == 255);
     }
@@ -1025,7 +1040,7 @@ class SdlRenderer final : public Renderer {
                            vertex(w, {dst.x, dst.y + dst.h}, c, u0, v1),
                            vertex(w, {dst.x + dst.w, dst.y + dst.h}, c, u1, v1)};
         static const int idx[6] = {0, 1, 2, 2, 1, 3};
-        if (px && px->pixels)
+        if (px && px->pixels && px->picture)  // a picture: kept by its id
             geometry(t, px->picture, texW, texH, v, 4, idx, 6, true);
         else
             SDL_RenderGeometry(r_, t, v, 4, idx, 6);
@@ -1086,13 +1101,17 @@ class SdlRenderer final : public Renderer {
         return false;
     }
 
-    bool blendKept(SDL_Texture* t, uint64_t picture, int texW, int texH, const SDL_Vertex* v,
-                   int n, const int* idx, int ni) {
+    // The corners of a triangle list in whole pixels exactly as SDL takes them from the floats
+    // (cut towards zero, so only where that is the floor), and their extent. False where the
+    // list cannot be drawn elsewhere and moved back.
+    struct PixelCorners {
+        std::vector<int> xy;
+        int bx = INT32_MAX, by = INT32_MAX, w = 0, h = 0;
+    };
+    static bool pixelCorners(const SDL_Vertex* v, int n, const int* idx, int ni, PixelCorners& pc) {
         if (ni < 3 || ni % 3 != 0) return false;
-        // Whole pixels exactly as SDL takes them from the floats (cut towards zero, so only
-        // where that is the floor).
-        std::vector<int> xy(size_t(ni) * 2);
-        int bx = INT32_MAX, by = INT32_MAX, ex = INT32_MIN, ey = INT32_MIN;
+        pc.xy.resize(size_t(ni) * 2);
+        int ex = INT32_MIN, ey = INT32_MIN;
         for (int i = 0; i < ni; ++i) {
             if (idx[i] < 0 || idx[i] >= n) return false;
             const SDL_Vertex& c = v[idx[i]];
@@ -1100,12 +1119,71 @@ class SdlRenderer final : public Renderer {
                   c.position.y < 1e6f))
                 return false;
             int x = int(c.position.x), y = int(c.position.y);
-            xy[2 * i] = x, xy[2 * i + 1] = y;
-            bx = std::min(bx, x), by = std::min(by, y), ex = std::max(ex, x), ey = std::max(ey, y);
+            pc.xy[2 * i] = x, pc.xy[2 * i + 1] = y;
+            pc.bx = std::min(pc.bx, x), pc.by = std::min(pc.by, y);
+            ex = std::max(ex, x), ey = std::max(ey, y);
         }
-        int w = ex - bx, h = ey - by;
-        if (w <= 0 || h <= 0 || double(w) * h > kMaxDrawnPixels || hasUprightPair(v, idx, ni))
-            return false;
+        pc.w = ex - pc.bx, pc.h = ey - pc.by;
+        return pc.w > 0 && pc.h > 0 && double(pc.w) * pc.h <= kMaxDrawnPixels &&
+               !hasUprightPair(v, idx, ni);
+    }
+
+    // Moved by whole pixels, exactly: the floats keep their fractions, so SDL finds the same
+    // corners equal as it did where they stood.
+    static std::vector<SDL_Vertex> movedBy(const SDL_Vertex* v, int n, int bx, int by) {
+        std::vector<SDL_Vertex> moved(v, v + n);
+        for (SDL_Vertex& c : moved)
+            c.position = {c.position.x - float(bx), c.position.y - float(by)};
+        return moved;
+    }
+
+    // A translucent fan (a convex outline from its centre) in one colour: SDL blends each
+    // triangle through a scratch surface of its own extent. They never overlap while all turn
+    // the same way, so drawing them unblended onto one layer and blending that once, with the
+    // same blitter, gives the same pixels.
+    bool blendFanOnce(const SDL_Vertex* v, int n, const int* idx, int ni) {
+        PixelCorners pc;
+        if (!pixelCorners(v, n, idx, ni, pc)) return false;
+        int turn = 0;
+        for (size_t k = 0; k + 6 <= pc.xy.size(); k += 6) {
+            const int* q = &pc.xy[k];
+            long long cross = (long long)(q[2] - q[0]) * (q[5] - q[1]) -
+                              (long long)(q[3] - q[1]) * (q[4] - q[0]);
+            int sign = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+            if (sign != 0 && turn != 0 && sign != turn) return false;
+            if (sign != 0) turn = sign;
+        }
+        if (!fanLayer_ || fanW_ < pc.w || fanH_ < pc.h) {
+            if (fanLayer_) SDL_DestroyTexture(fanLayer_);
+            fanW_ = std::max(fanW_, pc.w), fanH_ = std::max(fanH_, pc.h);
+            // The frame's own format, as SDL's scratch surfaces have it.
+            fanLayer_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          fanW_, fanH_);
+            if (!fanLayer_) {
+                fanW_ = fanH_ = 0;
+                return false;
+            }
+            SDL_SetTextureBlendMode(fanLayer_, SDL_BLENDMODE_BLEND);
+        }
+        std::vector<SDL_Vertex> moved = movedBy(v, n, pc.bx, pc.by);
+        SDL_Rect clip;
+        bool clipped = SDL_RenderIsClipEnabled(r_);
+        SDL_RenderGetClipRect(r_, &clip);
+        drawUnblendedOnto(r_, fanLayer_, nullptr, moved.data(), n, idx, ni, pc.w, pc.h);
+        drawBlend_ = SDL_BLENDMODE_NONE;
+        SDL_SetRenderTarget(r_, target_);
+        SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
+        SDL_Rect from{0, 0, pc.w, pc.h}, to{pc.bx, pc.by, pc.w, pc.h};
+        SDL_RenderCopy(r_, fanLayer_, &from, &to);
+        return true;
+    }
+
+    bool blendKept(SDL_Texture* t, uint64_t picture, int texW, int texH, const SDL_Vertex* v,
+                   int n, const int* idx, int ni) {
+        PixelCorners pc;
+        if (!pixelCorners(v, n, idx, ni, pc)) return false;
+        const std::vector<int>& xy = pc.xy;
+        int bx = pc.bx, by = pc.by, w = pc.w, h = pc.h;
         DrawnKey key{picture, {}};
         key.corners.reserve(size_t(ni) * 5);
         for (int i = 0; i < ni; ++i) {
@@ -1153,11 +1231,7 @@ class SdlRenderer final : public Renderer {
                 return false;
             }
         }
-        // Moved by whole pixels, exactly: the floats keep their fractions, so SDL finds the same
-        // corners equal as it did where they stood.
-        std::vector<SDL_Vertex> moved(v, v + n);
-        for (SDL_Vertex& c : moved)
-            c.position = {c.position.x - float(bx), c.position.y - float(by)};
+        std::vector<SDL_Vertex> moved = movedBy(v, n, bx, by);
         SDL_Rect clip;
         bool clipped = SDL_RenderIsClipEnabled(r_);
         SDL_RenderGetClipRect(r_, &clip);
@@ -1286,24 +1360,33 @@ class SdlRenderer final : public Renderer {
         if (!out) return nullptr;
         SDL_Rect from = src, to{0, 0, w, h};
         Scaled sc{pic, nullptr, frames_, {}};
-        if (SDL_SoftStretchLinear(pic->surface, &from, out, &to) == 0) {
-            // Streaming, so that its pixels stay readable for blending by hand.
-            sc.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                           w, h);
-            if (sc.texture) {
-                SDL_SetTextureBlendMode(sc.texture, SDL_BLENDMODE_BLEND);
-                SDL_UpdateTexture(sc.texture, nullptr, out->pixels, out->pitch);
-                void* pixels = nullptr;
-                int pitch = 0;
-                if (SDL_LockTexture(sc.texture, nullptr, &pixels, &pitch) == 0) {
-                    SDL_UnlockTexture(sc.texture);
-                    sc.pixels = {0, static_cast<const Uint8*>(pixels), pitch, everyPixelOpaque(out)};
-                }
-            }
-        }
+        if (SDL_SoftStretchLinear(pic->surface, &from, out, &to) == 0)
+            sc.texture = readableTexture(out, sc.pixels);
         SDL_FreeSurface(out);
         auto& kept = scaled_[key] = sc;
         return kept.texture ? &kept : nullptr;
+    }
+
+    // A texture of an RGBA32 surface, as SDL_CreateTextureFromSurface would make it, but
+    // streaming, so that its pixels stay at hand for blending here.
+    SDL_Texture* readableTexture(SDL_Surface* s, TexturePixels& px) {
+        SDL_Texture* t = nullptr;
+        if (s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s))
+            t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+        if (!t) {
+            t = SDL_CreateTextureFromSurface(r_, s);
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            return t;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            SDL_UnlockTexture(t);
+            px = {0, static_cast<const Uint8*>(pixels), pitch, everyPixelOpaque(s)};
+        }
+        return t;
     }
 
     // Stretched copies live while their picture does and while they are drawn.
@@ -1342,10 +1425,11 @@ class SdlRenderer final : public Renderer {
                 nc.textShape = shape;
                 ++textsDrawn_;
                 if (SDL_Surface* s = renderTextLines(o, textScale_)) {
-                    nc.text = SDL_CreateTextureFromSurface(r_, s);
+                    TexturePixels px;
+                    nc.text = readableTexture(s, px);
+                    nc.textPixels = px.pixels, nc.textPitch = px.pitch;
                     nc.textW = s->w, nc.textH = s->h;
                     SDL_FreeSurface(s);
-                    if (nc.text) SDL_SetTextureBlendMode(nc.text, SDL_BLENDMODE_BLEND);
                 }
                 if (nc.text) nc.holdTextures();
             }
@@ -1353,8 +1437,9 @@ class SdlRenderer final : public Renderer {
         }
         if (!nc.text) return;
         Rect2 dst{lb.x, lb.y, nc.textW / textScale_, nc.textH / textScale_};
+        TexturePixels px{0, nc.textPixels, nc.textPitch, false};
         drawTexture(nc.text, SDL_Rect{0, 0, nc.textW, nc.textH}, nc.textW, nc.textH, w, dst,
-                    colorWith(o.fill, alpha));
+                    colorWith(o.fill, alpha), nc.textPixels ? &px : nullptr);
     }
 
     // ---- masks ----
@@ -1531,6 +1616,8 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<DrawnKey, Drawn, DrawnHash> drawn_;
     SDL_Texture* scratch_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;
+    SDL_Texture* fanLayer_ = nullptr;
+    int fanW_ = 0, fanH_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
 };

@@ -759,5 +759,6 @@ INSTANTIATE_TEST_SUITE_P(
                          masked->maskX = 100, masked->maskY = 100;
                          pictures(masked.get(), tr, 6, 0, 0.5);
                          tiles(masked.get(), 6, 4, 1, 1);
+                         tiles(masked.get(), 4, 0, 0.5, 2);
                      }}),
     [](const ::testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
