@@ -12,6 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Picture.h"
@@ -56,6 +60,8 @@ struct NodeCache : RenderCache {
     uint64_t lastDrawn = 0;  // frame
     // Text
     SDL_Texture* text = nullptr;
+    const Uint8* textPixels = nullptr;  // RGBA32, the texture's own
+    int textPitch = 0;
     uint64_t textRevision = 0;
     uint64_t textShape = 0;  // what the picture of the text depends on, colour aside
     double textScale = 0;
@@ -77,6 +83,7 @@ struct NodeCache : RenderCache {
             a->textured.erase(this);
         }
         text = masked = nullptr;
+        textPixels = nullptr;
         textRevision = 0;
         maskSignature = 0;
     }
@@ -147,9 +154,312 @@ bool saveSurface(SDL_Surface* s, const std::string& path) {
     return rc == 0;
 }
 
+// Off only to prove, in tests, that the shortcuts below draw the same pixels as SDL's own paths.
+bool shortcutsOn = true;
+
+// The pixels of a picture's texture (RGBA32) where the renderer keeps them at hand.
+struct TexturePixels {
+    uint64_t picture = 0;  // id of the picture they are
+    const Uint8* pixels = nullptr;
+    int pitch = 0;
+    // Every pixel fully opaque: copied untinted it needs no blending, which the software
+    // rasteriser would do per pixel.
+    bool opaque = false;
+};
+
+bool everyPixelOpaque(const SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch;
+        Uint8 all = 255;
+        for (int x = 0; x < s->w; ++x) all &= row[4 * x + 3];
+        if (all != 255) return false;
+    }
+    return true;
+}
+
+// x / 255, truncated, for 0 <= x <= 65025: what SDL's blitters compute per channel.
+inline unsigned div255(unsigned x) {
+    return (x + 1 + ((x + 1) >> 8)) >> 8;
+}
+
+// Blends a tinted or faded RGBA32 picture onto ARGB8888 pixels with the arithmetic of SDL's
+// generic blitter, which the software renderer uses for such copies (colour and alpha scaled,
+// the colour premultiplied, then source over, each product divided by 255 and truncated), so
+// the pixels are the same; only several channels go at once.
+void blendTinted(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h,
+                 SDL_Color c) {
+    for (int y = 0; y < h; ++y) {
+        const Uint8* s = src + size_t(y) * srcPitch;
+        Uint8* d = dst + size_t(y) * dstPitch;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1),
+                      full = _mm_set1_epi16(255),
+                      alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1),
+                      tint = _mm_setr_epi16(c.b, c.g, c.r, c.a, c.b, c.g, c.r, c.a);
+        auto div = [&](__m128i v) {
+            v = _mm_add_epi16(v, one);
+            return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+        };
+        // Two pixels as eight 16-bit channels, the source reordered to the target's B, G, R, A.
+        auto blend2 = [&](__m128i s16, __m128i d16) {
+            s16 = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2));
+            s16 = _mm_shufflehi_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2));
+            __m128i v = div(_mm_mullo_epi16(s16, tint));
+            __m128i a = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            __m128i pm = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+            __m128i p = div(_mm_mullo_epi16(v, pm));
+            return _mm_add_epi16(p, div(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
+        };
+        for (; x + 4 <= w; x += 4) {
+            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
+            __m128i lo = blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+            __m128i hi = blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < w; ++x) {
+            const Uint8* sp = s + 4 * x;
+            Uint8* dp = d + 4 * x;
+            unsigned a = div255(sp[3] * unsigned(c.a));
+            unsigned r = div255(div255(sp[0] * unsigned(c.r)) * a),
+                     g = div255(div255(sp[1] * unsigned(c.g)) * a),
+                     b = div255(div255(sp[2] * unsigned(c.b)) * a);
+            dp[0] = Uint8(b + div255((255 - a) * dp[0]));
+            dp[1] = Uint8(g + div255((255 - a) * dp[1]));
+            dp[2] = Uint8(r + div255((255 - a) * dp[2]));
+            dp[3] = Uint8(a + div255((255 - a) * dp[3]));
+        }
+    }
+}
+
+// Copies RGBA32 pixels onto ARGB8888 ones unblended: the same bytes, red and blue swapped.
+void copySwizzled(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const Uint8* s = src + size_t(y) * srcPitch;
+        Uint8* d = dst + size_t(y) * dstPitch;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i keep = _mm_set1_epi32(int(0xff00ff00)), low = _mm_set1_epi32(0xff);
+        for (; x + 4 <= w; x += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+            __m128i q = _mm_or_si128(_mm_and_si128(p, keep),
+                                     _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                                  _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), q);
+        }
+#endif
+        for (; x < w; ++x) {
+            d[4 * x] = s[4 * x + 2], d[4 * x + 1] = s[4 * x + 1];
+            d[4 * x + 2] = s[4 * x], d[4 * x + 3] = s[4 * x + 3];
+        }
+    }
+}
+
+// Blends an untinted RGBA32 picture onto ARGB8888 pixels as SDL 2's per-pixel-alpha blitter
+// for these two formats does (each channel moves towards the source by (s - d) * a / 256,
+// rounded down; a fully opaque pixel is copied, a fully clear one leaves the target), several
+// channels at once. Used only where the renderer has seen this SDL give the same pixels.
+void blendStraight(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const Uint8* s = src + size_t(y) * srcPitch;
+        Uint8* d = dst + size_t(y) * dstPitch;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255),
+                      k256 = _mm_set1_epi16(256),
+                      alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+        auto blend2 = [&](__m128i s16, __m128i d16) {
+            s16 = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2));
+            s16 = _mm_shufflehi_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2));
+            __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            // d + ((s - d) * a >> 8) == (d * (256 - a) + s * a) >> 8, which stays in 16 bits.
+            __m128i colour = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(k256, a)), _mm_mullo_epi16(s16, a)),
+                8);
+            __m128i alpha =
+                _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(k255, a)), 8));
+            __m128i out = _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, alpha));
+            __m128i opaque = _mm_cmpeq_epi16(a, k255), clear = _mm_cmpeq_epi16(a, zero);
+            out = _mm_or_si128(_mm_and_si128(opaque, s16), _mm_andnot_si128(opaque, out));
+            return _mm_or_si128(_mm_and_si128(clear, d16), _mm_andnot_si128(clear, out));
+        };
+        const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000));
+        for (; x + 4 <= w; x += 4) {
+            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+            // Most of a picture is wholly opaque or wholly clear, four pixels at a time.
+            __m128i alphas = _mm_and_si128(sv, alphaBytes);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) == 0xffff) {
+                copySwizzled(s + 4 * x, 0, d + 4 * x, 0, 4, 1);
+                continue;
+            }
+            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
+            __m128i lo = blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+            __m128i hi = blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < w; ++x) {
+            const Uint8* sp = s + 4 * x;
+            Uint8* dp = d + 4 * x;
+            unsigned a = sp[3];
+            if (a == 0) continue;
+            if (a == 255) {
+                dp[0] = sp[2], dp[1] = sp[1], dp[2] = sp[0], dp[3] = 255;
+                continue;
+            }
+            dp[0] = Uint8((dp[0] * (256 - a) + sp[2] * a) >> 8);
+            dp[1] = Uint8((dp[1] * (256 - a) + sp[1] * a) >> 8);
+            dp[2] = Uint8((dp[2] * (256 - a) + sp[0] * a) >> 8);
+            dp[3] = Uint8(a + ((dp[3] * (255 - a)) >> 8));
+        }
+    }
+}
+
+// Draws triangles unblended onto the top left w x h of a target texture (RGBA32) cleared to
+// nothing and reads them back: what SDL would blend, before blending. Leaves the renderer
+// drawing onto its frame, unclipped, its draw blend mode off.
+// Draws triangles unblended onto the top left w x h of a target texture cleared to nothing,
+// and leaves the renderer drawing there, unclipped, its draw blend mode off.
+void drawUnblendedOnto(SDL_Renderer* r, SDL_Texture* layer, SDL_Texture* t, const SDL_Vertex* v,
+                       int n, const int* idx, int ni, int w, int h) {
+    SDL_SetRenderTarget(r, layer);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_Rect all{0, 0, w, h};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderFillRect(r, &all);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (t) {
+        SDL_GetTextureBlendMode(t, &mode);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderGeometry(r, t, v, n, idx, ni);
+    if (t) SDL_SetTextureBlendMode(t, mode);
+}
+
+bool drawUnblended(SDL_Renderer* r, SDL_Texture* layer, SDL_Texture* t, const SDL_Vertex* v,
+                   int n, const int* idx, int ni, int w, int h, std::vector<Uint8>& out) {
+    drawUnblendedOnto(r, layer, t, v, n, idx, ni, w, h);
+    out.resize(size_t(w) * h * 4);
+    SDL_Rect all{0, 0, w, h};
+    int rc = SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4);
+    SDL_SetRenderTarget(r, nullptr);
+    return rc == 0;
+}
+
+// Which of the blends above give, with the SDL this runs on, exactly the pixels of SDL's own
+// (its blitters differ between versions and processors): tried once on a small frame of
+// every colour and alpha.
+struct SdlAgrees {
+    bool tinted = false, straight = false, layered = false;
+};
+
+SdlAgrees trySdlBlends() {
+    SdlAgrees agrees;
+    constexpr int W = 63, H = 64;  // an odd width, for the pixels after the last four
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+    SDL_Texture* t = r && pic ? SDL_CreateTextureFromSurface(r, pic) : nullptr;
+    SDL_Texture* layer =
+        r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, W, H) : nullptr;
+    Uint32 format = 0;
+    if (t) SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+    if (t && layer && format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(frame)) {
+        uint32_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        std::vector<Uint8> ground(size_t(W) * H * 4), want, layerPixels;
+        for (auto& b : ground) b = Uint8(next() >> 24);
+        for (int y = 0; y < H; ++y) {
+            Uint8* row = static_cast<Uint8*>(pic->pixels) + size_t(y) * pic->pitch;
+            for (int x = 0; x < W; ++x) {
+                for (int k = 0; k < 3; ++k) row[4 * x + k] = Uint8(next() >> 24);
+                // Every alpha on the first rows, the clear and the opaque ones among them.
+                row[4 * x + 3] = y < 5 ? Uint8(y * W + x) : Uint8(next() >> 24);
+            }
+        }
+        SDL_UpdateTexture(t, nullptr, pic->pixels, pic->pitch);
+        const Uint8* src = static_cast<const Uint8*>(pic->pixels);
+        auto lay = [&] {
+            for (int y = 0; y < H; ++y)
+                std::memcpy(static_cast<Uint8*>(frame->pixels) + size_t(y) * frame->pitch,
+                            ground.data() + size_t(y) * W * 4, size_t(W) * 4);
+            want = ground;
+        };
+        auto same = [&] {
+            SDL_RenderFlush(r);
+            for (int y = 0; y < H; ++y)
+                if (std::memcmp(static_cast<Uint8*>(frame->pixels) + size_t(y) * frame->pitch,
+                                want.data() + size_t(y) * W * 4, size_t(W) * 4) != 0)
+                    return false;
+            return true;
+        };
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        lay();
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        blendStraight(src, pic->pitch, want.data(), W * 4, W, H);
+        agrees.straight = same();
+        agrees.tinted = true;
+        for (SDL_Color c : {SDL_Color{255, 255, 255, 77}, SDL_Color{180, 255, 90, 255},
+                            SDL_Color{200, 100, 50, 128}, SDL_Color{255, 255, 255, 254}}) {
+            lay();
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+            SDL_RenderCopy(r, t, nullptr, nullptr);
+            blendTinted(src, pic->pitch, want.data(), W * 4, W, H, c);
+            agrees.tinted = agrees.tinted && same();
+        }
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        // A turned, stretched picture, plain and tinted: blended straight, and blended from
+        // its unblended layer.
+        agrees.layered = true;
+        for (SDL_Color c : {SDL_Color{255, 255, 255, 255}, SDL_Color{200, 150, 100, 180}}) {
+            SDL_Vertex v[4] = {{{30.3f, 1.7f}, c, {0, 0}},
+                               {{61.6f, 30.2f}, c, {1, 0}},
+                               {{1.4f, 33.9f}, c, {0, 1}},
+                               {{32.8f, 62.5f}, c, {1, 1}}};
+            static const int idx[6] = {0, 1, 2, 2, 1, 3};
+            lay();
+            if (!drawUnblended(r, layer, t, v, 4, idx, 6, W, H, layerPixels)) {
+                agrees.layered = false;
+                break;
+            }
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(r, t, v, 4, idx, 6);
+            blendTinted(layerPixels.data(), W * 4, want.data(), W * 4, W, H,
+                        SDL_Color{255, 255, 255, 255});
+            agrees.layered = agrees.layered && same();
+        }
+    }
+    if (layer) SDL_DestroyTexture(layer);
+    if (t) SDL_DestroyTexture(t);
+    if (r) SDL_DestroyRenderer(r);
+    if (pic) SDL_FreeSurface(pic);
+    if (frame) SDL_FreeSurface(frame);
+    if (!agrees.tinted || !agrees.straight || !agrees.layered)
+        log(std::string("renderer: blending through SDL only (tinted ") +
+            (agrees.tinted ? "same" : "differs") + ", straight " +
+            (agrees.straight ? "same" : "differs") + ", layered " +
+            (agrees.layered ? "same" : "differs") + ")");
+    return agrees;
+}
+
+const SdlAgrees& sdlAgrees() {
+    static const SdlAgrees agrees = trySdlBlends();
+    return agrees;
+}
+
 struct PictureTexture {
     std::weak_ptr<Picture> picture;
     SDL_Texture* texture = nullptr;
+    TexturePixels pixels;
 };
 
 class SdlRenderer final : public Renderer {
@@ -164,6 +474,8 @@ class SdlRenderer final : public Renderer {
     ~SdlRenderer() override {
         alive_.reset();  // textures below go with the SDL renderer
         if (windowTex_) SDL_DestroyTexture(windowTex_);
+        if (scratch_) SDL_DestroyTexture(scratch_);
+        if (fanLayer_) SDL_DestroyTexture(fanLayer_);
         if (r_) SDL_DestroyRenderer(r_);
         if (surface_) SDL_FreeSurface(surface_);
     }
@@ -228,6 +540,7 @@ class SdlRenderer final : public Renderer {
         SDL_RenderFlush(r_);
         if (++frames_ % 60 == 0) purgePictures();
         if (frames_ % 10 == 0 || scaled_.size() > 256) purgeScaled();
+        purgeDrawn();
         purgeNodeTextures();
     }
 
@@ -253,6 +566,8 @@ class SdlRenderer final : public Renderer {
         st.textureBytes = bytesOf(windowTex_);
         for (auto& [id, p] : pictures_) st.textureBytes += bytesOf(p.texture);
         for (auto& [key, sc] : scaled_) st.textureBytes += bytesOf(sc.texture);
+        for (auto& [key, d] : drawn_) st.textureBytes += d.pixels.size();
+        st.textureBytes += bytesOf(scratch_) + bytesOf(fanLayer_);
         for (NodeCache* nc : alive_->textured)
             st.textureBytes += bytesOf(nc->text) + bytesOf(nc->masked);
         return st;
@@ -496,11 +811,17 @@ class SdlRenderer final : public Renderer {
             return;
         }
         Point q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}};
-        setDrawBlend(SDL_BLENDMODE_BLEND);
+        setDrawBlend(opaqueShortcut(c));
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i) v[i] = vertex(w, q[i], c);
         static const int idx[6] = {0, 1, 2, 2, 1, 3};
-        SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+        geometry(nullptr, 0, 0, 0, v, 4, idx, 6, c.a == 255);
+    }
+
+    // Triangles blended one by one each go through a scratch surface of their extent; an
+    // opaque colour is the same written straight.
+    static SDL_BlendMode opaqueShortcut(SDL_Color c) {
+        return shortcutsOn && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     }
 
     void setDrawBlend(SDL_BlendMode m) {
@@ -528,8 +849,11 @@ class SdlRenderer final : public Renderer {
             idx_.push_back(1 + i);
             idx_.push_back(1 + (i + 1) % n);
         }
-        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(),
-                           int(idx_.size()));
+        if (c.a < 255 && shortcutsOn &&
+            blendFanOnce(verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size())))
+            return;
+        geometry(nullptr, 0, 0, 0, verts_.data(), int(verts_.size()), idx_.data(),
+                 int(idx_.size()), c.a == 255);
     }
 
     // An opaque rounded rectangle as the software rasteriser likes it: its straight middle as
@@ -558,7 +882,7 @@ class SdlRenderer final : public Renderer {
     void fillRing(const Affine& w, const std::vector<Point>& outer, const std::vector<Point>& inner,
                   SDL_Color c) {
         if (c.a == 0 || outer.size() < 3 || outer.size() != inner.size()) return;
-        setDrawBlend(SDL_BLENDMODE_BLEND);
+        setDrawBlend(opaqueShortcut(c));
         verts_.clear();
         idx_.clear();
         int n = static_cast<int>(outer.size());
@@ -569,8 +893,8 @@ class SdlRenderer final : public Renderer {
             int t[6] = {i, j, n + i, n + i, j, n + j};
             idx_.insert(idx_.end(), t, t + 6);
         }
-        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(),
-                           int(idx_.size()));
+        geometry(nullptr, 0, 0, 0, verts_.data(), int(verts_.size()), idx_.data(),
+                 int(idx_.size()), c.a == 255);
     }
 
     static double pixelsPerUnit(const Affine& w) {
@@ -661,7 +985,7 @@ class SdlRenderer final : public Renderer {
         if (!w.mapRect(grow(o.localBounds(), half + 1)).intersects(clip)) return;
         SDL_Color c = colorWith(o.fill, alpha);
         if (c.a == 0 || half <= 0) return;
-        setDrawBlend(SDL_BLENDMODE_BLEND);
+        setDrawBlend(opaqueShortcut(c));
         verts_.clear();
         idx_.clear();
         for (size_t i = 0; i + 1 < o.points.size(); ++i) {
@@ -678,27 +1002,35 @@ class SdlRenderer final : public Renderer {
             idx_.insert(idx_.end(), t, t + 6);
         }
         if (!idx_.empty())
-            SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(),
-                               int(idx_.size()));
+            geometry(nullptr, 0, 0, 0, verts_.data(), int(verts_.size()), idx_.data(),
+                     int(idx_.size()), c.a == 255);
     }
 
     // Draws the source rectangle of a texture onto a local rectangle through the transform.
+    // `px`, where given, are the texture's own pixels.
     void drawTexture(SDL_Texture* t, const SDL_Rect& src, int texW, int texH, const Affine& w,
-                     const Rect2& dst, SDL_Color c) {
+                     const Rect2& dst, SDL_Color c, const TexturePixels* px = nullptr) {
         if (c.a == 0 || dst.empty() || src.w <= 0 || src.h <= 0) return;
+        bool untinted = (c.r & c.g & c.b & c.a) == 255;
+        bool plainCopy = shortcutsOn && px && px->opaque && untinted;
         if (w.isAxisAligned()) {
             Rect2 p = w.mapRect(dst);
             SDL_Rect pr = pixelRect(p);
             if (pr.w <= 0 || pr.h <= 0) return;
+            int flip = (w.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (w.d < 0 ? SDL_FLIP_VERTICAL : 0);
+            if (shortcutsOn && px && px->pixels && !flip && !target_ && pr.w == src.w &&
+                pr.h == src.h && blendHere(*px, src, pr, c))
+                return;
+            SDL_SetTextureBlendMode(t, plainCopy && !flip ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t, c.a);
-            int flip = (w.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (w.d < 0 ? SDL_FLIP_VERTICAL : 0);
             if (flip)
                 SDL_RenderCopyEx(r_, t, &src, &pr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             else
                 SDL_RenderCopy(r_, t, &src, &pr);
             return;
         }
+        SDL_SetTextureBlendMode(t, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
         float u0 = float(src.x) / texW, v0 = float(src.y) / texH;
@@ -708,19 +1040,262 @@ class SdlRenderer final : public Renderer {
                            vertex(w, {dst.x, dst.y + dst.h}, c, u0, v1),
                            vertex(w, {dst.x + dst.w, dst.y + dst.h}, c, u1, v1)};
         static const int idx[6] = {0, 1, 2, 2, 1, 3};
-        SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+        if (px && px->pixels && px->picture)  // a picture: kept by its id
+            geometry(t, px->picture, texW, texH, v, 4, idx, 6, true);
+        else
+            SDL_RenderGeometry(r_, t, v, 4, idx, 6);
     }
 
-    SDL_Texture* textureFor(const PicturePtr& pic) {
+    // ---- triangles drawn once and blended from a layer ----
+    // SDL's software rasteriser cuts each corner to whole pixels, so the same triangles moved
+    // by whole pixels cover the same pixels and sample the same texels. A list met again within
+    // a frame or two (the sixteen tiles of a board turning together, a picture held turned) is
+    // drawn once, unblended, onto a layer, and from then on blended from it with SDL's own
+    // arithmetic for triangles. `keepable`: textured, or a plain colour drawn unblended (both
+    // blend that way); otherwise SDL's triangle blend goes through a blitter of other rounding.
+    struct DrawnKey {
+        uint64_t picture;          // 0: a plain colour
+        std::vector<int> corners;  // each: x, y from the list's least corner, u, v, colour
+        bool operator==(const DrawnKey&) const = default;
+    };
+    struct DrawnHash {
+        size_t operator()(const DrawnKey& k) const {
+            uint64_t h = k.picture;
+            for (int v : k.corners) h = mix(h, uint32_t(v));
+            return h;
+        }
+    };
+    struct Drawn {
+        std::vector<Uint8> pixels;  // RGBA32, w x h, unpremultiplied as SDL blends them
+        int w = 0, h = 0;
+        uint64_t lastFrame = 0;
+        bool made = false;
+    };
+    static constexpr int kMaxDrawnPixels = 1024 * 1024;
+
+    void geometry(SDL_Texture* t, uint64_t picture, int texW, int texH, const SDL_Vertex* v, int n,
+                  const int* idx, int ni, bool keepable) {
+        if (!(keepable && shortcutsOn && !target_ && sdlAgrees().layered &&
+              blendKept(t, picture, texW, texH, v, n, idx, ni)))
+            SDL_RenderGeometry(r_, t, v, n, idx, ni);
+    }
+
+    // SDL's software path takes two triangles in a row whose corners lie on an upright
+    // rectangle as a rectangle, by other rules: such lists are left to it.
+    static bool hasUprightPair(const SDL_Vertex* v, const int* idx, int ni) {
+        auto fewValues = [](const float* a) {
+            int distinct = 0;
+            for (int i = 0; i < 6; ++i) {
+                bool seen = false;
+                for (int j = 0; j < i && !seen; ++j) seen = a[j] == a[i];
+                distinct += seen ? 0 : 1;
+            }
+            return distinct <= 2;
+        };
+        for (int k = 0; k + 6 <= ni; k += 3) {
+            float xs[6], ys[6];
+            for (int i = 0; i < 6; ++i)
+                xs[i] = v[idx[k + i]].position.x, ys[i] = v[idx[k + i]].position.y;
+            if (fewValues(xs) && fewValues(ys)) return true;
+        }
+        return false;
+    }
+
+    // The corners of a triangle list in whole pixels exactly as SDL takes them from the floats
+    // (cut towards zero, so only where that is the floor), and their extent. False where the
+    // list cannot be drawn elsewhere and moved back.
+    struct PixelCorners {
+        std::vector<int> xy;
+        int bx = INT32_MAX, by = INT32_MAX, w = 0, h = 0;
+    };
+    static bool pixelCorners(const SDL_Vertex* v, int n, const int* idx, int ni, PixelCorners& pc) {
+        if (ni < 3 || ni % 3 != 0) return false;
+        pc.xy.resize(size_t(ni) * 2);
+        int ex = INT32_MIN, ey = INT32_MIN;
+        for (int i = 0; i < ni; ++i) {
+            if (idx[i] < 0 || idx[i] >= n) return false;
+            const SDL_Vertex& c = v[idx[i]];
+            if (!(c.position.x >= 0 && c.position.y >= 0 && c.position.x < 1e6f &&
+                  c.position.y < 1e6f))
+                return false;
+            int x = int(c.position.x), y = int(c.position.y);
+            pc.xy[2 * i] = x, pc.xy[2 * i + 1] = y;
+            pc.bx = std::min(pc.bx, x), pc.by = std::min(pc.by, y);
+            ex = std::max(ex, x), ey = std::max(ey, y);
+        }
+        pc.w = ex - pc.bx, pc.h = ey - pc.by;
+        return pc.w > 0 && pc.h > 0 && double(pc.w) * pc.h <= kMaxDrawnPixels &&
+               !hasUprightPair(v, idx, ni);
+    }
+
+    // Moved by whole pixels, exactly: the floats keep their fractions, so SDL finds the same
+    // corners equal as it did where they stood.
+    static std::vector<SDL_Vertex> movedBy(const SDL_Vertex* v, int n, int bx, int by) {
+        std::vector<SDL_Vertex> moved(v, v + n);
+        for (SDL_Vertex& c : moved)
+            c.position = {c.position.x - float(bx), c.position.y - float(by)};
+        return moved;
+    }
+
+    // A translucent fan (a convex outline from its centre) in one colour: SDL blends each
+    // triangle through a scratch surface of its own extent. They never overlap while all turn
+    // the same way, so drawing them unblended onto one layer and blending that once, with the
+    // same blitter, gives the same pixels.
+    bool blendFanOnce(const SDL_Vertex* v, int n, const int* idx, int ni) {
+        PixelCorners pc;
+        if (!pixelCorners(v, n, idx, ni, pc)) return false;
+        int turn = 0;
+        for (size_t k = 0; k + 6 <= pc.xy.size(); k += 6) {
+            const int* q = &pc.xy[k];
+            long long cross = (long long)(q[2] - q[0]) * (q[5] - q[1]) -
+                              (long long)(q[3] - q[1]) * (q[4] - q[0]);
+            int sign = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+            if (sign != 0 && turn != 0 && sign != turn) return false;
+            if (sign != 0) turn = sign;
+        }
+        if (!fanLayer_ || fanW_ < pc.w || fanH_ < pc.h) {
+            if (fanLayer_) SDL_DestroyTexture(fanLayer_);
+            fanW_ = std::max(fanW_, pc.w), fanH_ = std::max(fanH_, pc.h);
+            // The frame's own format, as SDL's scratch surfaces have it.
+            fanLayer_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          fanW_, fanH_);
+            if (!fanLayer_) {
+                fanW_ = fanH_ = 0;
+                return false;
+            }
+            SDL_SetTextureBlendMode(fanLayer_, SDL_BLENDMODE_BLEND);
+        }
+        std::vector<SDL_Vertex> moved = movedBy(v, n, pc.bx, pc.by);
+        SDL_Rect clip;
+        bool clipped = SDL_RenderIsClipEnabled(r_);
+        SDL_RenderGetClipRect(r_, &clip);
+        drawUnblendedOnto(r_, fanLayer_, nullptr, moved.data(), n, idx, ni, pc.w, pc.h);
+        drawBlend_ = SDL_BLENDMODE_NONE;
+        SDL_SetRenderTarget(r_, target_);
+        SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
+        SDL_Rect from{0, 0, pc.w, pc.h}, to{pc.bx, pc.by, pc.w, pc.h};
+        SDL_RenderCopy(r_, fanLayer_, &from, &to);
+        return true;
+    }
+
+    bool blendKept(SDL_Texture* t, uint64_t picture, int texW, int texH, const SDL_Vertex* v,
+                   int n, const int* idx, int ni) {
+        PixelCorners pc;
+        if (!pixelCorners(v, n, idx, ni, pc)) return false;
+        const std::vector<int>& xy = pc.xy;
+        int bx = pc.bx, by = pc.by, w = pc.w, h = pc.h;
+        DrawnKey key{picture, {}};
+        key.corners.reserve(size_t(ni) * 5);
+        for (int i = 0; i < ni; ++i) {
+            const SDL_Vertex& c = v[idx[i]];
+            key.corners.push_back(xy[2 * i] - bx);
+            key.corners.push_back(xy[2 * i + 1] - by);
+            key.corners.push_back(t ? int(c.tex_coord.x * texW) : 0);
+            key.corners.push_back(t ? int(c.tex_coord.y * texH) : 0);
+            key.corners.push_back(int((uint32_t(c.color.r) << 24) | (uint32_t(c.color.g) << 16) |
+                                      (uint32_t(c.color.b) << 8) | c.color.a));
+        }
+        auto it = drawn_.find(key);
+        if (it == drawn_.end()) {
+            // Met once: drawn straight, and remembered in case it comes again.
+            drawn_[std::move(key)].lastFrame = frames_;
+            return false;
+        }
+        Drawn& d = it->second;
+        d.lastFrame = frames_;
+        if (!d.made && !makeLayer(d, t, v, n, idx, ni, bx, by, w, h)) return false;
+        SDL_Rect area{bx, by, w, h}, bounds{0, 0, surface_->w, surface_->h};
+        if (SDL_RenderIsClipEnabled(r_)) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(r_, &clip);
+            if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+        }
+        if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+        SDL_RenderFlush(r_);
+        const Uint8* from = d.pixels.data() + size_t(area.y - by) * d.w * 4 + size_t(area.x - bx) * 4;
+        Uint8* onto = static_cast<Uint8*>(surface_->pixels) + size_t(area.y) * surface_->pitch +
+                      size_t(area.x) * 4;
+        blendTinted(from, d.w * 4, onto, surface_->pitch, area.w, area.h, SDL_Color{255, 255, 255, 255});
+        return true;
+    }
+
+    bool makeLayer(Drawn& d, SDL_Texture* t, const SDL_Vertex* v, int n, const int* idx, int ni,
+                   int bx, int by, int w, int h) {
+        if (!scratch_ || scratchW_ < w || scratchH_ < h) {
+            if (scratch_) SDL_DestroyTexture(scratch_);
+            scratchW_ = std::max(scratchW_, w), scratchH_ = std::max(scratchH_, h);
+            scratch_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                         scratchW_, scratchH_);
+            if (!scratch_) {
+                scratchW_ = scratchH_ = 0;
+                return false;
+            }
+        }
+        std::vector<SDL_Vertex> moved = movedBy(v, n, bx, by);
+        SDL_Rect clip;
+        bool clipped = SDL_RenderIsClipEnabled(r_);
+        SDL_RenderGetClipRect(r_, &clip);
+        bool ok = drawUnblended(r_, scratch_, t, moved.data(), n, idx, ni, w, h, d.pixels);
+        drawBlend_ = SDL_BLENDMODE_NONE;
+        SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
+        if (!ok) {
+            d.pixels.clear();
+            return false;
+        }
+        d.w = w, d.h = h, d.made = true;
+        return true;
+    }
+
+    void purgeDrawn() {
+        for (auto it = drawn_.begin(); it != drawn_.end();)
+            it = frames_ - it->second.lastFrame > 2 ? drawn_.erase(it) : std::next(it);
+    }
+
+    // A copy of the same size onto the frame itself, blended here rather than by SDL's blitters
+    // (which go a pixel at a time), with the same result. False: left to SDL.
+    bool blendHere(const TexturePixels& px, const SDL_Rect& src, const SDL_Rect& to, SDL_Color c) {
+        bool untinted = (c.r & c.g & c.b & c.a) == 255;
+        if (untinted ? !px.opaque && !sdlAgrees().straight : !sdlAgrees().tinted) return false;
+        SDL_Rect area = to, bounds{0, 0, surface_->w, surface_->h};
+        if (SDL_RenderIsClipEnabled(r_)) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(r_, &clip);
+            if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+        }
+        if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
+        SDL_RenderFlush(r_);
+        const Uint8* from = px.pixels + size_t(src.y + area.y - to.y) * px.pitch +
+                            size_t(src.x + area.x - to.x) * 4;
+        Uint8* onto = static_cast<Uint8*>(surface_->pixels) + size_t(area.y) * surface_->pitch +
+                      size_t(area.x) * 4;
+        if (!untinted)
+            blendTinted(from, px.pitch, onto, surface_->pitch, area.w, area.h, c);
+        else if (px.opaque)
+            copySwizzled(from, px.pitch, onto, surface_->pitch, area.w, area.h);
+        else
+            blendStraight(from, px.pitch, onto, surface_->pitch, area.w, area.h);
+        return true;
+    }
+
+    const PictureTexture& textureFor(const PicturePtr& pic) {
         auto it = pictures_.find(pic->id);
-        if (it != pictures_.end()) return it->second.texture;
+        if (it != pictures_.end()) return it->second;
         SDL_Texture* t = SDL_CreateTextureFromSurface(r_, pic->surface);
+        TexturePixels px;
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            Uint32 format = 0;
+            SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+            if (format == SDL_PIXELFORMAT_RGBA32 && pic->surface->format->format == format &&
+                !SDL_MUSTLOCK(pic->surface)) {
+                px.picture = pic->id;
+                px.pixels = static_cast<const Uint8*>(pic->surface->pixels);
+                px.pitch = pic->surface->pitch;
+                px.opaque = everyPixelOpaque(pic->surface);
+            }
         }
-        pictures_[pic->id] = {pic, t};
-        return t;
+        return pictures_[pic->id] = {pic, t, px};
     }
 
     void drawImage(ImageObject& o, const Affine& w, double alpha, const Rect2& clip) {
@@ -728,7 +1303,8 @@ class SdlRenderer final : public Renderer {
         if (!pic || !pic->surface) return;
         Rect2 lb = o.localBounds();
         if (!w.mapRect(lb).intersects(clip)) return;
-        SDL_Texture* t = textureFor(pic);
+        const PictureTexture& pt = textureFor(pic);
+        SDL_Texture* t = pt.texture;
         if (!t) return;
         // Frames are in picture units; a placeholder's surface may be denser than that.
         double sx = pic->width > 0 ? double(pic->surface->w) / pic->width : 1;
@@ -741,15 +1317,16 @@ class SdlRenderer final : public Renderer {
             if ((dst.w != src.w || dst.h != src.h) && dst.w > 0 && dst.h > 0 &&
                 dst.w * dst.h <= kMaxScaledPixels) {
                 // The rasteriser would stretch the picture again every frame: keep it stretched.
-                if (SDL_Texture* scaled = scaledFor(pic, src, dst.w, dst.h)) {
-                    t = scaled;
+                if (const Scaled* scaled = scaledFor(pic, src, dst.w, dst.h)) {
                     src = {0, 0, dst.w, dst.h};
-                    drawTexture(t, src, dst.w, dst.h, w, lb, colorWith(o.fill, alpha));
+                    drawTexture(scaled->texture, src, dst.w, dst.h, w, lb, colorWith(o.fill, alpha),
+                                &scaled->pixels);
                     return;
                 }
             }
         }
-        drawTexture(t, src, pic->surface->w, pic->surface->h, w, lb, colorWith(o.fill, alpha));
+        drawTexture(t, src, pic->surface->w, pic->surface->h, w, lb, colorWith(o.fill, alpha),
+                    &pt.pixels);
     }
 
     struct ScaledKey {
@@ -768,26 +1345,47 @@ class SdlRenderer final : public Renderer {
         std::weak_ptr<Picture> picture;
         SDL_Texture* texture = nullptr;
         uint64_t lastFrame = 0;
+        TexturePixels pixels;
     };
     static constexpr int kMaxScaledPixels = 2048 * 2048;
 
-    SDL_Texture* scaledFor(const PicturePtr& pic, const SDL_Rect& src, int w, int h) {
+    const Scaled* scaledFor(const PicturePtr& pic, const SDL_Rect& src, int w, int h) {
         ScaledKey key{pic->id, src.x, src.y, src.w, src.h, w, h};
         auto it = scaled_.find(key);
         if (it != scaled_.end()) {
             it->second.lastFrame = frames_;
-            return it->second.texture;
+            return it->second.texture ? &it->second : nullptr;
         }
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!out) return nullptr;
         SDL_Rect from = src, to{0, 0, w, h};
-        SDL_Texture* t = nullptr;
-        if (SDL_SoftStretchLinear(pic->surface, &from, out, &to) == 0) {
-            t = SDL_CreateTextureFromSurface(r_, out);
-            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        }
+        Scaled sc{pic, nullptr, frames_, {}};
+        if (SDL_SoftStretchLinear(pic->surface, &from, out, &to) == 0)
+            sc.texture = readableTexture(out, sc.pixels);
         SDL_FreeSurface(out);
-        scaled_[key] = {pic, t, frames_};
+        auto& kept = scaled_[key] = sc;
+        return kept.texture ? &kept : nullptr;
+    }
+
+    // A texture of an RGBA32 surface, as SDL_CreateTextureFromSurface would make it, but
+    // streaming, so that its pixels stay at hand for blending here.
+    SDL_Texture* readableTexture(SDL_Surface* s, TexturePixels& px) {
+        SDL_Texture* t = nullptr;
+        if (s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s))
+            t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+        if (!t) {
+            t = SDL_CreateTextureFromSurface(r_, s);
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            return t;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            SDL_UnlockTexture(t);
+            px = {0, static_cast<const Uint8*>(pixels), pitch, everyPixelOpaque(s)};
+        }
         return t;
     }
 
@@ -827,10 +1425,11 @@ class SdlRenderer final : public Renderer {
                 nc.textShape = shape;
                 ++textsDrawn_;
                 if (SDL_Surface* s = renderTextLines(o, textScale_)) {
-                    nc.text = SDL_CreateTextureFromSurface(r_, s);
+                    TexturePixels px;
+                    nc.text = readableTexture(s, px);
+                    nc.textPixels = px.pixels, nc.textPitch = px.pitch;
                     nc.textW = s->w, nc.textH = s->h;
                     SDL_FreeSurface(s);
-                    if (nc.text) SDL_SetTextureBlendMode(nc.text, SDL_BLENDMODE_BLEND);
                 }
                 if (nc.text) nc.holdTextures();
             }
@@ -838,8 +1437,9 @@ class SdlRenderer final : public Renderer {
         }
         if (!nc.text) return;
         Rect2 dst{lb.x, lb.y, nc.textW / textScale_, nc.textH / textScale_};
+        TexturePixels px{0, nc.textPixels, nc.textPitch, false};
         drawTexture(nc.text, SDL_Rect{0, 0, nc.textW, nc.textH}, nc.textW, nc.textH, w, dst,
-                    colorWith(o.fill, alpha));
+                    colorWith(o.fill, alpha), nc.textPixels ? &px : nullptr);
     }
 
     // ---- masks ----
@@ -1013,6 +1613,11 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<uint64_t, PictureTexture> pictures_;
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
+    std::unordered_map<DrawnKey, Drawn, DrawnHash> drawn_;
+    SDL_Texture* scratch_ = nullptr;
+    int scratchW_ = 0, scratchH_ = 0;
+    SDL_Texture* fanLayer_ = nullptr;
+    int fanW_ = 0, fanH_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
 };
@@ -1025,6 +1630,10 @@ double scaleY() {
 }
 
 }  // namespace
+
+void Renderer::setShortcuts(bool on) {
+    shortcutsOn = on;
+}
 
 std::unique_ptr<Renderer> Renderer::headless(int pixelWidth, int pixelHeight) {
     auto r = std::make_unique<SdlRenderer>(pixelWidth, pixelHeight, false);

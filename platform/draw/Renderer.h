@@ -23,6 +23,9 @@ class Renderer {
     static std::unique_ptr<Renderer> forWindow(SDL_Renderer* renderer, int pixelWidth,
                                                int pixelHeight);
     virtual ~Renderer() = default;
+    // Off, every picture and shape is drawn through SDL's own blending, without the shortcuts
+    // that give the same pixels faster: for tests that prove they are the same. On at start.
+    static void setShortcuts(bool on);
 
     // Clears and draws the stage of the runtime at its pixel scale.
     virtual void draw(Runtime& rt) = 0;

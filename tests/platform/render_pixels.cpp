@@ -633,3 +633,132 @@ TEST_F(RenderTest, SavesTheFrameAsPng) {
 }
 
 }  // namespace
+
+// The renderer blends some copies itself, copies opaque pictures unblended and draws repeated
+// turned shapes and pictures once onto a layer: every pixel must come out as SDL's own blending
+// draws it. Each case is drawn a few frames (layers are made on the second sighting and used
+// after), then once more the plain way, and the two frames compared byte for byte.
+struct ShortcutCase {
+    const char* name;
+    std::function<void(Group*, const std::string& opaque, const std::string& translucent)> build;
+};
+
+void PrintTo(const ShortcutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShortcutsDrawWhatSdlDraws : public RenderTest,
+                                  public ::testing::WithParamInterface<ShortcutCase> {
+  protected:
+    void TearDown() override { Renderer::setShortcuts(true); }
+    std::vector<Uint8> frame() {
+        SDL_Surface* s = renderer->surface();
+        const Uint8* p = static_cast<const Uint8*>(s->pixels);
+        return std::vector<Uint8>(p, p + size_t(s->pitch) * s->h);
+    }
+};
+
+TEST_P(ShortcutsDrawWhatSdlDraws, ByteForByte) {
+    // Pictures of every colour: one opaque, one of every alpha (clear and opaque runs too).
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    std::string opaque = writePicture("opaque.png", 61, 47, [&](int, int) {
+        return Color{Uint8(next() >> 24), Uint8(next() >> 24), Uint8(next() >> 24), 255};
+    });
+    std::string translucent = writePicture("translucent.png", 61, 47, [&](int x, int y) {
+        Uint8 a = x < 8 ? 0 : x > 52 ? 255 : Uint8(next() >> 24);
+        return Color{Uint8(next() >> 24), Uint8(next() >> 24), Uint8(next() >> 24), Uint8(y < 4 ? y * 61 + x : a)};
+    });
+    // A ground of every colour under everything.
+    auto ground = newImageRect(top, translucent, 320, 568, Folder::Temporary);
+    ground->alpha = 0.9;
+    GetParam().build(top, opaque, translucent);
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        t.rt().advance(t.rt().frameInterval());
+    }
+    draw();
+    std::vector<Uint8> fast = frame();
+    Renderer::setShortcuts(false);
+    draw();
+    std::vector<Uint8> plain = frame();
+    size_t differing = 0;
+    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != plain[i];
+    EXPECT_EQ(differing, 0u);
+}
+
+void pictures(Group* top, const std::string& file, int count, double rotation, double alpha,
+              Color tint = kWhite, double scale = 1) {
+    for (int i = 0; i < count; ++i) {
+        auto img = newImage(top, file, Folder::Temporary);
+        img->x = 20.25 + 72 * (i % 4), img->y = 30.5 + 60.5 * (i / 4);
+        img->rotation = rotation;
+        img->alpha = alpha;
+        img->xScale = img->yScale = scale;
+        img->setFillColor(tint.r, tint.g, tint.b, tint.a);
+    }
+}
+
+void tiles(Group* top, int count, double rotation, double alpha, int stroke) {
+    for (int i = 0; i < count; ++i) {
+        auto tile = newGroup(top);
+        tile->x = 10 + 72 * (i % 4), tile->y = 20 + 60.5 * (i / 4);
+        tile->rotation = rotation;
+        tile->alpha = alpha;
+        auto bg = newRoundedRect(tile.get(), 1, 1, 70, 58.5, 6);
+        bg->setFillColor(i % 2 ? 255 : 62, i % 2 ? 255 : 184, 254);
+        bg->setStrokeWidth(stroke);
+        bg->setStrokeColor(0, 0, 0);
+        auto dot = newCircle(tile.get(), 35, 30, 12);
+        dot->setFillColor(200, 40, 40);
+        auto line = newLine(tile.get(), 5, 50, 65, 10);
+        line->append(20, 55);
+        line->strokeWidth = 3;
+        line->setFillColor(20, 20, 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, ShortcutsDrawWhatSdlDraws,
+    ::testing::Values(
+        ShortcutCase{"OpaqueAndTranslucentPictures",
+                     [](Group* top, const std::string& o, const std::string& tr) {
+                         pictures(top, o, 4, 0, 1);
+                         pictures(top, tr, 8, 0, 1);
+                     }},
+        ShortcutCase{"FadedAndTintedPictures",
+                     [](Group* top, const std::string& o, const std::string& tr) {
+                         pictures(top, o, 4, 0, 0.4);
+                         pictures(top, tr, 4, 0, 0.7, Color{200, 120, 30, 255});
+                         pictures(top, tr, 4, 0, 1, Color{90, 255, 180, 255}, 1.37);
+                     }},
+        ShortcutCase{"TurnedPicturesAgainAndAgain",
+                     [](Group* top, const std::string& o, const std::string& tr) {
+                         pictures(top, o, 8, 5, 1, kWhite, 1.4);
+                         pictures(top, tr, 8, -7.5, 1, kWhite, 1.4);
+                         pictures(top, tr, 4, 33, 0.6, Color{255, 100, 100, 255});
+                     }},
+        ShortcutCase{"TurnedAndUprightShapes",
+                     [](Group* top, const std::string&, const std::string&) {
+                         tiles(top, 8, 5, 1, 1);
+                         tiles(top, 4, -3, 1, 3);
+                         tiles(top, 4, 0, 0.6, 1);
+                         tiles(top, 4, 12, 0.5, 2);
+                     }},
+        ShortcutCase{"ClippedAndMasked",
+                     [](Group* top, const std::string& o, const std::string& tr) {
+                         auto box = newContainer(top, 150, 90);
+                         box->x = 33.5, box->y = 41.25;
+                         pictures(box.get(), o, 6, 5, 1, kWhite, 1.3);
+                         pictures(box.get(), tr, 6, 0, 0.5);
+                         tiles(box.get(), 6, 4, 1, 1);
+                         auto masked = newGroup(top);
+                         masked->y = 300;
+                         masked->setMask("Images/Test/mask-circle.png");
+                         masked->maskScaleX = masked->maskScaleY = 2;
+                         masked->maskX = 100, masked->maskY = 100;
+                         pictures(masked.get(), tr, 6, 0, 0.5);
+                         tiles(masked.get(), 6, 4, 1, 1);
+                         tiles(masked.get(), 4, 0, 0.5, 2);
+                     }}),
+    [](const ::testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
