@@ -860,21 +860,30 @@ class SdlRenderer final : public Renderer {
     // plain rectangles, only the four corners as triangles.
     void fillRoundedOpaque(const Affine& w, const Rect2& r, double radius, int seg, SDL_Color c) {
         if (radius <= 0) return fillRect(w, r, c);
-        fillRect(w, {r.x, r.y + radius, r.w, r.h - 2 * radius}, c);
-        fillRect(w, {r.x + radius, r.y, r.w - 2 * radius, radius}, c);
-        fillRect(w, {r.x + radius, r.y + r.h - radius, r.w - 2 * radius, radius}, c);
+        // Laid out on whole pixels, so the corner fans and the rectangles meet without a seam
+        // (the rasteriser and the rectangle fill round half pixels differently).
+        SDL_Rect pr = pixelRect(w.mapRect(r));
+        if (pr.w <= 0 || pr.h <= 0) return;
+        double scale = std::min(std::abs(w.a), std::abs(w.d));
+        double rad = std::clamp(std::round(radius * scale), 0.0, std::min(pr.w, pr.h) / 2.0);
+        const Affine id{};
+        Rect2 p{double(pr.x), double(pr.y), double(pr.w), double(pr.h)};
+        if (rad <= 0) return fillRect(id, p, c);
+        fillRect(id, {p.x, p.y + rad, p.w, p.h - 2 * rad}, c);
+        fillRect(id, {p.x + rad, p.y, p.w - 2 * rad, rad}, c);
+        fillRect(id, {p.x + rad, p.y + p.h - rad, p.w - 2 * rad, rad}, c);
         // The outline holds the corners' arcs in turn, each from its start to its end.
-        const std::vector<Point> outline = roundedOutline(r, radius, seg);
-        const Point centres[4] = {{r.x + r.w - radius, r.y + radius},
-                                  {r.x + r.w - radius, r.y + r.h - radius},
-                                  {r.x + radius, r.y + r.h - radius},
-                                  {r.x + radius, r.y + radius}};
+        const std::vector<Point> outline = roundedOutline(p, rad, seg);
+        const Point centres[4] = {{p.x + p.w - rad, p.y + rad},
+                                  {p.x + p.w - rad, p.y + p.h - rad},
+                                  {p.x + rad, p.y + p.h - rad},
+                                  {p.x + rad, p.y + rad}};
         const size_t perCorner = size_t(seg) + 1;
         for (size_t k = 0; k < 4; ++k) {
             std::vector<Point> fan{centres[k]};
             fan.insert(fan.end(), outline.begin() + long(k * perCorner),
                        outline.begin() + long((k + 1) * perCorner));
-            fillPolygon(w, fan, centres[k], c);
+            fillPolygon(id, fan, centres[k], c);
         }
     }
 

@@ -113,6 +113,17 @@ TEST_F(RenderTest, RoundedRectanglesFillToTheirCornersWithoutSeams) {
         }
         EXPECT_COLOR(at(x0 + 50, 40), fill);
     }
+    // Off the pixel grid, the rectangles and the fans still meet: no pixel left between them
+    // and no fan standing out past the sides.
+    auto off = newRoundedRect(top, 20.25, 100.75, 100, 60, 8);
+    off->setFillColor(255, 0, 0);
+    draw();
+    for (double t = 1; t < 59; t += 0.5) {
+        SCOPED_TRACE(t);
+        EXPECT_COLOR(at(20.25 + 8, 100.75 + t), kRed);  // the seams at the corners
+        EXPECT_COLOR(at(20.25 + 100 - 8, 100.75 + t), kRed);
+        EXPECT_COLOR(at(20.25 - 0.5, 100.75 + t), kBlack);  // nothing past the side
+    }
 }
 
 TEST_F(RenderTest, SkipsRemovedInvisibleAndTransparentObjects) {
