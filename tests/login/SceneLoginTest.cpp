@@ -346,7 +346,9 @@ TEST_F(SceneTest, ThePlayBoardComesOnceAtTheLaterOfSplashAndData) {
         // The splash starts 10 ms after the entry and ends 2300 ms later.
         EXPECT_GE(at, 2310);
         const double later = std::max(splashAt.value_or(at), dataAt.value_or(at));
-        if (c.replyAt > 0) EXPECT_GE(at, c.replyAt) << "not before the data came";
+        if (c.replyAt > 0) {
+            EXPECT_GE(at, c.replyAt) << "not before the data came";
+        }
         EXPECT_GE(at, later - 34);
         // Each of the chain's timers waits for a frame.
         EXPECT_LT(at, later + 7 * 34);
