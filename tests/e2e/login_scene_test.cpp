@@ -40,22 +40,7 @@ class LoginScene : public testing_support::StandInFixture {
 
     // A player signed up earlier, whose account the device keeps.
     void signUpAndStore(const std::string& email, const std::string& password) {
-        G().settings = platform::Box::open("settings");
-        service::setLaunchHosts(hosts);
-        service::install();
-        service::SignUpParams form;
-        form.fName = "Noa";
-        form.lName = "Peretz";
-        form.email = email;
-        form.pass = password;
-        form.location = rec::WireId::ofNumber(1);
-        form.gender = "female";
-        bool done = false, ok = false;
-        ServerCalls_v2::SignUp(
-            form, [&](service::Value) { done = ok = true; },
-            [&](const service::ServiceError*) { done = true; });
-        ASSERT_TRUE(runtime.runUntil([&] { return done; }, 10000));
-        ASSERT_TRUE(ok);
+        ASSERT_NO_FATAL_FAILURE(signUpOnTheWire(email, password));
 
         auto& s = *G().settings;
         s.set(SettingKeys::FirstTimeRun, platform::BoxValue(1));

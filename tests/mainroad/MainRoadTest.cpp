@@ -59,22 +59,7 @@ class MainRoad : public testing_support::StandInFixture {
 
     // The account the player made on another device: on the wire, before the game starts.
     void signUpElsewhere() {
-        G().settings = platform::Box::open("settings");
-        service::setLaunchHosts(hosts);
-        service::install();
-        service::SignUpParams form;
-        form.fName = "Noa";
-        form.lName = "Peretz";
-        form.email = kEmail;
-        form.pass = kPassword;
-        form.location = rec::WireId::ofNumber(1);
-        form.gender = "female";
-        bool done = false, ok = false;
-        ServerCalls_v2::SignUp(
-            form, [&](service::Value) { done = ok = true; },
-            [&](const service::ServiceError*) { done = true; });
-        ASSERT_TRUE(runtime.runUntil([&] { return done; }, 10000));
-        ASSERT_TRUE(ok);
+        ASSERT_NO_FATAL_FAILURE(signUpOnTheWire(kEmail, kPassword));
         runtime.frame();
         resetGlobals();
     }

@@ -18,6 +18,8 @@
 
 #include "localservice/Service.h"
 #include "platform/net/Http.h"
+#include "platform/store/Box.h"
+#include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
 #include "shell/Utils.h"
@@ -56,6 +58,27 @@ class StandInFixture : public ::testing::Test {
         const std::string at = standIn->address();
         hosts.routingHost = hosts.serviceHost = hosts.uploadHost = hosts.staticHost = at;
         hosts.scheme = "http://";
+    }
+
+    // A player signed up with the stand-in, settings opened and the launch's hosts in use, as
+    // the account another device made before the game starts.
+    void signUpOnTheWire(const std::string& email, const std::string& password) {
+        G().settings = platform::Box::open("settings");
+        service::setLaunchHosts(hosts);
+        service::install();
+        service::SignUpParams form;
+        form.fName = "Noa";
+        form.lName = "Peretz";
+        form.email = email;
+        form.pass = password;
+        form.location = rec::WireId::ofNumber(1);
+        form.gender = "female";
+        bool done = false, ok = false;
+        ServerCalls_v2::SignUp(
+            form, [&](service::Value) { done = ok = true; },
+            [&](const service::ServiceError*) { done = true; });
+        ASSERT_TRUE(runtime.runUntil([&] { return done; }, 10000));
+        ASSERT_TRUE(ok);
     }
 
     std::string standInLogText() {
