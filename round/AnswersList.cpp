@@ -5,6 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
+#include "round/ResultsKit.h"
 #include "round/Stats1.h"
 #include "shell/Cache.h"
 #include "shell/Globals.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double rowLeft = (listWidth - rowWidth) / 2;
 constexpr double stripHeight = 65;
-const Color gold = Color::rgba(254, 205, 16, 255);
 
 void setOrgY(const ObjPtr& o) {
     if (o) o->data["orgY"] = o->y;
@@ -34,22 +34,6 @@ double orgY(const ObjPtr& o) {
 // The other side's field of the round row: "User2Answer1" where the player's is "UserAnswer1".
 std::optional<int64_t> otherField(const Game& game, const PlayerSide& mine, const std::string& rest) {
     return rec::asInt(game.field((mine.isFirstPlayer() ? "User2" : "User") + rest));
-}
-
-// The mark of one side: V with "+cells" in gold for a right answer, else tinted red with "0".
-void addMark(Group* row, double x, bool right, int64_t cells, const std::string& name) {
-    auto mark = newImageRect(row, "Images/Stats1/V.png", 46, 22);
-    mark->name = name;
-    mark->x = x, mark->y = 34;
-    auto t = newText(row, right ? "+" + std::to_string(cells) : "0", x + 23, 10, TextFontBold, 15);
-    t->name = name + "Cells";
-    t->anchorX = 0.5;
-    if (right) {
-        t->fill = gold;
-    } else {
-        mark->setFillColor(255, 0, 0);
-        t->setTextColor(255, 0, 0);
-    }
 }
 
 }  // namespace
@@ -176,26 +160,7 @@ void AnswersList::buildRow(int position, const Utils::UserListRowPtr& row) {
     addMark(row.get(), rowLeft + rowWidth - 4 - 46, r.A2 && correct && *r.A2 == *correct, r.Acoins2,
             "friendMark");
 
-    const double picX = rowLeft + 58, picY = 9;
-    ObjPtr pic;
-    if (auto file = q.Image().Image1())
-        if (auto img = Utils::newCachedImage(*file, 52, 47)) {
-            row->insert(img);
-            img->x = picX, img->y = picY;
-            img->name = "picture";
-            pic = img;
-        }
-    auto frame = newRect(row.get(), picX, picY, 52, 47);
-    frame->setNoFill();
-    frame->setStrokeWidth(1);
-    frame->setStrokeColor(255, 255, 255);
-    auto arrow = newImageRect(row.get(), "Images/DetailsArrow.png", 14, 7);
-    arrow->name = "detailsArrow";
-    arrow->x = picX + 52 - 14, arrow->y = picY + 47 + 2;
-
-    auto caption = newText(row.get(), rightCaption(q), picX + 52 + 12, 12, TextFont, 13, 105);
-    caption->name = "rightCaption";
-    caption->setTextColor(255, 255, 255);
+    const ChallengeCell cell = addChallengeCell(row.get(), q, rowLeft, "picture");
 
     if (position < static_cast<int>(rows.size())) {
         auto sep = newImageRect(row.get(), "Images/RowSep.png", 180, 1);
@@ -213,14 +178,7 @@ void AnswersList::buildRow(int position, const Utils::UserListRowPtr& row) {
     host.width = rowWidth;
     host.swallowTaps = true;
     host.openExtra = 10;
-    auto details = ChallengeDetails::New(host, r.Q, position, arrow);
-    panes.push_back(details);
-    std::weak_ptr<ChallengeDetails> weak = details;
-    auto onTap = Utils::CheckClick(host_.scrollArea.lock(), [weak] {
-        if (auto d = weak.lock()) d->onRowTap();
-    });
-    for (const ObjPtr& o : {ObjPtr(strip), pic, ObjPtr(arrow)})
-        if (o) o->touch = onTap;
+    panes.push_back(addDetails(host, r.Q, position, cell, strip));
 }
 
 void AnswersList::letRowsIn() {

@@ -6,6 +6,7 @@
 #include "platform/core/Transition.h"
 #include "platform/device/NativeUI.h"
 #include "round/GameScene.h"
+#include "round/ResultsKit.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/Cache.h"
@@ -27,17 +28,6 @@ std::weak_ptr<Stats1Scene>& shownScene() {
 
 constexpr double stripLeft = 21, stripWidth = 278, rowHeight = 65;
 constexpr double listTop = 55, listHeight = 250, listBGTop = 64, listBGWidth = 278;
-const Color gold = Color::rgba(254, 205, 16, 255);
-
-// An invisible area that takes taps.
-std::shared_ptr<RectObject> hitArea(Group* parent, double x, double y, double w, double h,
-                                    const std::string& name) {
-    auto r = newRect(parent, x, y, w, h);
-    r->isVisible = false;
-    r->isHitTestable = true;
-    r->name = name;
-    return r;
-}
 
 double tall(double by) {
     return G().isIphone5 ? by : 0;
@@ -141,35 +131,16 @@ void Stats1Scene::sendAnswers() {
 }
 
 void Stats1Scene::buildHeader() {
-    GlobalState& g = G();
-    auto header = newGroup(view.get());
-    header->name = "stats1Header";
-    header->x = g.LeftCut, header->y = g.topCut;
-    auto black = newRect(header.get(), 0, 0, 360, navigationBarHeight / 2);
-    black->setFillColor(0);
-    black->blocksInput = true;
-    auto grey = newRect(header.get(), 0, navigationBarHeight / 2, 360, navigationBarHeight / 2);
-    grey->setFillColor(67, 67, 67);
-    grey->blocksInput = true;
-
+    results::ResultsHeader h = results::newResultsHeader(view.get(), 360);
+    h.group->name = "stats1Header";
+    h.black->blocksInput = true;
+    h.grey->blocksInput = true;
     // Transparent, and so not touchable, until the presentation ends.
-    backB = newGroup(header.get());
+    backB = h.backB;
     backB->name = "backB";
-    backB->y = 3;
-    backB->alpha = 0;
-    auto arrow = newImageRect(backB.get(), "Images/BackB.png", 33, 23);
-    arrow->x = 5, arrow->y = 5;
-    backBRect = hitArea(backB.get(), 0, 0, 43, 33, "backBRect");
-
-    auto logo = newImageRect(header.get(), "Images/Logo.png", 118, 24);
-    logo->x = 48, logo->y = 8;
-    logoRect = hitArea(header.get(), 43, 3, 128, 34, "logoRect");
-    for (const ObjPtr& o : {ObjPtr(backB), logoRect})
-        o->tap = [](TapEvent&) {
-            Sounds::onClick();
-            if (auto cb = G().backCB) cb();
-            return true;
-        };
+    backBRect = h.backHit;
+    backBRect->name = "backBRect";
+    logoRect = h.logoHit;
 
     balanceGroup = UIUtils::getMyBalanceGroup();
     if (balanceGroup) view->insert(balanceGroup);
@@ -275,39 +246,8 @@ void Stats1Scene::buildRow(int position, const Utils::UserListRowPtr& row) {
     strip->name = "strip";
 
     bool right = r.A && q.Correct() && *r.A == *q.Correct();
-    auto mark = newImageRect(row.get(), "Images/Stats1/V.png", 46, 22);
-    mark->name = "mark";
-    mark->x = stripLeft + 4, mark->y = 34;
-    auto cells = newText(row.get(), right ? "+" + std::to_string(r.Acoins) : "0", mark->x + 23, 10,
-                         TextFontBold, 15);
-    cells->name = "markCells";
-    cells->anchorX = 0.5;
-    if (right) {
-        cells->fill = gold;
-    } else {
-        mark->setFillColor(255, 0, 0);
-        cells->setTextColor(255, 0, 0);
-    }
-
-    const double picX = stripLeft + 58, picY = 9;
-    ObjPtr pic;
-    if (auto file = q.Image().Image1())
-        if (auto img = Utils::newCachedImage(*file, 52, 47)) {
-            row->insert(img);
-            img->x = picX, img->y = picY;
-            pic = img;
-        }
-    auto frame = newRect(row.get(), picX, picY, 52, 47);
-    frame->setNoFill();
-    frame->setStrokeWidth(1);
-    frame->setStrokeColor(255, 255, 255);
-    auto arrow = newImageRect(row.get(), "Images/DetailsArrow.png", 14, 7);
-    arrow->name = "detailsArrow";
-    arrow->x = picX + 52 - 14, arrow->y = picY + 47 + 2;
-
-    auto caption = newText(row.get(), rightCaption(q), picX + 52 + 12, 12, TextFont, 13, 105);
-    caption->name = "rightCaption";
-    caption->setTextColor(255, 255, 255);
+    results::addMark(row.get(), stripLeft + 4, right, r.Acoins, "mark");
+    const results::ChallengeCell cell = results::addChallengeCell(row.get(), q, stripLeft);
 
     if (position < static_cast<int>(rows.size())) {
         auto sep = newImageRect(row.get(), "Images/RowSep.png", 180, 1);
@@ -322,14 +262,7 @@ void Stats1Scene::buildRow(int position, const Utils::UserListRowPtr& row) {
     host.toggleBottomG = [this](double h) { toggleBottomG(h); };
     host.stripLeft = stripLeft;
     host.width = stripWidth;
-    auto details = ChallengeDetails::New(host, r.Q, position, arrow);
-    panes.push_back(details);
-    std::weak_ptr<ChallengeDetails> weak = details;
-    auto onTap = Utils::CheckClick(scrollArea, [weak] {
-        if (auto d = weak.lock()) d->onRowTap();
-    });
-    for (const ObjPtr& o : {ObjPtr(strip), pic, ObjPtr(arrow)})
-        if (o) o->touch = onTap;
+    panes.push_back(results::addDetails(host, r.Q, position, cell, strip));
 }
 
 void Stats1Scene::buildBottom(double top) {

@@ -9,6 +9,7 @@
 #include "platform/device/NativeUI.h"
 #include "playboard/EventHandler.h"
 #include "round/GameScene.h"
+#include "round/ResultsKit.h"
 #include "round/ScoreCard.h"
 #include "round/Stats1.h"
 #include "service/ServerCalls.h"
@@ -144,42 +145,15 @@ void Stats2Scene::buildScrollArea() {
 }
 
 void Stats2Scene::buildHeader() {
-    GlobalState& g = G();
-    const double W = rt().contentWidth();
-    header = newGroup(view.get());
+    results::ResultsHeader h = results::newResultsHeader(view.get(), rt().contentWidth());
+    header = h.group;
     header->name = "stats2Header";
-    header->x = g.LeftCut, header->y = g.topCut;
-    auto black = newRect(header.get(), 0, 0, W, navigationBarHeight / 2);
-    black->setFillColor(0);
-    swallow(*black);
-    auto grey = newRect(header.get(), 0, navigationBarHeight / 2, W, navigationBarHeight / 2);
-    grey->setFillColor(67, 67, 67);
-    swallow(*grey);
-
+    swallow(*h.black);
+    swallow(*h.grey);
     // Transparent, and so not touchable, until the result is laid out.
-    backB = newGroup(header.get());
+    backB = h.backB;
     backB->name = "BackB";
-    backB->y = 3;
-    backB->alpha = 0;
-    auto arrow = newImageRect(backB.get(), "Images/BackB.png", 33, 23);
-    arrow->x = 5, arrow->y = 5;
-    auto hit = newRect(backB.get(), 0, 0, 43, 33);
-    hit->isVisible = false;
-    hit->isHitTestable = true;
-
-    auto logo = newImageRect(header.get(), "Images/Logo.png", 118, 24);
-    logo->x = 48, logo->y = 8;
-    auto logoHit = newRect(header.get(), 43, 3, 128, 34);
-    logoHit->isVisible = false;
-    logoHit->isHitTestable = true;
-    logoHit->name = "logoRect";
-    logoRect = logoHit;
-    for (DisplayObject* o : {static_cast<DisplayObject*>(backB.get()), static_cast<DisplayObject*>(logoHit.get())})
-        o->tap = [](TapEvent&) {
-            Sounds::onClick();
-            if (auto cb = G().backCB) cb();
-            return true;
-        };
+    logoRect = h.logoHit;
     rebuildBalanceGroup();
 }
 

@@ -26,64 +26,21 @@
 #include "shell/Main.h"
 #include "shell/TextBoxesComponent.h"
 #include "shell/Utils.h"
-#include "tests/support/TestRuntime.h"
+#include "tests/support/StandInFixture.h"
 
 namespace {
 
-class LoginScene : public ::testing::Test {
+class LoginScene : public testing_support::StandInFixture {
   protected:
     void SetUp() override {
         resetGlobals();
-        Utils::setConsoleSink([this](const std::string& line) { console.push_back(line); });
-        localservice::Config c;
-        c.dataDir = runtime.dataRoot() + "/localservice";
-        c.passwordIterations = 1000;
-        c.clockMs = [] { return int64_t{1700000000000}; };
-        c.botThread = false;
-        c.logSink = [this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            standInLog.push_back(line);
-        };
-        standIn = std::make_unique<localservice::LocalService>(c);
-        std::string error;
-        ASSERT_TRUE(standIn->start(&error)) << error;
-        const std::string at = standIn->address();
-        hosts.routingHost = hosts.serviceHost = hosts.uploadHost = hosts.staticHost = at;
-        hosts.scheme = "http://";
-    }
-
-    void TearDown() override {
-        if (HasFailure()) {
-            for (const auto& l : console) std::fprintf(stderr, "client: %s\n", l.c_str());
-            std::lock_guard<std::mutex> lock(logMutex);
-            for (const auto& l : standInLog) std::fprintf(stderr, "stand-in: %s\n", l.c_str());
-        }
-        standIn->stop();
-        runtime.runUntil([] { return platform::http::pending() == 0; }, 60000);
-        Utils::setConsoleSink(nullptr);
-        service::setLaunchHosts({});
-        resetGlobals();
-        service::install();
+        keepConsole();
+        ASSERT_NO_FATAL_FAILURE(startStandIn(standInConfig()));
     }
 
     // A player signed up earlier, whose account the device keeps.
     void signUpAndStore(const std::string& email, const std::string& password) {
-        G().settings = platform::Box::open("settings");
-        service::setLaunchHosts(hosts);
-        service::install();
-        service::SignUpParams form;
-        form.fName = "Noa";
-        form.lName = "Peretz";
-        form.email = email;
-        form.pass = password;
-        form.location = rec::WireId::ofNumber(1);
-        form.gender = "female";
-        bool done = false, ok = false;
-        ServerCalls_v2::SignUp(
-            form, [&](service::Value) { done = ok = true; },
-            [&](const service::ServiceError*) { done = true; });
-        ASSERT_TRUE(runtime.runUntil([&] { return done; }, 10000));
-        ASSERT_TRUE(ok);
+        ASSERT_NO_FATAL_FAILURE(signUpOnTheWire(email, password));
 
         auto& s = *G().settings;
         s.set(SettingKeys::FirstTimeRun, platform::BoxValue(1));
@@ -139,13 +96,6 @@ class LoginScene : public ::testing::Test {
         std::lock_guard<std::mutex> lock(logMutex);
         for (const auto& l : standInLog) EXPECT_EQ(l.find(secret), std::string::npos) << l;
     }
-
-    testing_support::TestRuntime runtime;
-    service::LaunchHosts hosts;
-    std::vector<std::string> console;
-    std::mutex logMutex;
-    std::vector<std::string> standInLog;
-    std::unique_ptr<localservice::LocalService> standIn;
 };
 
 TEST_F(LoginScene, AStoredEmailPlayerIsLoggedInAndReachesThePlayBoard) {
@@ -166,9 +116,7 @@ TEST_F(LoginScene, AStoredEmailPlayerIsLoggedInAndReachesThePlayBoard) {
     EXPECT_FALSE(G().splashScreen) << "the playboard took the splash away";
     for (const auto& line : console)
         EXPECT_EQ(line.find("tiles-and-cells"), std::string::npos) << line;
-    std::lock_guard<std::mutex> lock(logMutex);
-    std::string all;
-    for (const auto& l : standInLog) all += l + "\n";
+    const std::string all = standInLogText();
     EXPECT_NE(all.find("GetRouting"), std::string::npos);
     EXPECT_EQ(all.find("tiles-and-cells"), std::string::npos);
 }

@@ -24,7 +24,7 @@
 #include "shell/NotificationStore.h"
 #include "shell/UserDashboardData.h"
 #include "shell/Utils.h"
-#include "tests/support/TestRuntime.h"
+#include "tests/support/StandInFixture.h"
 
 namespace {
 
@@ -59,49 +59,24 @@ struct Call {
 // The game as scripts/play starts it against the stand-in: the stand-in on a free loopback
 // port with its data in the game's data root, and every host of the launch set to its address
 // over plain http.
-class MainRoad : public ::testing::Test {
+class MainRoad : public testing_support::StandInFixture {
   protected:
     void SetUp() override {
         resetGlobals();
         G().settings = platform::Box::open("settings");
         G().DEBUG_MODE = DebugMode::Full;
-        Utils::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        keepConsole();
 
-        localservice::Config c;
-        c.dataDir = runtime.dataRoot() + "/localservice";
+        localservice::Config c = standInConfig();
         c.botDelayMs = kBotDelayMs;
         c.seed = 11;
-        // The hash's strength is the stand-in's own tests' business.
-        c.passwordIterations = 1000;
-        c.clockMs = [this] { return standInClock.load(); };
-        c.botThread = false;
-        c.logSink = [this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            standInLog.push_back(line);
-        };
-        standIn = std::make_unique<localservice::LocalService>(c);
-        std::string error;
-        ASSERT_TRUE(standIn->start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(startStandIn(c));
 
         const std::string at = standIn->address();
         std::vector<std::string> args{"--routing-host",   at,       "--service-host", at,
                                       "--upload-host",    at,       "--static-host",  at,
                                       "--service-scheme", "http://"};
         service::setLaunchHosts(parseLaunch(args).hosts);
-        service::install();
-    }
-
-    void TearDown() override {
-        if (HasFailure()) {
-            for (const auto& l : console) std::fprintf(stderr, "client: %s\n", l.c_str());
-            std::lock_guard<std::mutex> lock(logMutex);
-            for (const auto& l : standInLog) std::fprintf(stderr, "stand-in: %s\n", l.c_str());
-        }
-        standIn->stop();
-        runtime.runUntil([] { return platform::http::pending() == 0; }, 60000);
-        Utils::setConsoleSink(nullptr);
-        service::setLaunchHosts({});
-        resetGlobals();
         service::install();
     }
 
@@ -156,19 +131,7 @@ class MainRoad : public ::testing::Test {
         standIn->runDueBots();
     }
 
-    std::string log() {
-        std::lock_guard<std::mutex> lock(logMutex);
-        std::string all;
-        for (const auto& l : standInLog) all += l + "\n";
-        return all;
-    }
-
-    testing_support::TestRuntime runtime;
-    std::vector<std::string> console;
-    std::atomic<int64_t> standInClock{1700000000000};
-    std::mutex logMutex;
-    std::vector<std::string> standInLog;
-    std::unique_ptr<localservice::LocalService> standIn;
+    std::string log() { return standInLogText(); }
 };
 
 TEST_F(MainRoad, SignUpLogInAndPlayARoundAgainstABotUntilItsAnswerShowsInTheDashboard) {

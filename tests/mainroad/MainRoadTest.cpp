@@ -30,7 +30,7 @@
 #include "shell/Main.h"
 #include "shell/TextBoxesComponent.h"
 #include "shell/Utils.h"
-#include "tests/support/TestRuntime.h"
+#include "tests/support/StandInFixture.h"
 
 namespace {
 
@@ -40,64 +40,26 @@ constexpr int kBotDelayMs = 2000;
 const std::string kEmail = "noa@example.com";
 const std::string kPassword = "tiles-and-cells";
 
-class MainRoad : public ::testing::Test {
+class MainRoad : public testing_support::StandInFixture {
   protected:
     void SetUp() override {
         resetGlobals();
-        Utils::setConsoleSink([this](const std::string& line) { console.push_back(line); });
-        localservice::Config c;
-        c.dataDir = runtime.dataRoot() + "/localservice";
+        keepConsole();
+        localservice::Config c = standInConfig();
         c.botDelayMs = kBotDelayMs;
         c.seed = 7;
-        c.passwordIterations = 1000;
-        c.clockMs = [this] { return standInClock.load(); };
-        c.botThread = false;
-        c.logSink = [this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            standInLog.push_back(line);
-        };
-        standIn = std::make_unique<localservice::LocalService>(c);
-        std::string error;
-        ASSERT_TRUE(standIn->start(&error)) << error;
-        const std::string at = standIn->address();
-        hosts.routingHost = hosts.serviceHost = hosts.uploadHost = hosts.staticHost = at;
-        hosts.scheme = "http://";
+        ASSERT_NO_FATAL_FAILURE(startStandIn(c));
         std::filesystem::create_directories(testing_support::TestRuntime::outputDir());
     }
 
-    void TearDown() override {
-        if (HasFailure()) {
-            for (const auto& l : console) std::fprintf(stderr, "client: %s\n", l.c_str());
-            std::lock_guard<std::mutex> lock(logMutex);
-            for (const auto& l : standInLog) std::fprintf(stderr, "stand-in: %s\n", l.c_str());
-            std::fprintf(stderr, "scene: %s\n", runtime.rt().scenes().currentName().c_str());
-        }
-        standIn->stop();
-        runtime.runUntil([] { return platform::http::pending() == 0; }, 60000);
-        Utils::setConsoleSink(nullptr);
-        service::setLaunchHosts({});
-        resetGlobals();
-        service::install();
+    void reportFailure() override {
+        StandInFixture::reportFailure();
+        std::fprintf(stderr, "scene: %s\n", runtime.rt().scenes().currentName().c_str());
     }
 
     // The account the player made on another device: on the wire, before the game starts.
     void signUpElsewhere() {
-        G().settings = platform::Box::open("settings");
-        service::setLaunchHosts(hosts);
-        service::install();
-        service::SignUpParams form;
-        form.fName = "Noa";
-        form.lName = "Peretz";
-        form.email = kEmail;
-        form.pass = kPassword;
-        form.location = rec::WireId::ofNumber(1);
-        form.gender = "female";
-        bool done = false, ok = false;
-        ServerCalls_v2::SignUp(
-            form, [&](service::Value) { done = ok = true; },
-            [&](const service::ServiceError*) { done = true; });
-        ASSERT_TRUE(runtime.runUntil([&] { return done; }, 10000));
-        ASSERT_TRUE(ok);
+        ASSERT_NO_FATAL_FAILURE(signUpOnTheWire(kEmail, kPassword));
         runtime.frame();
         resetGlobals();
     }
@@ -198,13 +160,6 @@ class MainRoad : public ::testing::Test {
         return out;
     }
 
-    testing_support::TestRuntime runtime;
-    service::LaunchHosts hosts;
-    std::vector<std::string> console;
-    std::atomic<int64_t> standInClock{1700000000000};
-    std::mutex logMutex;
-    std::vector<std::string> standInLog;
-    std::unique_ptr<localservice::LocalService> standIn;
     int stops = 0;
     // From the start sequence to the category choice for a random bot; the screenshots of each
     // stop go to test-output.

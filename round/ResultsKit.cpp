@@ -1,0 +1,109 @@
+#include "round/ResultsKit.h"
+
+#include "round/Stats1.h"
+#include "shell/Cache.h"
+#include "shell/Globals.h"
+#include "shell/Sounds.h"
+#include "shell/Utils.h"
+
+using namespace platform;
+
+namespace gameround::results {
+
+namespace {
+
+const Color gold = Color::rgba(254, 205, 16, 255);
+
+std::shared_ptr<RectObject> hitArea(Group* parent, double x, double y, double w, double h) {
+    auto r = newRect(parent, x, y, w, h);
+    r->isVisible = false;
+    r->isHitTestable = true;
+    return r;
+}
+
+}  // namespace
+
+void addMark(Group* row, double x, bool right, int64_t cells, const std::string& name) {
+    auto mark = newImageRect(row, "Images/Stats1/V.png", 46, 22);
+    mark->name = name;
+    mark->x = x, mark->y = 34;
+    auto t = newText(row, right ? "+" + std::to_string(cells) : "0", x + 23, 10, TextFontBold, 15);
+    t->name = name + "Cells";
+    t->anchorX = 0.5;
+    if (right) {
+        t->fill = gold;
+    } else {
+        mark->setFillColor(255, 0, 0);
+        t->setTextColor(255, 0, 0);
+    }
+}
+
+ChallengeCell addChallengeCell(Group* row, const service::Question& q, double left,
+                               const std::string& pictureName) {
+    ChallengeCell cell;
+    const double picX = left + 58, picY = 9;
+    if (auto file = q.Image().Image1())
+        if (auto img = Utils::newCachedImage(*file, 52, 47)) {
+            row->insert(img);
+            img->x = picX, img->y = picY;
+            if (!pictureName.empty()) img->name = pictureName;
+            cell.picture = img;
+        }
+    auto frame = newRect(row, picX, picY, 52, 47);
+    frame->setNoFill();
+    frame->setStrokeWidth(1);
+    frame->setStrokeColor(255, 255, 255);
+    auto arrow = newImageRect(row, "Images/DetailsArrow.png", 14, 7);
+    arrow->name = "detailsArrow";
+    arrow->x = picX + 52 - 14, arrow->y = picY + 47 + 2;
+    cell.arrow = arrow;
+
+    auto caption = newText(row, rightCaption(q), picX + 52 + 12, 12, TextFont, 13, 105);
+    caption->name = "rightCaption";
+    caption->setTextColor(255, 255, 255);
+    return cell;
+}
+
+ChallengeDetailsPtr addDetails(const DetailsHost& host, const service::QuestionEntry& q,
+                               int position, const ChallengeCell& cell, const ObjPtr& strip) {
+    auto details = ChallengeDetails::New(host, q, position, cell.arrow);
+    std::weak_ptr<ChallengeDetails> weak = details;
+    auto onTap = Utils::CheckClick(host.scrollArea.lock(), [weak] {
+        if (auto d = weak.lock()) d->onRowTap();
+    });
+    for (const ObjPtr& o : {strip, cell.picture, ObjPtr(cell.arrow)})
+        if (o) o->touch = onTap;
+    return details;
+}
+
+ResultsHeader newResultsHeader(Group* parent, double width) {
+    GlobalState& g = G();
+    ResultsHeader h;
+    h.group = newGroup(parent);
+    h.group->x = g.LeftCut, h.group->y = g.topCut;
+    h.black = newRect(h.group.get(), 0, 0, width, navigationBarHeight / 2);
+    h.black->setFillColor(0);
+    h.grey = newRect(h.group.get(), 0, navigationBarHeight / 2, width, navigationBarHeight / 2);
+    h.grey->setFillColor(67, 67, 67);
+
+    h.backB = newGroup(h.group.get());
+    h.backB->y = 3;
+    h.backB->alpha = 0;
+    auto arrow = newImageRect(h.backB.get(), "Images/BackB.png", 33, 23);
+    arrow->x = 5, arrow->y = 5;
+    h.backHit = hitArea(h.backB.get(), 0, 0, 43, 33);
+
+    auto logo = newImageRect(h.group.get(), "Images/Logo.png", 118, 24);
+    logo->x = 48, logo->y = 8;
+    h.logoHit = hitArea(h.group.get(), 43, 3, 128, 34);
+    h.logoHit->name = "logoRect";
+    for (const ObjPtr& o : {ObjPtr(h.backB), h.logoHit})
+        o->tap = [](TapEvent&) {
+            Sounds::onClick();
+            if (auto cb = G().backCB) cb();
+            return true;
+        };
+    return h;
+}
+
+}  // namespace gameround::results

@@ -1,0 +1,41 @@
+// Pieces the two results scenes and their answers list build alike.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Display.h"
+#include "round/ChallengeDetails.h"
+#include "round/GameRecords.h"
+
+namespace gameround::results {
+
+// A side's mark in a row: V with "+cells" in gold for a right answer, else tinted red with "0";
+// named name and name + "Cells".
+void addMark(platform::Group* row, double x, bool right, int64_t cells, const std::string& name);
+
+// The challenge's cached picture at left + 58 in a white frame, the details arrow under the
+// frame's right corner and the right caption beside it.
+struct ChallengeCell {
+    platform::ObjPtr picture;
+    std::shared_ptr<platform::ImageObject> arrow;
+};
+ChallengeCell addChallengeCell(platform::Group* row, const service::Question& q, double left,
+                               const std::string& pictureName = "");
+
+// The row's details pane, opened by a click (not a drag) on the strip, the picture or the arrow.
+ChallengeDetailsPtr addDetails(const DetailsHost& host, const service::QuestionEntry& q,
+                               int position, const ChallengeCell& cell,
+                               const platform::ObjPtr& strip);
+
+// The header at the content's top left: a black band over a grey one, the back arrow in backB
+// (transparent until the scene shows it) and the logo; the arrow's group and the logo's tap
+// area call the global back action. How the bands stop input is the scene's business.
+struct ResultsHeader {
+    platform::GroupPtr group, backB;
+    platform::ObjPtr black, grey, backHit, logoHit;
+};
+ResultsHeader newResultsHeader(platform::Group* parent, double width);
+
+}  // namespace gameround::results
