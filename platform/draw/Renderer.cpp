@@ -1071,7 +1071,7 @@ class SdlRenderer final : public Renderer {
         uint64_t lastFrame = 0;
         bool made = false;
     };
-    static constexpr int kMaxDrawnPixels = 1024 * 1024;
+    static constexpr int kMaxDrawnPixels = 1024 * 1024, kMinKeptPixels = 32 * 32;
 
     void geometry(SDL_Texture* t, uint64_t picture, int texW, int texH, const SDL_Vertex* v, int n,
                   const int* idx, int ni, bool keepable) {
@@ -1181,7 +1181,8 @@ class SdlRenderer final : public Renderer {
     bool blendKept(SDL_Texture* t, uint64_t picture, int texW, int texH, const SDL_Vertex* v,
                    int n, const int* idx, int ni) {
         PixelCorners pc;
-        if (!pixelCorners(v, n, idx, ni, pc)) return false;
+        // A small list costs less drawn again than a layer costs to make.
+        if (!pixelCorners(v, n, idx, ni, pc) || pc.w * pc.h < kMinKeptPixels) return false;
         const std::vector<int>& xy = pc.xy;
         int bx = pc.bx, by = pc.by, w = pc.w, h = pc.h;
         DrawnKey key{picture, {}};
