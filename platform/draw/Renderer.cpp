@@ -198,6 +198,19 @@ inline void blendFour(__m128i sv, Uint8* d, Blend2&& blend2) {
     __m128i hi = blend2(reorder(_mm_unpackhi_epi8(sv, zero)), _mm_unpackhi_epi8(dv, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
 }
+
+void copySwizzled(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h);
+
+// Four untinted RGBA32 pixels all clear (the target stays) or all opaque (copied), as most of
+// a picture is; false for any other four.
+inline bool clearOrOpaqueFour(__m128i sv, const Uint8* s, Uint8* d) {
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000));
+    __m128i alphas = _mm_and_si128(sv, alphaBytes);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff) return true;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) != 0xffff) return false;
+    copySwizzled(s, 0, d, 0, 4, 1);
+    return true;
+}
 #endif
 
 // Blends a tinted or faded RGBA32 picture onto ARGB8888 pixels with the arithmetic of SDL's
@@ -227,9 +240,12 @@ void blendTinted(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w
             __m128i p = div(_mm_mullo_epi16(v, pm));
             return _mm_add_epi16(p, div(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
         };
-        for (; x + 4 <= w; x += 4)
-            blendFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x)), d + 4 * x,
-                      blend2);
+        bool plain = (c.r & c.g & c.b & c.a) == 255;
+        for (; x + 4 <= w; x += 4) {
+            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+            if (!(plain && clearOrOpaqueFour(sv, s + 4 * x, d + 4 * x)))
+                blendFour(sv, d + 4 * x, blend2);
+        }
 #endif
         for (; x < w; ++x) {
             const Uint8* sp = s + 4 * x;
@@ -298,17 +314,9 @@ void blendStraight(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int
             out = _mm_or_si128(_mm_and_si128(opaque, s16), _mm_andnot_si128(opaque, out));
             return _mm_or_si128(_mm_and_si128(clear, d16), _mm_andnot_si128(clear, out));
         };
-        const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000));
         for (; x + 4 <= w; x += 4) {
             __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
-            // Most of a picture is wholly opaque or wholly clear, four pixels at a time.
-            __m128i alphas = _mm_and_si128(sv, alphaBytes);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) continue;
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) == 0xffff) {
-                copySwizzled(s + 4 * x, 0, d + 4 * x, 0, 4, 1);
-                continue;
-            }
-            blendFour(sv, d + 4 * x, blend2);
+            if (!clearOrOpaqueFour(sv, s + 4 * x, d + 4 * x)) blendFour(sv, d + 4 * x, blend2);
         }
 #endif
         for (; x < w; ++x) {
