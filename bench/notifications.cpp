@@ -4,12 +4,10 @@
 // with momentum.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
-#include <vector>
 
 #include "bench/BusyScreen.h"
+#include "bench/FrameTimes.h"
 #include "platform/core/Runtime.h"
 #include "playboard/Notifications.h"
 #include "shell/Globals.h"
@@ -54,7 +52,7 @@ void BM_NotificationsRowsComing(benchmark::State& state) {
     auto renderer = bench::headlessOrSkip(state, *rt);
     if (!renderer) return;
     rt->setRenderer(renderer.get());
-    std::vector<double> frames;
+    bench::FrameTimes frames;
     std::shared_ptr<playboard::Notifications> tab;
     for (auto _ : state) {
         if (!tab || (tab->list() && tab->list()->shownRows >= kNotifications)) {
@@ -67,17 +65,9 @@ void BM_NotificationsRowsComing(benchmark::State& state) {
             rt->frame();
             state.ResumeTiming();
         }
-        auto t0 = std::chrono::steady_clock::now();
-        rt->advance(rt->frameInterval());
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                        .count();
-        frames.push_back(ms);
+        frames.time([&] { rt->advance(rt->frameInterval()); });
     }
-    std::sort(frames.begin(), frames.end());
-    if (!frames.empty()) {
-        state.counters["max_ms"] = frames.back();
-        state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
-    }
+    frames.report(state);
     rt->setRenderer(nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Frames of the round scene drawn by the software renderer at 640 x 1136: a laid-out challenge
 // (picture, 16 tiles, 8 category pictures, counter, answers, cannon panel) while a tile fades and
 // the counter changes, and the frames of the TNT (16 tiles rocking and falling, the red glow).
+// Each reports its slowest frame (`max_ms`) and 99th percentile (`p99_ms`) besides the mean.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 // The challenge demo lays the scene out as the screenshots show it.
 #include "app/DemosRound.cpp"
+#include "bench/FrameTimes.h"
 #include "platform/core/Display.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
@@ -69,6 +71,7 @@ void BM_ChallengeUncoverFrame(benchmark::State& state) {
     auto& s = c.s;
     int step = 7, coins = 10;
     double sinceTile = 0;
+    bench::FrameTimes frames;
     for (auto _ : state) {
         // A tile starts fading every 1100 ms, and the counter changes with it.
         if (sinceTile >= 1100) {
@@ -82,9 +85,10 @@ void BM_ChallengeUncoverFrame(benchmark::State& state) {
             coins = coins <= 1 ? 16 : coins - 1;
             s->CoinsCounter->setText(std::to_string(coins));
         }
-        rt->advance(rt->frameInterval());
+        frames.time([&] { rt->advance(rt->frameInterval()); });
         sinceTile += rt->frameInterval();
     }
+    frames.report(state);
 }
 
 void BM_TNTFrame(benchmark::State& state) {
@@ -92,6 +96,7 @@ void BM_TNTFrame(benchmark::State& state) {
     auto& rt = c.rt;
     auto& s = c.s;
     double since = 1e9;
+    bench::FrameTimes frames;
     for (auto _ : state) {
         // The blow lasts about 700 ms: start it again once it has run out.
         if (since > 800) {
@@ -101,9 +106,10 @@ void BM_TNTFrame(benchmark::State& state) {
             s->blowAllTiles();
             s->showRedGlow();
         }
-        rt->advance(rt->frameInterval());
+        frames.time([&] { rt->advance(rt->frameInterval()); });
         since += rt->frameInterval();
     }
+    frames.report(state);
 }
 
 }  // namespace

@@ -183,6 +183,36 @@ inline unsigned div255(unsigned x) {
     return (x + 1 + ((x + 1) >> 8)) >> 8;
 }
 
+#if defined(__SSE2__)
+// Four RGBA32 pixels blended onto four ARGB8888 ones by a blend of two at a time: eight 16-bit
+// channels each, the source reordered to the target's B, G, R, A.
+template <class Blend2>
+inline void blendFour(__m128i sv, Uint8* d, Blend2&& blend2) {
+    const __m128i zero = _mm_setzero_si128();
+    auto reorder = [](__m128i v) {
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2));
+        return _mm_shufflehi_epi16(v, _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i lo = blend2(reorder(_mm_unpacklo_epi8(sv, zero)), _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = blend2(reorder(_mm_unpackhi_epi8(sv, zero)), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+}
+
+void copySwizzled(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h);
+
+// Four untinted RGBA32 pixels all clear (the target stays) or all opaque (copied), as most of
+// a picture is; false for any other four.
+inline bool clearOrOpaqueFour(__m128i sv, const Uint8* s, Uint8* d) {
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000));
+    __m128i alphas = _mm_and_si128(sv, alphaBytes);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff) return true;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) != 0xffff) return false;
+    copySwizzled(s, 0, d, 0, 4, 1);
+    return true;
+}
+#endif
+
 // Blends a tinted or faded RGBA32 picture onto ARGB8888 pixels with the arithmetic of SDL's
 // generic blitter, which the software renderer uses for such copies (colour and alpha scaled,
 // the colour premultiplied, then source over, each product divided by 255 and truncated), so
@@ -194,31 +224,27 @@ void blendTinted(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w
         Uint8* d = dst + size_t(y) * dstPitch;
         int x = 0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1),
-                      full = _mm_set1_epi16(255),
+        const __m128i one = _mm_set1_epi16(1), full = _mm_set1_epi16(255),
                       alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1),
                       tint = _mm_setr_epi16(c.b, c.g, c.r, c.a, c.b, c.g, c.r, c.a);
         auto div = [&](__m128i v) {
             v = _mm_add_epi16(v, one);
             return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
         };
-        // Two pixels as eight 16-bit channels, the source reordered to the target's B, G, R, A.
         auto blend2 = [&](__m128i s16, __m128i d16) {
-            s16 = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2));
-            s16 = _mm_shufflehi_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2));
             __m128i v = div(_mm_mullo_epi16(s16, tint));
             __m128i a = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
             a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-            __m128i pm = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+            __m128i pm =
+                _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
             __m128i p = div(_mm_mullo_epi16(v, pm));
             return _mm_add_epi16(p, div(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
         };
+        bool plain = (c.r & c.g & c.b & c.a) == 255;
         for (; x + 4 <= w; x += 4) {
             __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
-            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
-            __m128i lo = blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-            __m128i hi = blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), _mm_packus_epi16(lo, hi));
+            if (!(plain && clearOrOpaqueFour(sv, s + 4 * x, d + 4 * x)))
+                blendFour(sv, d + 4 * x, blend2);
         }
 #endif
         for (; x < w; ++x) {
@@ -273,35 +299,24 @@ void blendStraight(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int
                       k256 = _mm_set1_epi16(256),
                       alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
         auto blend2 = [&](__m128i s16, __m128i d16) {
-            s16 = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2));
-            s16 = _mm_shufflehi_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2));
             __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
             a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
             // d + ((s - d) * a >> 8) == (d * (256 - a) + s * a) >> 8, which stays in 16 bits.
-            __m128i colour = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(k256, a)), _mm_mullo_epi16(s16, a)),
-                8);
+            __m128i colour =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(k256, a)),
+                                             _mm_mullo_epi16(s16, a)),
+                               8);
             __m128i alpha =
                 _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(k255, a)), 8));
-            __m128i out = _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, alpha));
+            __m128i out = _mm_or_si128(_mm_andnot_si128(alphaLanes, colour),
+                                       _mm_and_si128(alphaLanes, alpha));
             __m128i opaque = _mm_cmpeq_epi16(a, k255), clear = _mm_cmpeq_epi16(a, zero);
             out = _mm_or_si128(_mm_and_si128(opaque, s16), _mm_andnot_si128(opaque, out));
             return _mm_or_si128(_mm_and_si128(clear, d16), _mm_andnot_si128(clear, out));
         };
-        const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000));
         for (; x + 4 <= w; x += 4) {
             __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
-            // Most of a picture is wholly opaque or wholly clear, four pixels at a time.
-            __m128i alphas = _mm_and_si128(sv, alphaBytes);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) continue;
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) == 0xffff) {
-                copySwizzled(s + 4 * x, 0, d + 4 * x, 0, 4, 1);
-                continue;
-            }
-            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
-            __m128i lo = blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-            __m128i hi = blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), _mm_packus_epi16(lo, hi));
+            if (!clearOrOpaqueFour(sv, s + 4 * x, d + 4 * x)) blendFour(sv, d + 4 * x, blend2);
         }
 #endif
         for (; x < w; ++x) {
@@ -343,8 +358,8 @@ void drawUnblendedOnto(SDL_Renderer* r, SDL_Texture* layer, SDL_Texture* t, cons
     if (t) SDL_SetTextureBlendMode(t, mode);
 }
 
-bool drawUnblended(SDL_Renderer* r, SDL_Texture* layer, SDL_Texture* t, const SDL_Vertex* v,
-                   int n, const int* idx, int ni, int w, int h, std::vector<Uint8>& out) {
+bool drawUnblended(SDL_Renderer* r, SDL_Texture* layer, SDL_Texture* t, const SDL_Vertex* v, int n,
+                   const int* idx, int ni, int w, int h, std::vector<Uint8>& out) {
     drawUnblendedOnto(r, layer, t, v, n, idx, ni, w, h);
     out.resize(size_t(w) * h * 4);
     SDL_Rect all{0, 0, w, h};
@@ -852,8 +867,8 @@ class SdlRenderer final : public Renderer {
         if (c.a < 255 && shortcutsOn &&
             blendFanOnce(verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size())))
             return;
-        geometry(nullptr, 0, 0, 0, verts_.data(), int(verts_.size()), idx_.data(),
-                 int(idx_.size()), c.a == 255);
+        geometry(nullptr, 0, 0, 0, verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size()),
+                 c.a == 255);
     }
 
     // An opaque rounded rectangle as the software rasteriser likes it: its straight middle as
@@ -902,8 +917,8 @@ class SdlRenderer final : public Renderer {
             int t[6] = {i, j, n + i, n + i, j, n + j};
             idx_.insert(idx_.end(), t, t + 6);
         }
-        geometry(nullptr, 0, 0, 0, verts_.data(), int(verts_.size()), idx_.data(),
-                 int(idx_.size()), c.a == 255);
+        geometry(nullptr, 0, 0, 0, verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size()),
+                 c.a == 255);
     }
 
     static double pixelsPerUnit(const Affine& w) {
@@ -1030,7 +1045,8 @@ class SdlRenderer final : public Renderer {
             if (shortcutsOn && px && px->pixels && !flip && !target_ && pr.w == src.w &&
                 pr.h == src.h && blendHere(*px, src, pr, c))
                 return;
-            SDL_SetTextureBlendMode(t, plainCopy && !flip ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(t,
+                                    plainCopy && !flip ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t, c.a);
             if (flip)
@@ -1080,7 +1096,7 @@ class SdlRenderer final : public Renderer {
         uint64_t lastFrame = 0;
         bool made = false;
     };
-    static constexpr int kMaxDrawnPixels = 1024 * 1024;
+    static constexpr int kMaxDrawnPixels = 1024 * 1024, kMinKeptPixels = 32 * 32;
 
     void geometry(SDL_Texture* t, uint64_t picture, int texW, int texH, const SDL_Vertex* v, int n,
                   const int* idx, int ni, bool keepable) {
@@ -1156,8 +1172,8 @@ class SdlRenderer final : public Renderer {
         int turn = 0;
         for (size_t k = 0; k + 6 <= pc.xy.size(); k += 6) {
             const int* q = &pc.xy[k];
-            long long cross = (long long)(q[2] - q[0]) * (q[5] - q[1]) -
-                              (long long)(q[3] - q[1]) * (q[4] - q[0]);
+            long long cross =
+                (long long)(q[2] - q[0]) * (q[5] - q[1]) - (long long)(q[3] - q[1]) * (q[4] - q[0]);
             int sign = cross > 0 ? 1 : cross < 0 ? -1 : 0;
             if (sign != 0 && turn != 0 && sign != turn) return false;
             if (sign != 0) turn = sign;
@@ -1187,10 +1203,11 @@ class SdlRenderer final : public Renderer {
         return true;
     }
 
-    bool blendKept(SDL_Texture* t, uint64_t picture, int texW, int texH, const SDL_Vertex* v,
-                   int n, const int* idx, int ni) {
+    bool blendKept(SDL_Texture* t, uint64_t picture, int texW, int texH, const SDL_Vertex* v, int n,
+                   const int* idx, int ni) {
         PixelCorners pc;
-        if (!pixelCorners(v, n, idx, ni, pc)) return false;
+        // A small list costs less drawn again than a layer costs to make.
+        if (!pixelCorners(v, n, idx, ni, pc) || pc.w * pc.h < kMinKeptPixels) return false;
         const std::vector<int>& xy = pc.xy;
         int bx = pc.bx, by = pc.by, w = pc.w, h = pc.h;
         DrawnKey key{picture, {}};
@@ -1213,18 +1230,14 @@ class SdlRenderer final : public Renderer {
         Drawn& d = it->second;
         d.lastFrame = frames_;
         if (!d.made && !makeLayer(d, t, v, n, idx, ni, bx, by, w, h)) return false;
-        SDL_Rect area{bx, by, w, h}, bounds{0, 0, surface_->w, surface_->h};
-        if (SDL_RenderIsClipEnabled(r_)) {
-            SDL_Rect clip;
-            SDL_RenderGetClipRect(r_, &clip);
-            if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-        }
-        if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
-        SDL_RenderFlush(r_);
-        const Uint8* from = d.pixels.data() + size_t(area.y - by) * d.w * 4 + size_t(area.x - bx) * 4;
+        SDL_Rect area{bx, by, w, h};
+        if (!frameArea(area)) return true;
+        const Uint8* from =
+            d.pixels.data() + size_t(area.y - by) * d.w * 4 + size_t(area.x - bx) * 4;
         Uint8* onto = static_cast<Uint8*>(surface_->pixels) + size_t(area.y) * surface_->pitch +
                       size_t(area.x) * 4;
-        blendTinted(from, d.w * 4, onto, surface_->pitch, area.w, area.h, SDL_Color{255, 255, 255, 255});
+        blendTinted(from, d.w * 4, onto, surface_->pitch, area.w, area.h,
+                    SDL_Color{255, 255, 255, 255});
         return true;
     }
 
@@ -1260,19 +1273,27 @@ class SdlRenderer final : public Renderer {
             it = frames_ - it->second.lastFrame > 2 ? drawn_.erase(it) : std::next(it);
     }
 
+    // Cuts a rectangle of the frame to the clip and the frame, and has SDL finish what it has
+    // queued, before pixels are written there by hand. False: nothing of it shows.
+    bool frameArea(SDL_Rect& area) {
+        SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+        if (SDL_RenderIsClipEnabled(r_)) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(r_, &clip);
+            if (!SDL_IntersectRect(&area, &clip, &area)) return false;
+        }
+        if (!SDL_IntersectRect(&area, &bounds, &area)) return false;
+        SDL_RenderFlush(r_);
+        return true;
+    }
+
     // A copy of the same size onto the frame itself, blended here rather than by SDL's blitters
     // (which go a pixel at a time), with the same result. False: left to SDL.
     bool blendHere(const TexturePixels& px, const SDL_Rect& src, const SDL_Rect& to, SDL_Color c) {
         bool untinted = (c.r & c.g & c.b & c.a) == 255;
         if (untinted ? !px.opaque && !sdlAgrees().straight : !sdlAgrees().tinted) return false;
-        SDL_Rect area = to, bounds{0, 0, surface_->w, surface_->h};
-        if (SDL_RenderIsClipEnabled(r_)) {
-            SDL_Rect clip;
-            SDL_RenderGetClipRect(r_, &clip);
-            if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-        }
-        if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
-        SDL_RenderFlush(r_);
+        SDL_Rect area = to;
+        if (!frameArea(area)) return true;
         const Uint8* from = px.pixels + size_t(src.y + area.y - to.y) * px.pitch +
                             size_t(src.x + area.x - to.x) * 4;
         Uint8* onto = static_cast<Uint8*>(surface_->pixels) + size_t(area.y) * surface_->pitch +
@@ -1381,7 +1402,8 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* readableTexture(SDL_Surface* s, TexturePixels& px) {
         SDL_Texture* t = nullptr;
         if (s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s))
-            t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+            t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w,
+                                  s->h);
         if (!t) {
             t = SDL_CreateTextureFromSurface(r_, s);
             if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

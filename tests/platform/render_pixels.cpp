@@ -678,7 +678,8 @@ TEST_P(ShortcutsDrawWhatSdlDraws, ByteForByte) {
     });
     std::string translucent = writePicture("translucent.png", 61, 47, [&](int x, int y) {
         Uint8 a = x < 8 ? 0 : x > 52 ? 255 : Uint8(next() >> 24);
-        return Color{Uint8(next() >> 24), Uint8(next() >> 24), Uint8(next() >> 24), Uint8(y < 4 ? y * 61 + x : a)};
+        return Color{Uint8(next() >> 24), Uint8(next() >> 24), Uint8(next() >> 24),
+                     Uint8(y < 4 ? y * 61 + x : a)};
     });
     // A ground of every colour under everything.
     auto ground = newImageRect(top, translucent, 320, 568, Folder::Temporary);
@@ -731,45 +732,46 @@ void tiles(Group* top, int count, double rotation, double alpha, int stroke) {
 
 INSTANTIATE_TEST_SUITE_P(
     Renderer, ShortcutsDrawWhatSdlDraws,
-    ::testing::Values(
-        ShortcutCase{"OpaqueAndTranslucentPictures",
-                     [](Group* top, const std::string& o, const std::string& tr) {
-                         pictures(top, o, 4, 0, 1);
-                         pictures(top, tr, 8, 0, 1);
-                     }},
-        ShortcutCase{"FadedAndTintedPictures",
-                     [](Group* top, const std::string& o, const std::string& tr) {
-                         pictures(top, o, 4, 0, 0.4);
-                         pictures(top, tr, 4, 0, 0.7, Color{200, 120, 30, 255});
-                         pictures(top, tr, 4, 0, 1, Color{90, 255, 180, 255}, 1.37);
-                     }},
-        ShortcutCase{"TurnedPicturesAgainAndAgain",
-                     [](Group* top, const std::string& o, const std::string& tr) {
-                         pictures(top, o, 8, 5, 1, kWhite, 1.4);
-                         pictures(top, tr, 8, -7.5, 1, kWhite, 1.4);
-                         pictures(top, tr, 4, 33, 0.6, Color{255, 100, 100, 255});
-                     }},
-        ShortcutCase{"TurnedAndUprightShapes",
-                     [](Group* top, const std::string&, const std::string&) {
-                         tiles(top, 8, 5, 1, 1);
-                         tiles(top, 4, -3, 1, 3);
-                         tiles(top, 4, 0, 0.6, 1);
-                         tiles(top, 4, 12, 0.5, 2);
-                     }},
-        ShortcutCase{"ClippedAndMasked",
-                     [](Group* top, const std::string& o, const std::string& tr) {
-                         auto box = newContainer(top, 150, 90);
-                         box->x = 33.5, box->y = 41.25;
-                         pictures(box.get(), o, 6, 5, 1, kWhite, 1.3);
-                         pictures(box.get(), tr, 6, 0, 0.5);
-                         tiles(box.get(), 6, 4, 1, 1);
-                         auto masked = newGroup(top);
-                         masked->y = 300;
-                         masked->setMask("Images/Test/mask-circle.png");
-                         masked->maskScaleX = masked->maskScaleY = 2;
-                         masked->maskX = 100, masked->maskY = 100;
-                         pictures(masked.get(), tr, 6, 0, 0.5);
-                         tiles(masked.get(), 6, 4, 1, 1);
-                         tiles(masked.get(), 4, 0, 0.5, 2);
-                     }}),
-    [](const ::testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(ShortcutCase{"OpaqueAndTranslucentPictures",
+                                   [](Group* top, const std::string& o, const std::string& tr) {
+                                       pictures(top, o, 4, 0, 1);
+                                       pictures(top, tr, 8, 0, 1);
+                                   }},
+                      ShortcutCase{"FadedAndTintedPictures",
+                                   [](Group* top, const std::string& o, const std::string& tr) {
+                                       pictures(top, o, 4, 0, 0.4);
+                                       pictures(top, tr, 4, 0, 0.7, Color{200, 120, 30, 255});
+                                       pictures(top, tr, 4, 0, 1, Color{90, 255, 180, 255}, 1.37);
+                                   }},
+                      ShortcutCase{"TurnedPicturesAgainAndAgain",
+                                   [](Group* top, const std::string& o, const std::string& tr) {
+                                       pictures(top, o, 8, 5, 1, kWhite, 1.4);
+                                       pictures(top, tr, 8, -7.5, 1, kWhite, 1.4);
+                                       pictures(top, tr, 4, 33, 0.6, Color{255, 100, 100, 255});
+                                   }},
+                      ShortcutCase{"TurnedAndUprightShapes",
+                                   [](Group* top, const std::string&, const std::string&) {
+                                       tiles(top, 8, 5, 1, 1);
+                                       tiles(top, 4, -3, 1, 3);
+                                       tiles(top, 4, 0, 0.6, 1);
+                                       tiles(top, 4, 12, 0.5, 2);
+                                   }},
+                      ShortcutCase{"ClippedAndMasked",
+                                   [](Group* top, const std::string& o, const std::string& tr) {
+                                       auto box = newContainer(top, 150, 90);
+                                       box->x = 33.5, box->y = 41.25;
+                                       pictures(box.get(), o, 6, 5, 1, kWhite, 1.3);
+                                       pictures(box.get(), tr, 6, 0, 0.5);
+                                       tiles(box.get(), 6, 4, 1, 1);
+                                       auto masked = newGroup(top);
+                                       masked->y = 300;
+                                       masked->setMask("Images/Test/mask-circle.png");
+                                       masked->maskScaleX = masked->maskScaleY = 2;
+                                       masked->maskX = 100, masked->maskY = 100;
+                                       pictures(masked.get(), tr, 6, 0, 0.5);
+                                       tiles(masked.get(), 6, 4, 1, 1);
+                                       tiles(masked.get(), 4, 0, 0.5, 2);
+                                   }}),
+    [](const ::testing::TestParamInfo<ShortcutCase>& info) {
+        return std::string(info.param.name);
+    });
