@@ -250,7 +250,6 @@ void GameScene::buildHeader() {
             backAction();
             return true;
         };
-    G().closeCB = whileShown(Owner(visit), [this] { backAction(); });
 }
 
 void GameScene::enter() {
@@ -268,6 +267,8 @@ void GameScene::enter() {
     state().spentCoins = 0;
     loadRound();
     G().backCB = nullptr;
+    // Not at creation: the board's exit, which comes after it, runs the close action it finds.
+    G().closeCB = whileShown(Owner(visit), [this] { backAction(); });
 }
 
 void GameScene::exit() {

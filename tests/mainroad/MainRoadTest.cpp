@@ -206,14 +206,24 @@ class MainRoad : public testing_support::StandInFixture {
 
 };
 
-TEST_F(MainRoad, FromLogInToTheCategoryChoiceForABot) {
+TEST_F(MainRoad, FromLogInThroughARoundAgainstABotBackToTheBoard) {
     ASSERT_NO_FATAL_FAILURE(toCategoryChoice());
     EXPECT_TRUE(runtime.findText("Bit B.")) << "the bot faces the player on the score card";
     EXPECT_TRUE(G().doNotRefreshCatsPage);
+    ASSERT_TRUE(tapNameWhenShown("catRow1"));
+    ASSERT_TRUE(reach(gameround::GameSceneName));
+    ASSERT_FALSE(gameround::curGame().With().uid().value_or("").empty());
+    playRound("round1");
+    ASSERT_TRUE(reach(gameround::Stats1SceneName));
+    const Json round1 = gameround::curGame().GameData().value();
+    ASSERT_TRUE(round1.contains("Game"));
+    ASSERT_TRUE(tapNameWhenShown("goToPlayboard"));
+    stop("stats1");
+    ASSERT_TRUE(reach(login::PlayBoardSceneName));
 }
 
-// Past the category choice the road does not yet hold: after a category is tapped the round
-// scene is left for the board again before its pictures are asked for. Enable once it does.
+// Past the first round the road does not yet hold: back on the board the tab bar's handle is
+// empty, so the Playboard tab cannot be pressed for the bot's turn. Enable once it does.
 TEST_F(MainRoad, DISABLED_FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) {
     ASSERT_NO_FATAL_FAILURE(toCategoryChoice());
     const std::string myId = G().CurUser.User().Ids().value_or("");

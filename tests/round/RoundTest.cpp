@@ -394,3 +394,26 @@ TEST_F(RoundTest, AChallengeWhosePictureNeverComesGoesOnOverThePlaceholder) {
     EXPECT_TRUE(waitFor([this] { return sceneName() == Stats1SceneName; }))
         << "the round is handed on";
 }
+
+// The board's exit sweeps what stands over it and runs the close action it finds; leaving the
+// board for a round must not run the round's own back action.
+class LeavingTheBoard : public platform::Scene {
+  public:
+    void exit() override {
+        if (auto close = G().closeCB) close();
+    }
+};
+
+TEST_F(RoundTest, TheBoardsExitSweepLeavesTheArrivingRoundAlone) {
+    auto& scenes = runtime.rt().scenes();
+    scenes.registerScene(gameround::PlayBoardSceneName,
+                         [] { return std::make_shared<LeavingTheBoard>(); });
+    scenes.gotoScene(gameround::PlayBoardSceneName);
+    runtime.advance(100);
+    ASSERT_TRUE(ready()) << "the round loads and shows its play button";
+    runtime.advance(1000);
+    EXPECT_EQ(sceneName(), gameround::GameSceneName);
+    ASSERT_TRUE(G().closeCB) << "the back action is the close action while the round shows";
+    G().closeCB();
+    EXPECT_TRUE(waitFor([this] { return sceneName() == gameround::PlayBoardSceneName; }));
+}
