@@ -180,6 +180,12 @@ class DecodeWorker : public FrameService {
 
   private:
     void run() {
+        work();
+        // SDL keeps what a thread's failed decodes set (its error text) until the thread says
+        // it is done with it.
+        SDL_TLSCleanup();
+    }
+    void work() {
         for (;;) {
             Job job;
             {
