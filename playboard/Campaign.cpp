@@ -248,12 +248,16 @@ Utils::AlertGroupPtr showCampaign(const Campaign& campaign) {
     return alert;
 }
 
-bool showCampaignIfDue() {
+bool takeCampaignDue() {
     rec::Record session = G().Session;
-    if (!G().CurUser.Campaign() || session.field("showCampaign") == nullptr ||
-        !rec::asBool(session.field("showCampaign")).value_or(false))
+    if (!G().CurUser.Campaign() || !rec::asBool(session.field("showCampaign")).value_or(false))
         return false;
     session.set("showCampaign", false);
+    return true;
+}
+
+bool showCampaignIfDue() {
+    if (!takeCampaignDue()) return false;
     showCampaign(G().CurUser.Campaign());
     return true;
 }

@@ -22,8 +22,10 @@ void runCampaignAction(int64_t number);
 
 // Shows the campaign over everything; its close stands in `closeCB` while it shows.
 Utils::AlertGroupPtr showCampaign(const Campaign& campaign);
-// Once per log-in: with `showCampaign` of `Session` set and a campaign in `CurUser`, clears the
-// mark and shows it. True when it showed.
+// Once per log-in: true when `showCampaign` of `Session` is set and `CurUser` holds a campaign;
+// the mark is cleared then, so the next call answers false.
+bool takeCampaignDue();
+// Shows the campaign when `takeCampaignDue()`. True when it showed.
 bool showCampaignIfDue();
 
 }  // namespace playboard

@@ -269,10 +269,7 @@ void removeSplash() {
 
 void afterBoardShown() {
     GlobalState& g = G();
-    bool campaign =
-        g.CurUser.Campaign() && rec::asBool(g.Session.field("showCampaign")).value_or(false);
-    if (campaign) {
-        g.Session.set("showCampaign", false);
+    if (takeCampaignDue()) {
         if (auto& showCampaign = screens().showCampaign)
             showCampaign();
         else
