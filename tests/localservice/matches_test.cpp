@@ -107,10 +107,16 @@ TEST(LocalServiceMatches, ABotAnswersTheRoundAndStartsTheNextOneAtOnceWithoutADe
     // Answering the bot's round decides it; the player then starts the next one.
     Reply done = answer(svc, me, r2, 16);
     ASSERT_TRUE(secondOk(done)) << done.body;
-    Json r2done = load(svc, me, r2["Game"]["Id"])["Game"];
+    Json r2loaded = load(svc, me, r2["Game"]["Id"]);
+    Json r2done = r2loaded["Game"];
     int botCells = r2done["UserTotalCoins"], myCells = r2done["User2TotalCoins"];
     std::string w2 = myCells > botCells ? me : botCells > myCells ? bot : "";
     EXPECT_EQ(done.json["d"]["Value"]["Ids"], w2);
+    EXPECT_EQ(r2done["WinnerIds"], w2);
+    EXPECT_EQ(r2done["User2Answer1"], r2["Q1"]["Q"]["Correct"]) << "the player's answers kept";
+    // Both rounds stay as played: the decided round still carries the one before it.
+    EXPECT_EQ(r2loaded["LastGame"]["Game"]["Id"], r1["Game"]["Id"]);
+    EXPECT_EQ(r2loaded["LastGame"]["Game"]["WinnerIds"], winner);
     EXPECT_EQ(coinsOf(svc, me), before + (w2 == me ? botCells + myCells : 0));
     g = matchWith(svc, me, bot);
     EXPECT_TRUE(myMove(g, me));

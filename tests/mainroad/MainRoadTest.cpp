@@ -19,6 +19,7 @@
 #include "platform/net/Http.h"
 #include "platform/store/Box.h"
 #include "platform/widget/TabBar.h"
+#include "playboard/Board.h"
 #include "round/GameScene.h"
 #include "round/ScoreCard.h"
 #include "round/Stats1.h"
@@ -27,6 +28,7 @@
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/Globals.h"
+#include "shell/Loader.h"
 #include "shell/Main.h"
 #include "shell/TextBoxesComponent.h"
 #include "shell/Utils.h"
@@ -95,6 +97,21 @@ class MainRoad : public testing_support::StandInFixture {
     bool tapNameWhenShown(const std::string& name, double ms = 30000) {
         return tapWhenShown([&] { return runtime.findByName(name); }, ms);
     }
+
+    // The board shows once its refresh has rebuilt it under no loader: a new board builds its tab
+    // bar only when the dashboard it asked for on entering arrives, so until then the handle
+    // holds nothing (the old bar went with the old scene).
+    bool boardShows() {
+        if (scene() != login::PlayBoardSceneName || runtime.rt().scenes().switching()) return false;
+        if (Loader::current()) return false;
+        auto b = playboard::board();
+        auto bar = G().tabBar.lock();
+        if (!b || !bar || !shown(bar)) return false;
+        for (const platform::DisplayObject* p = bar->parent(); p; p = p->parent())
+            if (p == b.get()) return true;
+        return false;
+    }
+    bool untilBoardShows() { return until([&] { return boardShows(); }); }
 
     // The log-in form in the splash, once it has slid up.
     std::shared_ptr<login::Login> loginForm() {
@@ -220,11 +237,10 @@ TEST_F(MainRoad, FromLogInThroughARoundAgainstABotBackToTheBoard) {
     ASSERT_TRUE(tapNameWhenShown("goToPlayboard"));
     stop("stats1");
     ASSERT_TRUE(reach(login::PlayBoardSceneName));
+    ASSERT_TRUE(untilBoardShows());
 }
 
-// Past the first round the road does not yet hold: back on the board the tab bar's handle is
-// empty, so the Playboard tab cannot be pressed for the bot's turn. Enable once it does.
-TEST_F(MainRoad, DISABLED_FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) {
+TEST_F(MainRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) {
     ASSERT_NO_FATAL_FAILURE(toCategoryChoice());
     const std::string myId = G().CurUser.User().Ids().value_or("");
     ASSERT_TRUE(tapNameWhenShown("catRow1"));
@@ -245,6 +261,7 @@ TEST_F(MainRoad, DISABLED_FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryC
     letTheBotMove();
     bool myMove = false;
     for (int i = 0; i < 5 && !myMove; ++i) {
+        ASSERT_TRUE(untilBoardShows()) << "press " << i;
         auto tabs = G().tabBar.lock();
         ASSERT_TRUE(tabs);
         ASSERT_TRUE(runtime.tap(tabs->tab(static_cast<int>(TabBarButtonIds::TabBarButtonPlayBoard))));
@@ -305,6 +322,14 @@ TEST_F(MainRoad, DISABLED_FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryC
     EXPECT_FALSE(gameround::stats2State().IsLastGame);
     const Json round2 = s2->shown.value();
     const rec::WireId round2Id = *rec::WireId::from(&round2["Game"]["Id"]);
+    EXPECT_EQ(round2Id, match->CurrentGameId()) << "the bot's round, not the replayed one";
+    // The round's events were asked for once the result was laid out.
+    {
+        const std::string log = standInLogText();
+        const auto sent = log.rfind("UpdateActiveGame");
+        ASSERT_NE(sent, std::string::npos);
+        EXPECT_NE(log.find("GetUserEvents", sent), std::string::npos) << log.substr(sent);
+    }
     // The pot on a win: the coins after the round scene's balance, plus both totals.
     const int64_t pot = round2["Game"].value("UserTotalCoins", int64_t{0}) +
                         round2["Game"].value("User2TotalCoins", int64_t{0});
@@ -326,6 +351,11 @@ TEST_F(MainRoad, DISABLED_FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryC
     Json decided = loadRound(round2Id);
     ASSERT_TRUE(decided.contains("Game")) << decided;
     EXPECT_TRUE(decided["Game"].contains("WinnerIds")) << decided["Game"];
+    // The result shown is the one the stand-in decided.
+    const std::string winner2 = decided["Game"].value("WinnerIds", "");
+    EXPECT_EQ(s2->result, winner2 == myId    ? GameResult::Win
+                          : winner2 == botId ? GameResult::Lose
+                                             : GameResult::Tie);
     EXPECT_EQ(decided["LastGame"]["Game"]["Id"], round1["Game"]["Id"]);
     EXPECT_TRUE(decided["LastGame"]["Game"].contains("WinnerIds"));
     for (const char* side : {"UserAnswer1", "User2Answer1"}) {

@@ -1,5 +1,6 @@
 // The board's scene events and its refresh cycle.
 #include "login/Splash.h"
+#include "platform/widget/TabBar.h"
 #include "playboard/Registry.h"
 #include "shell/Loader.h"
 #include "tests/playboard/BoardFixture.h"
@@ -228,10 +229,15 @@ TEST_F(RefreshTest, FromARoundTheLoaderShowsUntilTheFirstRefresh) {
     EXPECT_TRUE(loaderShows());
     EXPECT_TRUE(G().playBoardLoader);
     EXPECT_FALSE(tabBarGroup());
+    EXPECT_TRUE(G().tabBar.expired()) << "no bar of the board left behind";
     service.releaseAll();
     ASSERT_TRUE(requestsReach(1));
     EXPECT_FALSE(loaderShows());
-    EXPECT_TRUE(tabBarGroup());
+    ASSERT_TRUE(tabBarGroup());
+    auto bar = G().tabBar.lock();
+    ASSERT_TRUE(bar) << "the handle holds the bar the refresh built";
+    EXPECT_EQ(bar->parent(), tabBarGroup().get());
+    EXPECT_EQ(tabBarGroup()->parent(), board().get());
 }
 
 TEST_F(RefreshTest, LeavingTheBoardEmptiesRefreshGameAndSweepsItAll) {
