@@ -2,6 +2,7 @@
 #include "login/Splash.h"
 #include "playboard/EventHandler.h"
 #include "playboard/LockStrip.h"
+#include "playboard/NewGameMenu.h"
 #include "playboard/PlayBoard.h"
 #include "playboard/SharesStrip.h"
 #include "tests/playboard/GamesFixture.h"
@@ -187,6 +188,32 @@ TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
     playboard::showLockAnimation(event, nullptr, [&] { done = 1; });
     runtime.advance(2100);
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(LockTest, NoTapReachesTheBoardWhileTheLockAnimationPlays) {
+    UserEvent event(Json{{"Id", 5}, {"Code", "LOCK"}});
+    for (bool withBlur : {false, true}) {
+        // The blur of the progression subsystem: a picture inserted into the group.
+        if (withBlur)
+            playboard::screens().GetBlurScreen = [](const GroupPtr& g) {
+                return newImageRect(g.get(), "Images/Dashboard/Animations/Lock.png", 320, 480);
+            };
+        // At the start the veil is still clear, and after its fade out it stays 50 ms before
+        // going. The header's new-game button reacts whether the player is locked or not.
+        for (double tapAt : {0.0, 1000.0, 1920.0}) {
+            SCOPED_TRACE(std::to_string(withBlur) + " at " + std::to_string(tapAt));
+            bool done = false;
+            playboard::showLockAnimation(event, nullptr, [&] { done = true; });
+            runtime.advance(tapAt);
+            ASSERT_TRUE(runtime.findByName("lockBlur"));
+            ASSERT_TRUE(runtime.tapName("newGameButton"));
+            runtime.advance(2100);
+            EXPECT_TRUE(done);
+            EXPECT_FALSE(playboard::newGameMenuIsOpen()) << "a tap reached the board";
+            playboard::openCloseNewGameGroup(true);
+            runtime.advance(700);
+        }
+    }
 }
 
 TEST_F(LockTest, ATipAskedForDuringTheSplashPlaysOnceTheSplashIsGone) {
