@@ -63,6 +63,25 @@ TEST_F(StripsTest, SevenContributionsMakeThreePagesAndOnePagedView) {
     EXPECT_FALSE(G().needsShowContributions);
 }
 
+TEST_F(StripsTest, AShortLastPageShowsItsThumbnailsInTheFirstPlaces) {
+    for (int n : {4, 5}) {
+        SCOPED_TRACE(n);
+        contributions(n);
+        arriveWith(Json::array({game("2002", true, 1)}));
+        auto s = strip();
+        ASSERT_TRUE(s && s->slider);
+        std::vector<double> full;
+        for (auto& t : thumbsOf(s->slider->pages().at(1))) full.push_back(t->contentBounds().x);
+        s->slider->nextItem();
+        runtime.advance(500);
+        auto last = thumbsOf(s->slider->pages().at(2));
+        ASSERT_EQ(last.size(), size_t(n - 3));
+        for (size_t i = 0; i < last.size(); ++i)
+            EXPECT_NEAR(last[i]->contentBounds().x, full[i], 0.5) << "place " << i + 1;
+        show("StoryBoard.login");
+    }
+}
+
 TEST_F(StripsTest, TheFirstThumbnailEndsTheSplashAndATapOpensItsChallenge) {
     contributions(2);
     arriveWith(Json::array({game("2002", true, 1)}));
