@@ -397,6 +397,29 @@ TEST_F(ButtonTest, HelpRemovesTheRequestOfItsFriendAndBecomesPlay) {
     }
 }
 
+TEST_F(ButtonTest, AnAnsweredRequestLeavesTheStoreAlsoWhenItsButtonIsGone) {
+    Json nots = Json::array({{{"NType", 21}, {"Data", R"({"id": "7007"})"}}});
+    Utils::saveTable({{"Nots", nots}, {"New", 0}}, Utils::notificationsFile);
+    std::function<void(int64_t)> removeNot;
+    playboard::screens().GetKeyRequestPUP = [&](const rec::Record&,
+                                                std::function<void(int64_t)> remove) {
+        removeNot = std::move(remove);
+        return newGroup(nullptr);
+    };
+    {
+        auto data = playboard::playButtonData(rec::Record(Json{{"Ids", "7007"}}));
+        data->keyReqNot = Notification(nots[0]);
+        tap(place(std::nullopt, data));
+    }
+    ASSERT_TRUE(removeNot);
+    // The list the button stood in was rebuilt while the pop-up was up.
+    runtime.findByName("playButton")->removeSelf();
+    runtime.advance(100);
+    removeNot(1);
+    EXPECT_TRUE(Utils::GetNotifications().Nots().empty()) << "the answered request stays stored";
+    EXPECT_FALSE(runtime.findByName("playButton")) << "no button comes back in a gone row";
+}
+
 }  // namespace
 
 namespace {
