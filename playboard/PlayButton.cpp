@@ -234,8 +234,9 @@ void nudge(const PlayButtonDataPtr& data, bool hof) {
 
 // ---- ask for a key ----
 
+// Also the alpha it comes back to after a swipe: once asked it must not look as if it could ask.
 void dim(const PlayButtonDataPtr& data) {
-    if (auto b = data->button.lock()) b->alpha = Dimmed;
+    if (auto b = data->button.lock()) b->alpha = b->origAlpha = Dimmed;
 }
 
 // Recorded in the file as it stands now, so that requests other buttons made since stay.

@@ -156,6 +156,29 @@ TEST_F(GamesTest, QuickSwipesOnTwoRowsStillShowOneDeleteButton) {
     EXPECT_FALSE(delOf(3)->isVisible);
 }
 
+TEST_F(GamesTest, AnAskedFriendsButtonStaysDimmedAfterASwipe) {
+    service.on(kRequestKey, testing_support::Reply::json(okD(1)));
+    Json games = Json::array({game("2002", true, 1), game("2003", true, 1)});
+    servePictures(games);
+    Json r = withGames(games, 2);
+    r["FriendsUsing"] = Json::array({{{"uid", "2002"}}});
+    arrive(r);
+    settle();
+    auto b = buttonOf(1);
+    ASSERT_EQ(b->type, PlayButtonType::Ask) << "a locked player's friend who plays";
+    ASSERT_TRUE(runtime.tap(b));
+    settle(300);
+    ASSERT_EQ(service.count(kRequestKey), 1u);
+    EXPECT_EQ(b->alpha, 0.5);
+    // Asked already, it must not come back looking as if it could ask, on either way back.
+    swipe(1, -30);
+    swipe(1, 30);
+    EXPECT_EQ(b->alpha, 0.5);
+    swipe(1, -30);
+    swipe(2, -30);
+    EXPECT_EQ(b->alpha, 0.5);
+}
+
 class DeleteTest : public GamesTest {
   protected:
     void SetUp() override {
