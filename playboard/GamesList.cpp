@@ -63,19 +63,15 @@ bool onRowSwipe(const ListStatePtr& ls, const GamesRowParts& parts, double dx) {
     if (dx < -SwipeDistance && !del->isVisible) {
         auto otherDel = ls->showingDel.lock();
         auto otherBtn = ls->showingBtn.lock();
-        std::weak_ptr<ImageObject> myDel = del;
-        std::weak_ptr<PlayButton> myBtn = button;
+        // This row's pair shows from now on, also while the other one fades: a swipe on a third
+        // row within the fades must find it, or two delete buttons stay up.
+        ls->showingDel = del;
+        ls->showingBtn = button;
         if (otherDel && otherDel != del) {
             otherDel->isVisible = false;
             // Its own alpha, not full: a locked player's dead button must not look live.
             fadeBack(otherBtn);
-            fade(otherDel, 0, [ls, myDel, myBtn] {
-                ls->showingDel = myDel;
-                ls->showingBtn = myBtn;
-            });
-        } else {
-            ls->showingDel = myDel;
-            ls->showingBtn = myBtn;
+            fade(otherDel, 0);
         }
         del->isVisible = true;
         fade(del, 1);

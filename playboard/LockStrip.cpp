@@ -125,8 +125,9 @@ void showLockAnimation(const UserEvent& event, const GroupPtr& parent,
         // Without a picture the veil still keeps the board from being touched.
         blur = newRect(host.get(), 0, 0, W, H);
         blur->setFillColor(0, 0, 0, 0);
-        blur->isHitTestable = true;
     }
+    // Clear at its start and for the last 50 ms, and still nothing may reach the board.
+    blur->isHitTestable = true;
     blur->name = "lockBlur";
     blur->anchorX = blur->anchorY = 0.5;
     blur->x = W / 2, blur->y = H / 2;

@@ -234,8 +234,9 @@ void nudge(const PlayButtonDataPtr& data, bool hof) {
 
 // ---- ask for a key ----
 
+// Also the alpha it comes back to after a swipe: once asked it must not look as if it could ask.
 void dim(const PlayButtonDataPtr& data) {
-    if (auto b = data->button.lock()) b->alpha = Dimmed;
+    if (auto b = data->button.lock()) b->alpha = b->origAlpha = Dimmed;
 }
 
 // Recorded in the file as it stands now, so that requests other buttons made since stay.
@@ -308,18 +309,17 @@ void help(const PlayButtonDataPtr& data) {
     auto& open = screens().GetKeyRequestPUP;
     if (!open) return logMissing("PlayButton", "KeyRequestPUP");
     rec::Record note = data->keyReqNot ? rec::Record(data->keyReqNot->value()) : rec::Record();
-    std::weak_ptr<PlayButtonData> weak = data;
-    open(note, [weak](int64_t) {
-        auto d = weak.lock();
-        if (!d) return;
+    // Held by the pop-up: the answered request leaves the store even when the button's row has
+    // gone meanwhile; only a button still standing is replaced.
+    open(note, [d = data](int64_t) {
         auto nots = Utils::GetNotifications().Nots();
         for (size_t i = 0; i < nots.size(); ++i) {
             if (!nots[i].Data()) continue;
             if (!fromFriend(nots[i], d->record)) continue;
             Utils::DeleteNotification(static_cast<int64_t>(i + 1));
-            auto old = d->target.lock();
             d->keyReqNot.reset();
-            replaceButton(old, GetNewButton(PlayButtonType::Play, d));
+            auto old = d->target.lock();
+            if (old && old->parent()) replaceButton(old, GetNewButton(PlayButtonType::Play, d));
             return;
         }
     });

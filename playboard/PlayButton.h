@@ -58,8 +58,8 @@ inline PlayButtonDataPtr playButtonData(rec::Record record = {}) {
     return d;
 }
 
-// The button: one picture of the type's size. `alpha` is what it was built with, and
-// `origAlpha` keeps that for whoever fades it away and back.
+// The button: one picture of the type's size. `origAlpha` is the alpha it shows at rest, for
+// whoever fades it away and back: what it was built with, or the dimming once a key was asked.
 class PlayButton : public platform::Group {
   public:
     std::optional<PlayButtonType> type;

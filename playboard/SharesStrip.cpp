@@ -50,6 +50,10 @@ void openChallenge(const Json& contribution) {
 ObjPtr buildPage(const Json& page) {
     auto g = newGroup(nullptr);
     g->name = "sharesPage";
+    // The paged view centres a page by what it holds: an unseen span over the three places keeps
+    // a short last page's thumbnails in the first places.
+    auto span = newRect(g.get(), 100 - ThumbW / 2, 0, 2 * 100 + ThumbW, ThumbH);
+    span->isVisible = false;
     const Json* targets = page.contains("targets") ? &page["targets"] : nullptr;
     if (!targets || !targets->is_array()) return g;
     double i = 1;

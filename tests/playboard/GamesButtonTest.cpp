@@ -35,6 +35,18 @@ class ButtonTest : public GamesTest {
         settle(100);
     }
     platform::RecordingSocialSdk& sdk() { return *testing_support::testServices().social; }
+    // Stores these notifications and stands in for the key-request pop-up, whose removal
+    // action lands in removeNot.
+    void storeKeyRequests(const Json& nots) {
+        Utils::saveTable({{"Nots", nots}, {"New", 0}}, Utils::notificationsFile);
+        removeNot = nullptr;
+        playboard::screens().GetKeyRequestPUP = [this](const rec::Record&,
+                                                       std::function<void(int64_t)> remove) {
+            removeNot = std::move(remove);
+            return newGroup(nullptr);
+        };
+    }
+    std::function<void(int64_t)> removeNot;
 };
 
 TEST_F(ButtonTest, TheTypeTable) {
@@ -372,13 +384,7 @@ TEST_F(ButtonTest, HelpRemovesTheRequestOfItsFriendAndBecomesPlay) {
             {{"NType", 21}, {"Data", R"({"id": "9009"})"}},
             {{"NType", 21}, {"Data", R"({"id": "7007"})"}},
         });
-        Utils::saveTable({{"Nots", nots}, {"New", 0}}, Utils::notificationsFile);
-        std::function<void(int64_t)> removeNot;
-        playboard::screens().GetKeyRequestPUP = [&](const rec::Record&,
-                                                    std::function<void(int64_t)> remove) {
-            removeNot = std::move(remove);
-            return newGroup(nullptr);
-        };
+        storeKeyRequests(nots);
         auto data = playboard::playButtonData(rec::Record(c.record));
         data->keyReqNot = Notification(nots[3]);
         auto help = place(std::nullopt, data);
@@ -395,6 +401,23 @@ TEST_F(ButtonTest, HelpRemovesTheRequestOfItsFriendAndBecomesPlay) {
         EXPECT_EQ(play->type, PlayButtonType::Play);
         play->removeSelf();
     }
+}
+
+TEST_F(ButtonTest, AnAnsweredRequestLeavesTheStoreAlsoWhenItsButtonIsGone) {
+    Json nots = Json::array({{{"NType", 21}, {"Data", R"({"id": "7007"})"}}});
+    storeKeyRequests(nots);
+    {
+        auto data = playboard::playButtonData(rec::Record(Json{{"Ids", "7007"}}));
+        data->keyReqNot = Notification(nots[0]);
+        tap(place(std::nullopt, data));
+    }
+    ASSERT_TRUE(removeNot);
+    // The list the button stood in was rebuilt while the pop-up was up.
+    runtime.findByName("playButton")->removeSelf();
+    runtime.advance(100);
+    removeNot(1);
+    EXPECT_TRUE(Utils::GetNotifications().Nots().empty()) << "the answered request stays stored";
+    EXPECT_FALSE(runtime.findByName("playButton")) << "no button comes back in a gone row";
 }
 
 }  // namespace

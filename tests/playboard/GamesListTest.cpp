@@ -136,6 +136,49 @@ TEST_F(GamesTest, TheSwipeShowsOneDeleteButtonAtATime) {
     }
 }
 
+TEST_F(GamesTest, QuickSwipesOnTwoRowsStillShowOneDeleteButton) {
+    arriveWith(Json::array({game("2002", true, 1), game("2003", true, 2), game("2004", true, 2)}));
+    swipe(1, -30);
+    // Row 2 takes the delete button and, within the 300 ms hand-over, row 3 takes it from row 2.
+    for (int position : {2, 3}) {
+        platform::Rect2 b = row(position)->bg->contentBounds();
+        double x = b.x + b.w / 2 - 40, y = b.y + 29;
+        runtime.drag(x, y, x - 30, y, 100, 5);
+    }
+    runtime.advance(400);
+    std::vector<bool> shown;
+    for (int position : {1, 2, 3}) shown.push_back(delOf(position)->isVisible);
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(buttonOf(2)->alpha, 1) << "row 2's button back";
+    // And row 1 can take it again from row 3.
+    swipe(1, -30);
+    EXPECT_TRUE(delOf(1)->isVisible);
+    EXPECT_FALSE(delOf(3)->isVisible);
+}
+
+TEST_F(GamesTest, AnAskedFriendsButtonStaysDimmedAfterASwipe) {
+    service.on(kRequestKey, testing_support::Reply::json(okD(1)));
+    Json games = Json::array({game("2002", true, 1), game("2003", true, 1)});
+    servePictures(games);
+    Json r = withGames(games, 2);
+    r["FriendsUsing"] = Json::array({{{"uid", "2002"}}});
+    arrive(r);
+    settle();
+    auto b = buttonOf(1);
+    ASSERT_EQ(b->type, PlayButtonType::Ask) << "a locked player's friend who plays";
+    ASSERT_TRUE(runtime.tap(b));
+    settle(300);
+    ASSERT_EQ(service.count(kRequestKey), 1u);
+    EXPECT_EQ(b->alpha, 0.5);
+    // Asked already, it must not come back looking as if it could ask, on either way back.
+    swipe(1, -30);
+    swipe(1, 30);
+    EXPECT_EQ(b->alpha, 0.5);
+    swipe(1, -30);
+    swipe(2, -30);
+    EXPECT_EQ(b->alpha, 0.5);
+}
+
 class DeleteTest : public GamesTest {
   protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 #include "login/Splash.h"
 #include "playboard/EventHandler.h"
 #include "playboard/LockStrip.h"
+#include "playboard/NewGameMenu.h"
 #include "playboard/PlayBoard.h"
 #include "playboard/SharesStrip.h"
 #include "tests/playboard/GamesFixture.h"
@@ -60,6 +61,25 @@ TEST_F(StripsTest, SevenContributionsMakeThreePagesAndOnePagedView) {
     EXPECT_TRUE(first->isRemoved());
     EXPECT_EQ(runtime.findAllByName("sharesSlider").size(), 1u);
     EXPECT_FALSE(G().needsShowContributions);
+}
+
+TEST_F(StripsTest, AShortLastPageShowsItsThumbnailsInTheFirstPlaces) {
+    for (int n : {4, 5}) {
+        SCOPED_TRACE(n);
+        contributions(n);
+        arriveWith(Json::array({game("2002", true, 1)}));
+        auto s = strip();
+        ASSERT_TRUE(s && s->slider);
+        std::vector<double> full;
+        for (auto& t : thumbsOf(s->slider->pages().at(1))) full.push_back(t->contentBounds().x);
+        s->slider->nextItem();
+        runtime.advance(500);
+        auto last = thumbsOf(s->slider->pages().at(2));
+        ASSERT_EQ(last.size(), size_t(n - 3));
+        for (size_t i = 0; i < last.size(); ++i)
+            EXPECT_NEAR(last[i]->contentBounds().x, full[i], 0.5) << "place " << i + 1;
+        show("StoryBoard.login");
+    }
 }
 
 TEST_F(StripsTest, TheFirstThumbnailEndsTheSplashAndATapOpensItsChallenge) {
@@ -187,6 +207,32 @@ TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
     playboard::showLockAnimation(event, nullptr, [&] { done = 1; });
     runtime.advance(2100);
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(LockTest, NoTapReachesTheBoardWhileTheLockAnimationPlays) {
+    UserEvent event(Json{{"Id", 5}, {"Code", "LOCK"}});
+    for (bool withBlur : {false, true}) {
+        // The blur of the progression subsystem: a picture inserted into the group.
+        if (withBlur)
+            playboard::screens().GetBlurScreen = [](const GroupPtr& g) {
+                return newImageRect(g.get(), "Images/Dashboard/Animations/Lock.png", 320, 480);
+            };
+        // At the start the veil is still clear, and after its fade out it stays 50 ms before
+        // going. The header's new-game button reacts whether the player is locked or not.
+        for (double tapAt : {0.0, 1000.0, 1920.0}) {
+            SCOPED_TRACE(std::to_string(withBlur) + " at " + std::to_string(tapAt));
+            bool done = false;
+            playboard::showLockAnimation(event, nullptr, [&] { done = true; });
+            runtime.advance(tapAt);
+            ASSERT_TRUE(runtime.findByName("lockBlur"));
+            ASSERT_TRUE(runtime.tapName("newGameButton"));
+            runtime.advance(2100);
+            EXPECT_TRUE(done);
+            EXPECT_FALSE(playboard::newGameMenuIsOpen()) << "a tap reached the board";
+            playboard::openCloseNewGameGroup(true);
+            runtime.advance(700);
+        }
+    }
 }
 
 TEST_F(LockTest, ATipAskedForDuringTheSplashPlaysOnceTheSplashIsGone) {
