@@ -23,6 +23,15 @@ namespace {
 const Color purple = Color::rgba(151, 61, 184, 255);
 const Color plain = Color::rgba(255, 255, 255, 255);
 constexpr double actionTop = 9;
+// Set on the list from a tap that closes one row's pane to open another's until the other has
+// opened: between the two the list counts as idle, and a tap then would open a third pane that
+// the delayed opening closes again, leaving that row's arrow turned.
+const std::string switchingKey = "detailsSwitching";
+
+bool switching(const Utils::UserList& list) {
+    auto it = list.data.find(switchingKey);
+    return it != list.data.end() && std::any_cast<bool>(it->second);
+}
 
 bool startsWithNoCase(const std::string& s, const std::string& prefix) {
     if (s.size() < prefix.size()) return false;
@@ -86,7 +95,8 @@ std::shared_ptr<ChallengeDetails> ChallengeDetails::New(DetailsHost host, servic
 
 bool ChallengeDetails::accepting() const {
     auto list = host_.list.lock();
-    return list && host_.detailsEnabled && host_.detailsEnabled() && !list->DetailsRowRunning;
+    return list && host_.detailsEnabled && host_.detailsEnabled() && !list->DetailsRowRunning &&
+           !switching(*list);
 }
 
 void ChallengeDetails::onRowTap() {
@@ -128,7 +138,15 @@ void ChallengeDetails::showDetailsRowContent(double height, const std::string& o
     turnArrow(300);
     std::weak_ptr<ChallengeDetails> weak = weak_from_this();
     int row = row_;
-    list->ShowDetailsRow(row_, pane, {}, [weak, row](int opening) {
+    std::function<void()> onShown;
+    if (list->DetailsRow && !isOpen) {
+        list->data[switchingKey] = true;
+        std::weak_ptr<Utils::UserList> weakList = list;
+        onShown = [weakList] {
+            if (auto l = weakList.lock()) l->data[switchingKey] = false;
+        };
+    }
+    list->ShowDetailsRow(row_, pane, onShown, [weak, row](int opening) {
         auto self = weak.lock();
         if (self && opening != row && self->arrow && self->arrow->data.count("down") &&
             std::any_cast<bool>(self->arrow->data["down"]))

@@ -252,3 +252,31 @@ TEST_F(Stats1PaneTest, ReportAndShare) {
     EXPECT_NE(param("actions").find("Play it on Pictowits!"), std::string::npos);
     EXPECT_TRUE(param("picture").starts_with(statics.base() + "/q/3.jpg?watermark=cl"));
 }
+
+TEST_F(Stats1PaneTest, ATapWhileAnotherRowTakesOverWaitsForIt) {
+    presentedWith(played());
+    pane(1)->onRowTap();
+    settle(900);
+    // Row 1 closes over 300 ms and row 2 opens 100 ms later; a tap between is too early.
+    pane(2)->onRowTap();
+    runtime.advance(350);
+    pane(3)->onRowTap();
+    settle(1500);
+    auto list = s1()->list;
+    ASSERT_TRUE(list->DetailsRow);
+    EXPECT_EQ(list->DetailsRow->pos, 2);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_DOUBLE_EQ(pane(n)->arrow->yScale, n == 2 ? -1 : 1);
+        if (pane(n)->pane) {
+            EXPECT_EQ(pane(n)->pane->isVisible, n == 2);
+        }
+    }
+    EXPECT_DOUBLE_EQ(s1()->bottomG->y, std::any_cast<double>(s1()->bottomG->data["orgY"]) + 45);
+    // Once it has opened, taps work again.
+    pane(3)->onRowTap();
+    settle(1500);
+    EXPECT_EQ(list->DetailsRow->pos, 3);
+    EXPECT_DOUBLE_EQ(pane(2)->arrow->yScale, 1);
+    EXPECT_DOUBLE_EQ(pane(3)->arrow->yScale, -1);
+}
