@@ -134,7 +134,11 @@ void ChallengeDetails::showDetailsRowContent(double height, const std::string& o
     auto list = host_.list.lock();
     if (!pane) build(height, origin, byName);
     bool isOpen = list->DetailsRow && list->DetailsRow->pos == row_;
-    if (host_.toggleBottomG) host_.toggleBottomG(isOpen ? 0 : height + host_.openExtra);
+    // The list moves the rows under the pane by what the pane covers, which a contributor's
+    // picture can make more than its background; the lower part moves alike, or the last row
+    // would cover the sum.
+    double covers = std::max(height, pane->height());
+    if (host_.toggleBottomG) host_.toggleBottomG(isOpen ? 0 : covers + host_.openExtra);
     turnArrow(300);
     std::weak_ptr<ChallengeDetails> weak = weak_from_this();
     int row = row_;

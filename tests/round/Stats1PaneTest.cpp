@@ -280,3 +280,32 @@ TEST_F(Stats1PaneTest, ATapWhileAnotherRowTakesOverWaitsForIt) {
     EXPECT_DOUBLE_EQ(pane(2)->arrow->yScale, 1);
     EXPECT_DOUBLE_EQ(pane(3)->arrow->yScale, -1);
 }
+
+TEST_F(Stats1PaneTest, APaneTallerThanItsHeightStillKeepsTheSumInSight) {
+    // Without the names the pane stays 90 high, but the origin line pushes the contributor's
+    // picture to 105: the rows under it move by that much, and so must the lower part.
+    rec::Json r = contributed(false);
+    r["Q1"]["Q"]["Image"]["ContributeName"] = "Archive";
+    service.on(Second + "GetUser", Reply::text("down", 500));
+    presentedWith(r);
+    // The third row's zoom is over.
+    settle(500);
+    auto s = s1();
+    double row2 = s->list->row(2)->y;
+    auto gap = [&] {
+        auto last = s->list->row(3)->contentBounds();
+        return s->sumBG->contentBounds().y - (last.y + last.h);
+    };
+    double restGap = gap();
+    pane(1)->onRowTap();
+    settle(1500);
+    double moved = s->list->row(2)->y - row2;
+    EXPECT_GT(moved, 90);
+    EXPECT_DOUBLE_EQ(s->bottomG->y, std::any_cast<double>(s->bottomG->data["orgY"]) + moved);
+    EXPECT_DOUBLE_EQ(s->sumBG->y, std::any_cast<double>(s->sumBG->data["orgY"]) + moved);
+    EXPECT_DOUBLE_EQ(gap(), restGap);
+    // Closed again, all goes back to rest.
+    pane(1)->onRowTap();
+    settle(1500);
+    EXPECT_DOUBLE_EQ(s->bottomG->y, std::any_cast<double>(s->bottomG->data["orgY"]));
+}
