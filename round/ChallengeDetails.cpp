@@ -73,7 +73,10 @@ DetailsLayout detailsLayout(const service::QuestionEntry& q) {
 std::optional<std::string> originLink(const std::string& contributeURL) {
     if (contributeURL.empty()) return std::nullopt;
     std::string url = contributeURL;
-    if (url.find("http://") == std::string::npos && url.find("https://") == std::string::npos)
+    // Schemes are case-blind: "HTTPS://x.org" has one already.
+    std::string lower = url;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("http://") == std::string::npos && lower.find("https://") == std::string::npos)
         url = "http://" + url;
     // Only a web address goes to the browser; the platform would hand other schemes elsewhere.
     if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))

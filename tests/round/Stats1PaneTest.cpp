@@ -64,6 +64,9 @@ TEST(DetailsLayoutTest, OnlyWebAddressesBecomeLinks) {
         {"https://x.org", "https://x.org"},
         {"http://x.org/a?b=1", "http://x.org/a?b=1"},
         {"HTTPS://X.ORG/p?u=http://x.org", "HTTPS://X.ORG/p?u=http://x.org"},
+        // A scheme in capitals is a scheme: no second one in front.
+        {"HTTPS://X.ORG", "HTTPS://X.ORG"},
+        {"Http://x.org", "Http://x.org"},
         {"mailto:me@x.org?body=http://x.org", std::nullopt},
         {"javascript:alert(1)//https://x.org", std::nullopt},
         {"", std::nullopt},
