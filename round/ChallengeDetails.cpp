@@ -23,6 +23,15 @@ namespace {
 const Color purple = Color::rgba(151, 61, 184, 255);
 const Color plain = Color::rgba(255, 255, 255, 255);
 constexpr double actionTop = 9;
+// Set on the list from a tap that closes one row's pane to open another's until the other has
+// opened: between the two the list counts as idle, and a tap then would open a third pane that
+// the delayed opening closes again, leaving that row's arrow turned.
+const std::string switchingKey = "detailsSwitching";
+
+bool switching(const Utils::UserList& list) {
+    auto it = list.data.find(switchingKey);
+    return it != list.data.end() && std::any_cast<bool>(it->second);
+}
 
 bool startsWithNoCase(const std::string& s, const std::string& prefix) {
     if (s.size() < prefix.size()) return false;
@@ -64,7 +73,10 @@ DetailsLayout detailsLayout(const service::QuestionEntry& q) {
 std::optional<std::string> originLink(const std::string& contributeURL) {
     if (contributeURL.empty()) return std::nullopt;
     std::string url = contributeURL;
-    if (url.find("http://") == std::string::npos && url.find("https://") == std::string::npos)
+    // Schemes are case-blind: "HTTPS://x.org" has one already.
+    std::string lower = url;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("http://") == std::string::npos && lower.find("https://") == std::string::npos)
         url = "http://" + url;
     // Only a web address goes to the browser; the platform would hand other schemes elsewhere.
     if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
@@ -86,7 +98,8 @@ std::shared_ptr<ChallengeDetails> ChallengeDetails::New(DetailsHost host, servic
 
 bool ChallengeDetails::accepting() const {
     auto list = host_.list.lock();
-    return list && host_.detailsEnabled && host_.detailsEnabled() && !list->DetailsRowRunning;
+    return list && host_.detailsEnabled && host_.detailsEnabled() && !list->DetailsRowRunning &&
+           !switching(*list);
 }
 
 void ChallengeDetails::onRowTap() {
@@ -124,11 +137,23 @@ void ChallengeDetails::showDetailsRowContent(double height, const std::string& o
     auto list = host_.list.lock();
     if (!pane) build(height, origin, byName);
     bool isOpen = list->DetailsRow && list->DetailsRow->pos == row_;
-    if (host_.toggleBottomG) host_.toggleBottomG(isOpen ? 0 : height + host_.openExtra);
+    // The list moves the rows under the pane by what the pane covers, which a contributor's
+    // picture can make more than its background; the lower part moves alike, or the last row
+    // would cover the sum.
+    double covers = std::max(height, pane->height());
+    if (host_.toggleBottomG) host_.toggleBottomG(isOpen ? 0 : covers + host_.openExtra);
     turnArrow(300);
     std::weak_ptr<ChallengeDetails> weak = weak_from_this();
     int row = row_;
-    list->ShowDetailsRow(row_, pane, {}, [weak, row](int opening) {
+    std::function<void()> onShown;
+    if (list->DetailsRow && !isOpen) {
+        list->data[switchingKey] = true;
+        std::weak_ptr<Utils::UserList> weakList = list;
+        onShown = [weakList] {
+            if (auto l = weakList.lock()) l->data[switchingKey] = false;
+        };
+    }
+    list->ShowDetailsRow(row_, pane, onShown, [weak, row](int opening) {
         auto self = weak.lock();
         if (self && opening != row && self->arrow && self->arrow->data.count("down") &&
             std::any_cast<bool>(self->arrow->data["down"]))

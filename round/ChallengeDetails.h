@@ -43,7 +43,7 @@ struct DetailsLayout {
 // From the challenge as it stands.
 DetailsLayout detailsLayout(const service::QuestionEntry& q);
 // The origin link's address: "http://" put in front of one that contains neither "http://" nor
-// "https://"; nothing unless the result is a web address.
+// "https://" (in any case); nothing unless the result is a web address.
 std::optional<std::string> originLink(const std::string& contributeURL);
 
 // One row's pane and what it keeps while the scene lives.

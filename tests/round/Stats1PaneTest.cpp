@@ -64,6 +64,9 @@ TEST(DetailsLayoutTest, OnlyWebAddressesBecomeLinks) {
         {"https://x.org", "https://x.org"},
         {"http://x.org/a?b=1", "http://x.org/a?b=1"},
         {"HTTPS://X.ORG/p?u=http://x.org", "HTTPS://X.ORG/p?u=http://x.org"},
+        // A scheme in capitals is a scheme: no second one in front.
+        {"HTTPS://X.ORG", "HTTPS://X.ORG"},
+        {"Http://x.org", "Http://x.org"},
         {"mailto:me@x.org?body=http://x.org", std::nullopt},
         {"javascript:alert(1)//https://x.org", std::nullopt},
         {"", std::nullopt},
@@ -251,4 +254,61 @@ TEST_F(Stats1PaneTest, ReportAndShare) {
     EXPECT_EQ(param("name"), "Check out this photo on Pictowits.");
     EXPECT_NE(param("actions").find("Play it on Pictowits!"), std::string::npos);
     EXPECT_TRUE(param("picture").starts_with(statics.base() + "/q/3.jpg?watermark=cl"));
+}
+
+TEST_F(Stats1PaneTest, ATapWhileAnotherRowTakesOverWaitsForIt) {
+    presentedWith(played());
+    pane(1)->onRowTap();
+    settle(900);
+    // Row 1 closes over 300 ms and row 2 opens 100 ms later; a tap between is too early.
+    pane(2)->onRowTap();
+    runtime.advance(350);
+    pane(3)->onRowTap();
+    settle(1500);
+    auto list = s1()->list;
+    ASSERT_TRUE(list->DetailsRow);
+    EXPECT_EQ(list->DetailsRow->pos, 2);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_DOUBLE_EQ(pane(n)->arrow->yScale, n == 2 ? -1 : 1);
+        if (pane(n)->pane) {
+            EXPECT_EQ(pane(n)->pane->isVisible, n == 2);
+        }
+    }
+    EXPECT_DOUBLE_EQ(s1()->bottomG->y, std::any_cast<double>(s1()->bottomG->data["orgY"]) + 45);
+    // Once it has opened, taps work again.
+    pane(3)->onRowTap();
+    settle(1500);
+    EXPECT_EQ(list->DetailsRow->pos, 3);
+    EXPECT_DOUBLE_EQ(pane(2)->arrow->yScale, 1);
+    EXPECT_DOUBLE_EQ(pane(3)->arrow->yScale, -1);
+}
+
+TEST_F(Stats1PaneTest, APaneTallerThanItsHeightStillKeepsTheSumInSight) {
+    // Without the names the pane stays 90 high, but the origin line pushes the contributor's
+    // picture to 105: the rows under it move by that much, and so must the lower part.
+    rec::Json r = contributed(false);
+    r["Q1"]["Q"]["Image"]["ContributeName"] = "Archive";
+    service.on(Second + "GetUser", Reply::text("down", 500));
+    presentedWith(r);
+    // The third row's zoom is over.
+    settle(500);
+    auto s = s1();
+    double row2 = s->list->row(2)->y;
+    auto gap = [&] {
+        auto last = s->list->row(3)->contentBounds();
+        return s->sumBG->contentBounds().y - (last.y + last.h);
+    };
+    double restGap = gap();
+    pane(1)->onRowTap();
+    settle(1500);
+    double moved = s->list->row(2)->y - row2;
+    EXPECT_GT(moved, 90);
+    EXPECT_DOUBLE_EQ(s->bottomG->y, std::any_cast<double>(s->bottomG->data["orgY"]) + moved);
+    EXPECT_DOUBLE_EQ(s->sumBG->y, std::any_cast<double>(s->sumBG->data["orgY"]) + moved);
+    EXPECT_DOUBLE_EQ(gap(), restGap);
+    // Closed again, all goes back to rest.
+    pane(1)->onRowTap();
+    settle(1500);
+    EXPECT_DOUBLE_EQ(s->bottomG->y, std::any_cast<double>(s->bottomG->data["orgY"]));
 }
