@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/device/NativeUI.h"
+#include "platform/testing/RecordingSocialSdk.h"
 #include "shell/Loader.h"
 #include "tests/round/Stats2Fixture.h"
 
@@ -107,6 +108,47 @@ TEST_F(Stats2Test, TheShareButtonNeedsAWonPotOfFifty) {
             EXPECT_EQ(s2()->shareB->alpha, 1);
             EXPECT_NE(runtime.findText("Share your glory"), nullptr);
         }
+        leave();
+    }
+}
+
+TEST_F(Stats2Test, ShareYourGloryPostsTheWinAgainstTheOpponentsFullName) {
+    auto& sdk = *testing_support::testServices().social;
+    sdk.requests.clear();
+    rec::Json r = completed();
+    totals(r, 30, 20);
+    enterFresh(r);
+    ASSERT_TRUE(laidOut());
+    settle(700);
+    const size_t clicks = playsOf("new/Play_Standard_Click.mp3");
+    ASSERT_TRUE(runtime.tap(s2()->shareB));
+    settle(1000);
+    EXPECT_GT(playsOf("new/Play_Standard_Click.mp3"), clicks);
+    ASSERT_EQ(sdk.requests.size(), 1u);
+    EXPECT_EQ(sdk.requests[0].path, "me/feed");
+    std::string name;
+    for (const auto& [k, v] : sdk.requests[0].params)
+        if (k == "name") name = v;
+    EXPECT_EQ(name, "I just beat Dana Lee on Pictowits.");
+}
+
+TEST_F(Stats2Test, EveryVisitWaitsForTheResultUnderItsOwnLoader) {
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        testing_support::Reply held = Reply::json(
+            {{"d", {{"IsSuccess", true}, {"Value", {{"Ids", "1001"}, {"isJustLocked", false}}}}}});
+        held.hold = true;
+        service.on(Second + "UpdateActiveGame", held);
+        newGame();
+        enterFresh(completed());
+        ASSERT_TRUE(waitFor([&] { return service.count(Second + "UpdateActiveGame") == size_t(visit); }));
+        auto loader = Loader::current();
+        ASSERT_TRUE(loader);
+        EXPECT_FALSE(loader->IsStop);
+        EXPECT_EQ(stats2State().newLoaderAnim, loader);
+        service.release(Second + "UpdateActiveGame");
+        ASSERT_TRUE(laidOut());
+        EXPECT_TRUE(loader->IsStop);
         leave();
     }
 }
