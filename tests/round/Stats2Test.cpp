@@ -366,6 +366,23 @@ TEST_F(Stats2Test, AFailedGetUserOrEventsLeavesTheButtonHidden) {
     }
 }
 
+// The player's level is the player's, whatever shows when the reply comes.
+TEST_F(Stats2Test, ALateGetUserStillSetsThePlayersLevel) {
+    testing_support::Reply late =
+        Reply::json({{"d", {{"IsSuccess", true}, {"Value", {{"TotalLevel", 9}}}}}});
+    late.delayMs = 1500;
+    service.on(Second + "GetUser", late);
+    enterFresh(completed());
+    ASSERT_TRUE(laidOut());
+    // Left before the reply comes.
+    runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+    ASSERT_TRUE(waitFor([&] { return !s2(); }));
+    ASSERT_TRUE(service.waitForRequests(1));
+    ASSERT_TRUE(waitFor([&] { return platform::http::pending() == 0; }));
+    EXPECT_EQ(G().CurUser.User().TotalLevel(), 9);
+    EXPECT_EQ(service.count(Second + "GetUserEvents"), 0u);
+}
+
 TEST_F(Stats2Test, TheChainWalksFourPlacesInOrderAndASharePressLeadsToTheBoard) {
     using P = EventPlaceType;
     auto event = [](int id, P place, int action, const char* code) {
