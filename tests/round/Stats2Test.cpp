@@ -295,6 +295,24 @@ TEST_F(Stats2Test, LoadingTheCurrentRoundWithNothingToShow) {
     EXPECT_EQ(service.count(First + "LoadGame"), 2u);
 }
 
+TEST_F(Stats2Test, AFailedLoadGameShowsTheConnectionAlertOnce) {
+    service.on(First + "LoadGame", Reply::text("down", 500));
+    G().LastGame = rec::Record();
+    go();
+    ASSERT_TRUE(waitFor([&] { return runtime.nativeUI().openAlert() != nullptr; }));
+    EXPECT_EQ(runtime.nativeUI().openAlert()->title, connectionTitle);
+    EXPECT_EQ(runtime.nativeUI().openAlert()->message, connectionText);
+    EXPECT_TRUE(stats2State().connAlertShown);
+    // A second failure meanwhile shows nothing more.
+    s2()->AfterLoad(true);
+    settle(300);
+    EXPECT_EQ(alertsTitled(connectionTitle), 1u);
+    EXPECT_FALSE(s2()->resultT);
+    EXPECT_TRUE(runtime.nativeUI().pressAlertButton("OK"));
+    EXPECT_FALSE(stats2State().connAlertShown);
+    ASSERT_TRUE(waitFor([&] { return boardVisits == 1; }));
+}
+
 TEST_F(Stats2Test, AnUnsavedResultCreditsNothingAndLeadsToTheBoard) {
     struct Case {
         const char* what;
