@@ -104,6 +104,10 @@ void buildStats2(Runtime& rt) {
     s->letsPlayB->alpha = 1;
     if (s->answers->panes.size() > 1) s->answers->panes[1]->onRowTap();
     rt.advance(1200);
+    // The open pane scrolls the content to its bottom; back at the top the result line, the
+    // share button and the score card show with the pane.
+    s->scrollArea->scrollToTop(0);
+    rt.advance(100);
     // Held by the stage from here on.
     static std::shared_ptr<gameround::Stats2Scene> kept;
     kept = s;

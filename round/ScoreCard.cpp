@@ -25,6 +25,13 @@ Pair& pair() {
     return p;
 }
 
+// Counts the pairs built: a flip clears its flag only while no newer pair has cleared it, so an
+// old flip ending cannot free a card of the new pair in the middle of its own flip.
+unsigned& pairsBuilt() {
+    static unsigned n = 0;
+    return n;
+}
+
 constexpr double halfW = cardWidth / 2, halfH = cardHeight / 2;
 constexpr double boxW = 130, boxH = 70;
 const Color gold = Color::rgba(250, 200, 20, 255);
@@ -161,7 +168,9 @@ void armTap(const CardPtr& card, const BalanceBoxPtr& box, double amount, bool* 
         auto b = weakBox.lock();
         if (*flag || !c || !b) return true;
         *flag = true;
-        ShowTotalCoins(c, b, b->text, amount, [flag] { *flag = false; });
+        ShowTotalCoins(c, b, b->text, amount, [flag, built = pairsBuilt()] {
+            if (built == pairsBuilt()) *flag = false;
+        });
         return true;
     };
 }
@@ -282,6 +291,7 @@ void ShowTotalCoins(const CardPtr& card, const BalanceBoxPtr& box,
 }
 
 void GetScreen(const Options& o) {
+    ++pairsBuilt();
     meInTransition = false;
     friendInTransition = false;
     if (!o.parent) {

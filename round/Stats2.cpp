@@ -432,15 +432,16 @@ void Stats2Scene::addScreenObjects(double myScore, double friendScore, double my
     buildBottom(isNew);
     backB->alpha = 1;
 
-    ServerCalls_v2::GetUser(
-        myId(), whileShown(owner, [this, isNew](service::Value v) {
-            if (v) {
-                service::UserSummary u(v);
-                if (auto level = u.TotalLevel())
-                    G().CurUser.User().setTotalLevel(static_cast<int64_t>(*level));
-            }
-            showNextRound(isNew);
-        }));
+    // The level is the player's whatever shows by then; the rest belongs to this visit.
+    auto next = whileShown(owner, [this, isNew] { showNextRound(isNew); });
+    ServerCalls_v2::GetUser(myId(), [next](service::Value v) mutable {
+        if (v) {
+            service::UserSummary u(v);
+            if (auto level = u.TotalLevel())
+                G().CurUser.User().setTotalLevel(static_cast<int64_t>(*level));
+        }
+        next();
+    });
 
     if (shareB) fadeIn(shareB, owner);
     st.detailsEnabled = true;

@@ -178,7 +178,7 @@ TEST_F(ScoreCardTest, AFlipRunsItsCourseAndIgnoresASecondTap) {
     tapCard(them());
     EXPECT_TRUE(ScoreView::friendInTransition);
     // 100 ms each way of each turn, the box standing for a second between.
-    runtime.advance(flipStart + 1350 - runtime.rt().now());
+    runtime.advance(flipStart + 1310 - runtime.rt().now());
     EXPECT_TRUE(me()->isVisible);
     EXPECT_FALSE(myBox()->isVisible);
     EXPECT_TRUE(ScoreView::meInTransition);
@@ -256,4 +256,52 @@ TEST_F(ScoreCardTest, TheOpponentsPictureFromItsAddressWhenGiven) {
     build(o);
     settle(500);
     EXPECT_EQ(statics.count("/pics/dana.png"), 1u);
+}
+
+// A flip of a pair that was replaced meanwhile ends without touching the new pair's flag: the new
+// card's own flip still ignores a second tap.
+TEST_F(ScoreCardTest, AnOldFlipLeavesTheNewPairsFlagAlone) {
+    build(results(GameResult::Win));
+    at(1000);
+    tapCard(me());
+    ASSERT_TRUE(ScoreView::meInTransition);
+    runtime.advance(50);
+    parent->removeSelf();
+    parent = platform::newGroup(nullptr);
+    build(results(GameResult::Lose));
+    at(950);
+    tapCard(me());
+    ASSERT_TRUE(ScoreView::meInTransition);
+    const double flipStart = runtime.rt().now();
+    // The old flip has ended by now.
+    runtime.advance(400);
+    EXPECT_TRUE(ScoreView::meInTransition);
+    // The card is back and widening: a tap now is one during the flip.
+    runtime.advance(flipStart + 1310 - runtime.rt().now());
+    ASSERT_TRUE(me()->isVisible);
+    const size_t flips = playsOf("new/Enter4.mp3");
+    tapCard(me());
+    runtime.advance(20);
+    EXPECT_EQ(playsOf("new/Enter4.mp3"), flips);
+    runtime.advance(100);
+    EXPECT_FALSE(ScoreView::meInTransition);
+    EXPECT_DOUBLE_EQ(me()->xScale, 1);
+}
+
+// The winner's crown stands 15 above the card: the player's 15 out to the left, the opponent's
+// mirrored one 10 beyond the card's left edge.
+TEST_F(ScoreCardTest, TheCrownStandsOverTheWinnersCard) {
+    for (GameResult r : {GameResult::Win, GameResult::Lose}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        parent = platform::newGroup(nullptr);
+        build(results(r));
+        at(1000);
+        auto card = r == GameResult::Win ? me() : them();
+        auto crown = card->crown->contentBounds();
+        auto pic = card->cardPic->contentBounds();
+        EXPECT_DOUBLE_EQ(crown.x, pic.x - (r == GameResult::Win ? 15 : 10));
+        EXPECT_DOUBLE_EQ(crown.y, pic.y - 15);
+        EXPECT_DOUBLE_EQ(crown.w, 161);
+        parent->removeSelf();
+    }
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/device/NativeUI.h"
+#include "platform/testing/RecordingSocialSdk.h"
 #include "shell/Loader.h"
 #include "tests/round/Stats2Fixture.h"
 
@@ -107,6 +108,47 @@ TEST_F(Stats2Test, TheShareButtonNeedsAWonPotOfFifty) {
             EXPECT_EQ(s2()->shareB->alpha, 1);
             EXPECT_NE(runtime.findText("Share your glory"), nullptr);
         }
+        leave();
+    }
+}
+
+TEST_F(Stats2Test, ShareYourGloryPostsTheWinAgainstTheOpponentsFullName) {
+    auto& sdk = *testing_support::testServices().social;
+    sdk.requests.clear();
+    rec::Json r = completed();
+    totals(r, 30, 20);
+    enterFresh(r);
+    ASSERT_TRUE(laidOut());
+    settle(700);
+    const size_t clicks = playsOf("new/Play_Standard_Click.mp3");
+    ASSERT_TRUE(runtime.tap(s2()->shareB));
+    settle(1000);
+    EXPECT_GT(playsOf("new/Play_Standard_Click.mp3"), clicks);
+    ASSERT_EQ(sdk.requests.size(), 1u);
+    EXPECT_EQ(sdk.requests[0].path, "me/feed");
+    std::string name;
+    for (const auto& [k, v] : sdk.requests[0].params)
+        if (k == "name") name = v;
+    EXPECT_EQ(name, "I just beat Dana Lee on Pictowits.");
+}
+
+TEST_F(Stats2Test, EveryVisitWaitsForTheResultUnderItsOwnLoader) {
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        testing_support::Reply held = Reply::json(
+            {{"d", {{"IsSuccess", true}, {"Value", {{"Ids", "1001"}, {"isJustLocked", false}}}}}});
+        held.hold = true;
+        service.on(Second + "UpdateActiveGame", held);
+        newGame();
+        enterFresh(completed());
+        ASSERT_TRUE(waitFor([&] { return service.count(Second + "UpdateActiveGame") == size_t(visit); }));
+        auto loader = Loader::current();
+        ASSERT_TRUE(loader);
+        EXPECT_FALSE(loader->IsStop);
+        EXPECT_EQ(stats2State().newLoaderAnim, loader);
+        service.release(Second + "UpdateActiveGame");
+        ASSERT_TRUE(laidOut());
+        EXPECT_TRUE(loader->IsStop);
         leave();
     }
 }
@@ -253,6 +295,24 @@ TEST_F(Stats2Test, LoadingTheCurrentRoundWithNothingToShow) {
     EXPECT_EQ(service.count(First + "LoadGame"), 2u);
 }
 
+TEST_F(Stats2Test, AFailedLoadGameShowsTheConnectionAlertOnce) {
+    service.on(First + "LoadGame", Reply::text("down", 500));
+    G().LastGame = rec::Record();
+    go();
+    ASSERT_TRUE(waitFor([&] { return runtime.nativeUI().openAlert() != nullptr; }));
+    EXPECT_EQ(runtime.nativeUI().openAlert()->title, connectionTitle);
+    EXPECT_EQ(runtime.nativeUI().openAlert()->message, connectionText);
+    EXPECT_TRUE(stats2State().connAlertShown);
+    // A second failure meanwhile shows nothing more.
+    s2()->AfterLoad(true);
+    settle(300);
+    EXPECT_EQ(alertsTitled(connectionTitle), 1u);
+    EXPECT_FALSE(s2()->resultT);
+    EXPECT_TRUE(runtime.nativeUI().pressAlertButton("OK"));
+    EXPECT_FALSE(stats2State().connAlertShown);
+    ASSERT_TRUE(waitFor([&] { return boardVisits == 1; }));
+}
+
 TEST_F(Stats2Test, AnUnsavedResultCreditsNothingAndLeadsToTheBoard) {
     struct Case {
         const char* what;
@@ -322,6 +382,23 @@ TEST_F(Stats2Test, AFailedGetUserOrEventsLeavesTheButtonHidden) {
                    Reply::json({{"d", {{"IsSuccess", true}, {"Value", {{"TotalLevel", 7}}}}}}));
         events(rec::Json::array());
     }
+}
+
+// The player's level is the player's, whatever shows when the reply comes.
+TEST_F(Stats2Test, ALateGetUserStillSetsThePlayersLevel) {
+    testing_support::Reply late =
+        Reply::json({{"d", {{"IsSuccess", true}, {"Value", {{"TotalLevel", 9}}}}}});
+    late.delayMs = 1500;
+    service.on(Second + "GetUser", late);
+    enterFresh(completed());
+    ASSERT_TRUE(laidOut());
+    // Left before the reply comes.
+    runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+    ASSERT_TRUE(waitFor([&] { return !s2(); }));
+    ASSERT_TRUE(service.waitForRequests(1));
+    ASSERT_TRUE(waitFor([&] { return platform::http::pending() == 0; }));
+    EXPECT_EQ(G().CurUser.User().TotalLevel(), 9);
+    EXPECT_EQ(service.count(Second + "GetUserEvents"), 0u);
 }
 
 TEST_F(Stats2Test, TheChainWalksFourPlacesInOrderAndASharePressLeadsToTheBoard) {
