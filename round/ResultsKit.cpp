@@ -1,6 +1,7 @@
 #include "round/ResultsKit.h"
 
 #include "round/Stats1.h"
+#include "service/ServerCalls_v2.h"
 #include "shell/Cache.h"
 #include "shell/Globals.h"
 #include "shell/Sounds.h"
@@ -104,6 +105,23 @@ ResultsHeader newResultsHeader(Group* parent, double width) {
             return true;
         };
     return h;
+}
+
+bool sendPlayersAnswers(const GameData& round, service::Ok ok, service::Err err) {
+    Game game = round.Game();
+    auto id = game.Id();
+    if (!id) return false;
+    PlayerSide side(game);
+    auto mine = [&](const std::string& rest) -> std::optional<Json> {
+        const Json* v = game.field(side.field(rest));
+        return v ? std::optional<Json>(*v) : std::nullopt;
+    };
+    UserGame match = round.UserGame();
+    ServerCalls_v2::UpdateActiveGame(
+        *id, match.UserIds().value_or(""), match.UserId2s().value_or(""), mine("Answer1"),
+        mine("Answer2"), mine("Answer3"), mine("TotalCoins"), mine("Answer1Coins"),
+        mine("Answer2Coins"), mine("Answer3Coins"), std::move(ok), std::move(err));
+    return true;
 }
 
 }  // namespace gameround::results

@@ -8,6 +8,7 @@
 #include "platform/core/Display.h"
 #include "round/ChallengeDetails.h"
 #include "round/GameRecords.h"
+#include "service/ServiceRecords.h"
 
 namespace gameround::results {
 
@@ -37,5 +38,9 @@ struct ResultsHeader {
     platform::ObjPtr black, grey, backHit, logoHit;
 };
 ResultsHeader newResultsHeader(platform::Group* parent, double width);
+
+// Sends the player's side of the round (its three answers, their cells and the total) with
+// `UpdateActiveGame`. False, and nothing sent, for a round without an `Id`.
+bool sendPlayersAnswers(const GameData& round, service::Ok ok, service::Err err);
 
 }  // namespace gameround::results

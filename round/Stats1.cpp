@@ -7,7 +7,6 @@
 #include "platform/device/NativeUI.h"
 #include "round/GameScene.h"
 #include "round/ResultsKit.h"
-#include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/Cache.h"
 #include "shell/Globals.h"
@@ -107,27 +106,12 @@ void Stats1Scene::build() {
 }
 
 void Stats1Scene::sendAnswers() {
-    GameData rd = stats1State().round;
-    Game game = rd.Game();
-    PlayerSide side(game);
-    auto mine = [&](const std::string& rest) -> std::optional<Json> {
-        const Json* v = game.field(side.field(rest));
-        return v ? std::optional<Json>(*v) : std::nullopt;
-    };
-    auto id = game.Id();
-    if (!id) {
-        Utils::Print("Stats1: a round without an id, nothing to send");
-        return;
-    }
-    UserGame match = rd.UserGame();
     // The alert has no owner: it shows whatever the screen by then.
-    ServerCalls_v2::UpdateActiveGame(
-        *id, match.UserIds().value_or(""), match.UserId2s().value_or(""), mine("Answer1"),
-        mine("Answer2"), mine("Answer3"), mine("TotalCoins"), mine("Answer1Coins"),
-        mine("Answer2Coins"), mine("Answer3Coins"), [](service::Value) {},
-        [](const service::ServiceError*) {
+    bool sent = results::sendPlayersAnswers(
+        stats1State().round, [](service::Value) {}, [](const service::ServiceError*) {
             native().showAlert(saveFailedTitle, saveFailedText, {"OK"}, [](int) {});
         });
+    if (!sent) Utils::Print("Stats1: a round without an id, nothing to send");
 }
 
 void Stats1Scene::buildHeader() {

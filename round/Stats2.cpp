@@ -248,24 +248,9 @@ void Stats2Scene::makeAnswersList() {
 
 void Stats2Scene::sendAnswers(double myScore, double friendScore, double myCoins,
                               double friendCoins, double myBalance, double friendBalance) {
-    Game game = shown.Game();
-    PlayerSide side(game);
-    auto mine = [&](const std::string& rest) -> std::optional<Json> {
-        const Json* v = game.field(side.field(rest));
-        return v ? std::optional<Json>(*v) : std::nullopt;
-    };
-    auto id = game.Id();
-    if (!id) {
-        Utils::Print("Stats2: a round without an id, nothing to send");
-        notSavedAlert();
-        return;
-    }
-    UserGame match = shown.UserGame();
     Owner owner(visit);
-    ServerCalls_v2::UpdateActiveGame(
-        *id, match.UserIds().value_or(""), match.UserId2s().value_or(""), mine("Answer1"),
-        mine("Answer2"), mine("Answer3"), mine("TotalCoins"), mine("Answer1Coins"),
-        mine("Answer2Coins"), mine("Answer3Coins"),
+    bool sent = results::sendPlayersAnswers(
+        shown,
         [=, this](service::Value v) {
             const Json* value = nullptr;
             if (v && v->is_object() && v->contains("d") && (*v)["d"].is_object()) {
@@ -282,6 +267,10 @@ void Stats2Scene::sendAnswers(double myScore, double friendScore, double myCoins
             })();
         },
         [](const service::ServiceError*) { notSavedAlert(); });
+    if (!sent) {
+        Utils::Print("Stats2: a round without an id, nothing to send");
+        notSavedAlert();
+    }
 }
 
 void Stats2Scene::loadCurrentRound() {
