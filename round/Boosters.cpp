@@ -430,9 +430,12 @@ std::vector<std::string> boosterEffectPictures() {
 void GameScene::holdBoosterPictures() {
     Owner owner(visit);
     for (const auto& file : boosterEffectPictures())
-        decodePictureAsync(file, Folder::Resource, whileShown(owner, [this](PicturePtr p) {
-                               if (p) boosterPictures.push_back(std::move(p));
-                           }));
+        decodePictureAsync(
+            file, Folder::Resource,
+            whileShown(owner, [this](PicturePtr p) {
+                if (p) boosterPictures.push_back(std::move(p));
+            }),
+            true);
 }
 
 // The red glow around the picture and the answers, under the challenge's layer.

@@ -142,8 +142,8 @@ class GameScene : public platform::Scene {
     void useDevil();
     void useCannon();
     void showRedGlow();
-    // Decodes the pictures the boosters' effects show off the loop, and holds them for the
-    // visit, so that no frame of an effect waits on a decode.
+    // Decodes the pictures the boosters' effects show off the loop, at the display's pixels,
+    // and holds them for the visit, so that no frame of an effect waits on a decode or a stretch.
     void holdBoosterPictures();
 
     // Uncovers the tile of the present step, as the clock does.
