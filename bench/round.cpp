@@ -1,7 +1,8 @@
 // Frames of the round scene drawn by the software renderer at 640 x 1136: a laid-out challenge
 // (picture, 16 tiles, 8 category pictures, counter, answers, cannon panel) while a tile fades and
 // the counter changes, and the frames of the TNT (16 tiles rocking and falling, the red glow).
-// Each reports its slowest frame (`max_ms`) and 99th percentile (`p99_ms`) besides the mean.
+// Each reports its slowest frame (`max_ms`), 99th percentile (`p99_ms`) and median (`median_ms`)
+// besides the mean.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -91,23 +92,33 @@ void BM_ChallengeUncoverFrame(benchmark::State& state) {
     frames.report(state);
 }
 
+// One blow a challenge, as in play: each starts in a frame of its own (as the tap or the
+// service's reply does) after two idle seconds, so it finds the renderer's caches as a challenge
+// leaves them, and its 25 frames are timed, the first one included.
 void BM_TNTFrame(benchmark::State& state) {
     Challenge c;
     auto& rt = c.rt;
     auto& s = c.s;
-    double since = 1e9;
+    int frame = 25;
     bench::FrameTimes frames;
     for (auto _ : state) {
-        // The blow lasts about 700 ms: start it again once it has run out.
-        if (since > 800) {
-            since = 0;
+        bool starts = frame == 25;
+        if (starts) {
+            state.PauseTiming();
+            for (int k = 0; k < 60; ++k) rt->advance(rt->frameInterval());
             for (auto& [k, t] : s->gridData) t->alpha = 1;
             gameround::state().devilActive = false;
-            s->blowAllTiles();
-            s->showRedGlow();
+            frame = 0;
+            state.ResumeTiming();
         }
-        frames.time([&] { rt->advance(rt->frameInterval()); });
-        since += rt->frameInterval();
+        frames.time([&] {
+            if (starts) {
+                s->blowAllTiles();
+                s->showRedGlow();
+            }
+            rt->advance(rt->frameInterval());
+        });
+        ++frame;
     }
     frames.report(state);
 }

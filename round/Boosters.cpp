@@ -1,11 +1,13 @@
 // The boosters panel of a challenge, what each booster does, the devil tiles, and the round
 // scene's kept state.
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transition.h"
 #include "platform/device/NativeUI.h"
+#include "platform/draw/Picture.h"
 #include "round/GameScene.h"
 #include "service/ServerCalls.h"
 #include "shell/Globals.h"
@@ -58,6 +60,22 @@ namespace {
 const std::string kMagicSound = "Boosters/MagicSoundFX2.mp3";
 const std::string kBombSound = "Boosters/BombSoundFX1.mp3";
 const std::string kSatanSound = "Boosters/SatanSoundFX1.mp3";
+
+const std::string kGlowUp = "Images/Boosters/Devil/red-glow_up.jpg";
+const std::string kGlowMiddle = "Images/Boosters/Devil/red-glow_middle.jpg";
+const std::string kGlowMiddleSmall = "Images/Boosters/Devil/red-glow_middle4.png";
+const std::string kGlowBottom = "Images/Boosters/Devil/red-glow_bottom.jpg";
+const std::string kDevilTile = "Images/Boosters/devil-green.png";
+const std::string kWandGlow = "Images/blur-bg-fo-btn.png";
+const std::string kCannonBall = "Images/Boosters/canon/ball2.png";
+
+std::string starFrame(int k) {
+    return "Images/Boosters/Magic/" + std::to_string(k) + ".png";
+}
+std::string cannonFrame(int f) {
+    return "Images/Boosters/canon/" + std::to_string(f) + ".png";
+}
+
 
 TransitionParams params(double time) {
     TransitionParams p;
@@ -135,7 +153,7 @@ BoostersPanelPtr GameScene::getBoostersPanel(const QuestionEntry&) {
     if (small) {
         panel->cannon = button(BoosterTypes::CannonBooster, 0, "cannon");
         auto& c = panel->cannon;
-        c->icon = centred(c.get(), "Images/Boosters/canon/1.png", 39, 23, 22, 19);
+        c->icon = centred(c.get(), cannonFrame(1), 39, 23, 22, 19);
         c->bomb = centred(c.get(), "Images/Boosters/canon/canon_bomb.png", 21, 28, 55, 19);
         c->count = newText(c.get(), std::to_string(st.cannonQty), 55, 19, TextFont, 12);
         c->count->anchorX = c->count->anchorY = 0.5;
@@ -147,7 +165,7 @@ BoostersPanelPtr GameScene::getBoostersPanel(const QuestionEntry&) {
     double step = small ? 73 : 97;
     panel->wand = button(BoosterTypes::MagicBooster, x, "wand");
     panel->wand->icon = centred(panel->wand.get(), "Images/Boosters/Magic/magic-stick.png", 26, 24, 20, 19);
-    panel->wand->stars = centred(panel->wand.get(), "Images/Boosters/Magic/1.png", 26, 24, 20, 19);
+    panel->wand->stars = centred(panel->wand.get(), starFrame(1), 26, 24, 20, 19);
     price(panel->wand);
     if (means < boosterPrice(BoosterTypes::MagicBooster)) refuse(panel->wand, true);
 
@@ -213,8 +231,7 @@ void GameScene::useWand(bool byCannon) {
                     b->stars = Utils::removeObject(b->stars);
                     return;
                 }
-                auto next = newImageRect(b.get(), "Images/Boosters/Magic/" + std::to_string(k + 1) + ".png",
-                                         26, 24);
+                auto next = newImageRect(b.get(), starFrame(k + 1), 26, 24);
                 next->anchorX = next->anchorY = 0.5;
                 next->x = b->stars->x, next->y = b->stars->y;
                 b->stars->removeSelf();
@@ -239,7 +256,7 @@ void GameScene::remove2answers() {
         auto b = answerButton(static_cast<int>(a));
         if (!b) continue;
         b->isRemoved = true;
-        auto glow = newImageRect(Answers.get(), "Images/blur-bg-fo-btn.png", 317, 63);
+        auto glow = newImageRect(Answers.get(), kWandGlow, 317, 63);
         glow->x = b->x - 13, glow->y = b->y - 13;
         glow->name = "wandGlow";
         std::weak_ptr<ImageObject> weakG = glow;
@@ -315,7 +332,7 @@ void GameScene::makeDevilTile(const TilePtr& tile) {
     tile->catPic = Utils::removeObject(tile->catPic);
     if (tile->BG) tile->BG->setFillColor(255);
     if (!tile->devil) {
-        tile->devil = centred(tile.get(), "Images/Boosters/devil-green.png", 62, 46, 36, 30.25);
+        tile->devil = centred(tile.get(), kDevilTile, 62, 46, 36, 30.25);
         tile->devil->name = "devil";
     }
 }
@@ -338,15 +355,19 @@ void GameScene::blowAllTiles() {
             auto t = weak.lock();
             if (!t) return;
             const double angles[] = {5, -5, 5, -5};
+            std::array<TransitionHandle, 4> rocks{};
             for (int k = 0; k < 4; ++k) {
                 auto rock = params(50);
                 rock.delay = 50 * k;
                 rock.rotation = angles[k];
-                transition::to(t, rock, owner);
+                rocks[k] = transition::to(t, rock, owner);
             }
-            timer::performWithDelay(200, [weak, owner, homeY] {
+            timer::performWithDelay(200, [weak, owner, homeY, rocks] {
                 auto t2 = weak.lock();
                 if (!t2) return;
+                // The last rock ends in this very frame, after the timers: without this it
+                // would tilt the tile again and it would fall askew.
+                for (auto h : rocks) transition::cancel(h);
                 t2->rotation = 0;
                 auto fall = params(300);
                 fall.y = 250;
@@ -396,6 +417,27 @@ void GameScene::useDevil() {
     });
 }
 
+// The glow, the devil tiles, the wand's stars and glow, the cannon's frames (its first comes
+// back at the end) and its ball.
+std::vector<std::string> boosterEffectPictures() {
+    std::vector<std::string> files = {kGlowUp,   kGlowMiddle, kGlowMiddleSmall, kGlowBottom,
+                                      kDevilTile, kWandGlow,  kCannonBall};
+    for (int k = 2; k <= 5; ++k) files.push_back(starFrame(k));
+    for (int f = 1; f <= 12; ++f) files.push_back(cannonFrame(f));
+    return files;
+}
+
+void GameScene::holdBoosterPictures() {
+    Owner owner(visit);
+    for (const auto& file : boosterEffectPictures())
+        decodePictureAsync(
+            file, Folder::Resource,
+            whileShown(owner, [this](PicturePtr p) {
+                if (p) boosterPictures.push_back(std::move(p));
+            }),
+            true);
+}
+
 // The red glow around the picture and the answers, under the challenge's layer.
 void GameScene::showRedGlow() {
     if (!screenGroup || screenGroup->isRemoved()) return;
@@ -405,14 +447,14 @@ void GameScene::showRedGlow() {
     glow->name = "redGlow";
     glow->x = screenGroup->x, glow->y = screenGroup->y;
     glow->alpha = 0;
-    newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_up.jpg", 320, 254);
+    newImageRect(glow.get(), kGlowUp, 320, 254);
     bool small = boostersG && boostersG->cannon;
     double top = Answers ? Answers->y : 252;
-    auto middle = small ? newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_middle4.png", 305, 52)
-                        : newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_middle.jpg", 320, 47);
+    auto middle = small ? newImageRect(glow.get(), kGlowMiddleSmall, 305, 52)
+                        : newImageRect(glow.get(), kGlowMiddle, 320, 47);
     middle->y = top - 4;
     for (int k = 0; k < 4; ++k) {
-        auto row = newImageRect(glow.get(), "Images/Boosters/Devil/red-glow_bottom.jpg", 320, 41);
+        auto row = newImageRect(glow.get(), kGlowBottom, 320, 41);
         row->y = top + 44 + 48 * k - 2;
     }
     const double alphas[] = {1, 0, 1, 0};
@@ -451,8 +493,7 @@ void GameScene::useCannon() {
             auto b = weak.lock();
             if (!b || !b->icon) return;
             int frame = f <= 12 ? f : 1;
-            auto next = newImageRect(b.get(), "Images/Boosters/canon/" + std::to_string(frame) + ".png",
-                                     39, 23);
+            auto next = newImageRect(b.get(), cannonFrame(frame), 39, 23);
             next->anchorX = next->anchorY = 0.5;
             next->x = b->icon->x, next->y = b->icon->y;
             b->icon->removeSelf();
@@ -473,7 +514,7 @@ void GameScene::useCannon() {
             o->rotation = 0, o->xScale = o->yScale = 1, o->x = bx;
             auto b2 = weak.lock();
             if (!b2) return;
-            b2->ball = newImageRect(b2.get(), "Images/Boosters/canon/ball2.png", 30, 40);
+            b2->ball = newImageRect(b2.get(), kCannonBall, 30, 40);
             b2->ball->anchorX = b2->ball->anchorY = 0.5;
             b2->ball->x = bx, b2->ball->y = 19;
             b2->ball->xScale = b2->ball->yScale = 0.3;

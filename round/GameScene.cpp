@@ -126,6 +126,7 @@ void GameScene::build() {
                 if (t.name() == "Cannon Booster") qty = static_cast<int>(t.Qty().value_or(0));
         state().cannonQty = qty;
     }));
+    holdBoosterPictures();
 
     buildCover();
     buildHeader();
@@ -274,6 +275,7 @@ void GameScene::enter() {
 void GameScene::exit() {
     native().setIdleTimer(true);
     if (visit) visit->removeSelf();
+    boosterPictures.clear();
 }
 
 void GameScene::loadRound() {

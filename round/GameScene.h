@@ -142,6 +142,9 @@ class GameScene : public platform::Scene {
     void useDevil();
     void useCannon();
     void showRedGlow();
+    // Decodes the pictures the boosters' effects show off the loop, at the display's pixels,
+    // and holds them for the visit, so that no frame of an effect waits on a decode or a stretch.
+    void holdBoosterPictures();
 
     // Uncovers the tile of the present step, as the clock does.
     void uncoverTile();
@@ -165,6 +168,7 @@ class GameScene : public platform::Scene {
     platform::ObjPtr backBRect;
     // Held while the visit lasts, so later tiles share one decode.
     platform::PicturePtr catPicture;
+    std::vector<platform::PicturePtr> boosterPictures;
     int ticks = 0;
 
   private:
@@ -190,6 +194,9 @@ class GameScene : public platform::Scene {
 std::array<int, 3> captionOrder(const std::string& answer1, int r, int s);
 // The result strip's picture for the digits of the challenges played ("Images/Game/10.png").
 std::string resultStripFile(const std::string& digits);
+
+// The pictures the boosters' effects show once a challenge is laid out, held by each visit.
+std::vector<std::string> boosterEffectPictures();
 
 // The round scene while it shows, else null.
 std::shared_ptr<GameScene> currentGameScene();

@@ -101,12 +101,26 @@ PicturePtr placeholderFor(const std::string& file, double wantW, double wantH) {
     return pic;
 }
 
-// A decoded surface becomes the shared picture of its path.
-PicturePtr adopt(SDL_Surface* rgba, const std::string& path) {
+// The same picture stretched by `scale` (linear, as the renderer stretches), or itself.
+SDL_Surface* denser(SDL_Surface* rgba, double scale) {
+    int w = static_cast<int>(std::lround(rgba->w * scale));
+    int h = static_cast<int>(std::lround(rgba->h * scale));
+    if (scale <= 1 || w <= rgba->w || h <= rgba->h) return rgba;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out && SDL_SoftStretchLinear(rgba, nullptr, out, nullptr) == 0) {
+        SDL_FreeSurface(rgba);
+        return out;
+    }
+    if (out) SDL_FreeSurface(out);
+    return rgba;
+}
+
+// A decoded surface becomes the shared picture of its path; its size in units is the file's.
+PicturePtr adopt(SDL_Surface* rgba, const std::string& path, int w = 0, int h = 0) {
     auto pic = std::make_shared<Picture>();
     pic->surface = rgba;
-    pic->width = rgba->w;
-    pic->height = rgba->h;
+    pic->width = w > 0 ? w : rgba->w;
+    pic->height = h > 0 ? h : rgba->h;
     pic->path = path;
     pic->id = nextPictureId++;
     cache().byKey[keyFor(path)] = pic;
@@ -120,7 +134,9 @@ class DecodeWorker : public FrameService {
         std::string file, path;
         Folder folder = Folder::Resource;
         std::function<void(PicturePtr)> onReady;
+        double scale = 1;  // of the surface made, to the file's pixels
         SDL_Surface* surface = nullptr;
+        int w = 0, h = 0;  // the file's
     };
 
     DecodeWorker() : thread_([this] { run(); }) {}
@@ -168,7 +184,7 @@ class DecodeWorker : public FrameService {
         if (pic) {
             if (j.surface) SDL_FreeSurface(j.surface);
         } else if (j.surface) {
-            pic = adopt(j.surface, j.path);
+            pic = adopt(j.surface, j.path, j.w, j.h);
         } else if (j.folder == Folder::Resource) {
             pic = loadPicture(j.file, j.folder);
         } else {
@@ -196,6 +212,10 @@ class DecodeWorker : public FrameService {
                 todo_.pop_front();
             }
             job.surface = decodeFile(job.path);
+            if (job.surface) {
+                job.w = job.surface->w, job.h = job.surface->h;
+                job.surface = denser(job.surface, job.scale);
+            }
             {
                 std::lock_guard<std::mutex> lock(m_);
                 done_.push_back(std::move(job));
@@ -266,13 +286,14 @@ void forgetPictureFile(const std::string& path) {
 }
 
 void decodePictureAsync(const std::string& file, Folder folder,
-                        std::function<void(PicturePtr)> onReady) {
+                        std::function<void(PicturePtr)> onReady, bool forDisplay) {
     auto path = pathFor(file, folder);
     bool shared = path && cache().byKey[keyFor(*path)].lock() != nullptr;
     auto w = (path && !shared) ? worker() : nullptr;
     if (w) {
         DecodeWorker::Job job;
         job.file = file, job.path = *path, job.folder = folder, job.onReady = std::move(onReady);
+        if (forDisplay) job.scale = rt().pixelScaleX();
         w->submit(std::move(job));
         return;
     }

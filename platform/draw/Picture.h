@@ -34,9 +34,11 @@ void forgetPictureFile(const std::string& path);
 // gets it on the loop, shared through the same decode cache as loadPicture (a picture decoded
 // already is handed over without a new decode). Null when it cannot be read; a missing resource
 // picture gives its placeholder. Without a worker (switched off, or no thread to be had) it
-// decodes on the loop at the next frame. Nothing runs once the runtime is gone.
+// decodes on the loop at the next frame. Nothing runs once the runtime is gone. `forDisplay`:
+// the worker also stretches it to the display's pixels, so that drawing it at its own size
+// stretches nothing on the loop (a picture first shown in a busy frame).
 void decodePictureAsync(const std::string& file, Folder folder,
-                        std::function<void(PicturePtr)> onReady);
+                        std::function<void(PicturePtr)> onReady, bool forDisplay = false);
 // Whether decodePictureAsync uses a worker thread; on at start.
 void setPictureWorker(bool on);
 // Decodes of a file made on the loop's thread since the start (shared pictures not counted).

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 
 #include "platform/device/NativeUI.h"
 #include "tests/round/RoundFixture.h"
@@ -125,9 +126,21 @@ TEST_F(BoostersTest, TheTNTStopsTheTilesButNotTheClock) {
     ASSERT_TRUE(playingWith(100, 1, 0, round("1001", 1, 555)));
     at(3000);
     size_t vibrations = static_cast<size_t>(platform::native().vibrationCount());
+    std::map<std::string, double> homes;
+    for (auto& [k, t] : scene()->gridData) homes[k] = t->y;
     scene()->useTNT();
     EXPECT_TRUE(state().tilesBlown);
     EXPECT_EQ(static_cast<size_t>(platform::native().vibrationCount()), vibrations + 1);
+    at(3300);
+    for (auto& [k, t] : scene()->gridData) EXPECT_NE(t->rotation, 0) << k;  // rocking
+    // Set straight once the rocking ends, and falling straight.
+    for (double ms : {3450.0, 3550.0, 3650.0}) {
+        at(ms);
+        for (auto& [k, t] : scene()->gridData) {
+            EXPECT_EQ(t->rotation, 0) << k << " at " << ms;
+            EXPECT_GT(t->y, homes[k]) << k << " at " << ms;
+        }
+    }
     at(4200);
     EXPECT_EQ(clearTiles(), 16);
     at(10000);
@@ -266,6 +279,28 @@ TEST_F(BoostersTest, LaterChallengesAreLaidOutWithoutDecodingOnTheLoop) {
         EXPECT_FALSE(pic->picture()->placeholder);
         EXPECT_EQ(pic->picture()->width, 576);
     }
+}
+
+TEST_F(BoostersTest, NoEffectDecodesOnTheLoop) {
+    rec::Json r = round("1001", 1);
+    r["OpponentTools"] = rec::Json::array({{{"QuestionNum", 1}, {"Id", 1}}});
+    ASSERT_TRUE(playingWith(100, 1, 1, r));
+    ASSERT_TRUE(state().devilActive);
+    ASSERT_TRUE(waitFor([this] { return scene()->boosterPictures.size() == boosterEffectPictures().size(); }));
+    uint64_t decodes = platform::loopDecodeCount();
+    at(500);
+    scene()->useWand();
+    scene()->useDevil();
+    // The cannon then blows the tiles, some of them into devils.
+    scene()->useCannon();
+    ASSERT_TRUE(waitFor([] { return state().spentCoins == 8 + 15; }));
+    settle(50);
+    EXPECT_TRUE(runtime.findByName("redGlow"));
+    at(2000);
+    EXPECT_TRUE(state().tilesBlown);
+    EXPECT_TRUE(runtime.findByName("devil"));
+    EXPECT_EQ(state().cannonQty, 0);
+    EXPECT_EQ(platform::loopDecodeCount(), decodes);
 }
 
 TEST_F(BoostersTest, ADevilReplyAfterItsChallengeShowsNothingAndCounts) {
