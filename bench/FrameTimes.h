@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -16,15 +17,17 @@ class FrameTimes {
     void time(Frame&& frame) {
         auto t0 = std::chrono::steady_clock::now();
         frame();
-        ms_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+        add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
     }
-    void report(benchmark::State& state) {
+    void add(double ms) { ms_.push_back(ms); }
+    // `prefix` names the frames where one benchmark times several kinds.
+    void report(benchmark::State& state, const std::string& prefix = "", bool median = false) {
         if (ms_.empty()) return;
         std::sort(ms_.begin(), ms_.end());
-        state.counters["max_ms"] = ms_.back();
-        state.counters["p99_ms"] = ms_[ms_.size() * 99 / 100];
+        state.counters[prefix + "max_ms"] = ms_.back();
+        state.counters[prefix + "p99_ms"] = ms_[ms_.size() * 99 / 100];
+        if (median) state.counters[prefix + "median_ms"] = ms_[ms_.size() / 2];
     }
 
   private:
