@@ -27,6 +27,7 @@ namespace platform {
 namespace {
 
 struct NodeCache;
+struct AlphaRuns;
 
 // Lets caches on display objects know whether the renderer that made their textures still
 // exists (destroying a renderer frees its textures with it), and lets the renderer find the
@@ -61,6 +62,7 @@ struct NodeCache : RenderCache {
     // Text
     SDL_Texture* text = nullptr;
     const Uint8* textPixels = nullptr;  // RGBA32, the texture's own
+    std::shared_ptr<const AlphaRuns> textRuns;
     int textPitch = 0;
     uint64_t textRevision = 0;
     uint64_t textShape = 0;  // what the picture of the text depends on, colour aside
@@ -84,6 +86,7 @@ struct NodeCache : RenderCache {
         }
         text = masked = nullptr;
         textPixels = nullptr;
+        textRuns.reset();
         textRevision = 0;
         maskSignature = 0;
     }
@@ -157,6 +160,61 @@ bool saveSurface(SDL_Surface* s, const std::string& path) {
 // Off only to prove, in tests, that the shortcuts below draw the same pixels as SDL's own paths.
 bool shortcutsOn = true;
 
+// Each row of a picture cut into runs of clear, opaque and other pixels: most of a picture is
+// clear or opaque (the corners of a button, the space round letters), and those runs are
+// skipped or copied whole instead of tested four pixels at a time.
+struct AlphaRuns {
+    enum Kind : uint8_t { Clear, Opaque, Mixed };
+    struct Run {
+        int x, len;
+        Kind kind;
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowStart;  // h + 1 entries: row y's runs are [rowStart[y], rowStart[y+1])
+};
+
+// Clear or opaque runs shorter than this between other pixels are blended with them: a run
+// costs more to switch to than a few pixels cost to blend.
+constexpr int kShortestRun = 8;
+
+std::shared_ptr<const AlphaRuns> alphaRunsOf(const Uint8* pixels, int pitch, int w, int h) {
+    auto out = std::make_shared<AlphaRuns>();
+    std::vector<AlphaRuns::Run> raw;
+    out->rowStart.reserve(size_t(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        out->rowStart.push_back(uint32_t(out->runs.size()));
+        const Uint8* row = pixels + size_t(y) * pitch;
+        raw.clear();
+        for (int x = 0; x < w;) {
+            Uint8 a = row[4 * x + 3];
+            auto kind = a == 0 ? AlphaRuns::Clear : a == 255 ? AlphaRuns::Opaque : AlphaRuns::Mixed;
+            int end = x + 1;
+            while (end < w) {
+                Uint8 b = row[4 * end + 3];
+                if ((b == 0 ? AlphaRuns::Clear : b == 255 ? AlphaRuns::Opaque : AlphaRuns::Mixed) !=
+                    kind)
+                    break;
+                ++end;
+            }
+            raw.push_back({x, end - x, kind});
+            x = end;
+        }
+        for (size_t i = 0; i < raw.size(); ++i) {
+            AlphaRuns::Run r = raw[i];
+            bool between = i > 0 && i + 1 < raw.size();
+            if (r.kind != AlphaRuns::Mixed && r.len < kShortestRun && between)
+                r.kind = AlphaRuns::Mixed;
+            auto& runs = out->runs;
+            if (runs.size() > out->rowStart.back() && runs.back().kind == r.kind)
+                runs.back().len += r.len;
+            else
+                runs.push_back(r);
+        }
+    }
+    out->rowStart.push_back(uint32_t(out->runs.size()));
+    return out;
+}
+
 // The pixels of a picture's texture (RGBA32) where the renderer keeps them at hand.
 struct TexturePixels {
     uint64_t picture = 0;  // id of the picture they are
@@ -165,6 +223,7 @@ struct TexturePixels {
     // Every pixel fully opaque: copied untinted it needs no blending, which the software
     // rasteriser would do per pixel.
     bool opaque = false;
+    std::shared_ptr<const AlphaRuns> runs;  // of `pixels`, where known
 };
 
 bool everyPixelOpaque(const SDL_Surface* s) {
@@ -506,8 +565,10 @@ class SdlRenderer final : public Renderer {
 
     void draw(Runtime& rt) override {
         if (!r_) return;
-        begin(rt.pixelScaleX(), rt.backgroundColor());
-        drawNode(rt.stage(), Affine::scale(rt.pixelScaleX(), rt.pixelScaleY()), 1.0, fullClip());
+        Affine world = Affine::scale(rt.pixelScaleX(), rt.pixelScaleY());
+        bool covered = shortcutsOn && firstDrawn(rt.stage(), world, 1.0) == FirstDrawn::CoversFrame;
+        begin(rt.pixelScaleX(), rt.backgroundColor(), !covered);
+        drawNode(rt.stage(), world, 1.0, fullClip());
         finish();
         if (window_ && windowTex_) {
             SDL_UpdateTexture(windowTex_, nullptr, surface_->pixels, surface_->pitch);
@@ -535,7 +596,7 @@ class SdlRenderer final : public Renderer {
   private:
     Rect2 fullClip() const { return {0, 0, double(pw_), double(ph_)}; }
 
-    void begin(double textScale, Color background = {0, 0, 0, 255}) {
+    void begin(double textScale, Color background = {0, 0, 0, 255}, bool clear = true) {
         textScale_ = textScale;
         SDL_SetRenderTarget(r_, nullptr);
         target_ = nullptr;
@@ -547,7 +608,31 @@ class SdlRenderer final : public Renderer {
             SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
         else
             SDL_SetRenderDrawColor(r_, background.r, background.g, background.b, 255);
-        SDL_RenderClear(r_);
+        if (clear) SDL_RenderClear(r_);
+    }
+
+    // Whether the first thing the subtree draws is an opaque upright rectangle over the whole
+    // frame (a scene's background): it is filled unblended, so clearing first changes nothing.
+    enum class FirstDrawn { Nothing, CoversFrame, Other };
+    FirstDrawn firstDrawn(DisplayObject& o, const Affine& parentWorld, double parentAlpha) {
+        if (o.isRemoved() || !o.isVisible || o.alpha <= 0) return FirstDrawn::Nothing;
+        if (!o.maskFile().empty()) return FirstDrawn::Other;
+        double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
+        Affine w = parentWorld * o.localTransform();
+        if (isGroup(o)) {
+            auto& g = static_cast<Group&>(o);
+            if (g.clips) return FirstDrawn::Other;
+            for (const auto& c : g.children())
+                if (FirstDrawn f = firstDrawn(*c, w, alpha); f != FirstDrawn::Nothing) return f;
+            return FirstDrawn::Nothing;
+        }
+        if (o.kind() != Kind::Rect || !static_cast<RectObject&>(o).hasFill ||
+            colorWith(o.fill, alpha).a != 255 || !w.isAxisAligned())
+            return FirstDrawn::Other;
+        SDL_Rect p = pixelRect(w.mapRect(o.localBounds()));
+        return p.x <= 0 && p.y <= 0 && p.x + p.w >= pw_ && p.y + p.h >= ph_
+                   ? FirstDrawn::CoversFrame
+                   : FirstDrawn::Other;
     }
 
     void finish() {
@@ -1298,13 +1383,46 @@ class SdlRenderer final : public Renderer {
                             size_t(src.x + area.x - to.x) * 4;
         Uint8* onto = static_cast<Uint8*>(surface_->pixels) + size_t(area.y) * surface_->pitch +
                       size_t(area.x) * 4;
-        if (!untinted)
-            blendTinted(from, px.pitch, onto, surface_->pitch, area.w, area.h, c);
-        else if (px.opaque)
+        if (px.opaque && untinted)
             copySwizzled(from, px.pitch, onto, surface_->pitch, area.w, area.h);
+        else if (px.runs)
+            blendByRuns(*px.runs, px.pixels, px.pitch, src.x + area.x - to.x,
+                        src.y + area.y - to.y, onto, surface_->pitch, area.w, area.h, c);
+        else if (!untinted)
+            blendTinted(from, px.pitch, onto, surface_->pitch, area.w, area.h, c);
         else
             blendStraight(from, px.pitch, onto, surface_->pitch, area.w, area.h);
         return true;
+    }
+
+    // The w x h pixels from (sx, sy) of a picture onto the frame, run by run: clear runs leave
+    // the frame as both blends would, opaque ones are copied where the copy is untinted, and
+    // the rest blended as above.
+    static void blendByRuns(const AlphaRuns& ar, const Uint8* pixels, int pitch, int sx, int sy,
+                            Uint8* onto, int ontoPitch, int w, int h, SDL_Color c) {
+        bool untinted = (c.r & c.g & c.b & c.a) == 255;
+        for (int y = 0; y < h; ++y) {
+            const Uint8* row = pixels + size_t(sy + y) * pitch;
+            Uint8* d = onto + size_t(y) * ontoPitch;
+            for (uint32_t i = ar.rowStart[size_t(sy + y)], e = ar.rowStart[size_t(sy + y) + 1];
+                 i < e; ++i) {
+                const AlphaRuns::Run& r = ar.runs[i];
+                int x0 = std::max(r.x, sx), x1 = std::min(r.x + r.len, sx + w);
+                if (x1 <= x0) {
+                    if (r.x >= sx + w) break;
+                    continue;
+                }
+                if (r.kind == AlphaRuns::Clear) continue;
+                const Uint8* from = row + size_t(x0) * 4;
+                Uint8* to = d + size_t(x0 - sx) * 4;
+                if (!untinted)
+                    blendTinted(from, pitch, to, ontoPitch, x1 - x0, 1, c);
+                else if (r.kind == AlphaRuns::Opaque)
+                    copySwizzled(from, pitch, to, ontoPitch, x1 - x0, 1);
+                else
+                    blendStraight(from, pitch, to, ontoPitch, x1 - x0, 1);
+            }
+        }
     }
 
     const PictureTexture& textureFor(const PicturePtr& pic) {
@@ -1323,6 +1441,8 @@ class SdlRenderer final : public Renderer {
                 px.pixels = static_cast<const Uint8*>(pic->surface->pixels);
                 px.pitch = pic->surface->pitch;
                 px.opaque = everyPixelOpaque(pic->surface);
+                if (!px.opaque)
+                    px.runs = alphaRunsOf(px.pixels, px.pitch, pic->surface->w, pic->surface->h);
             }
         }
         return pictures_[pic->id] = {pic, t, px};
@@ -1415,7 +1535,8 @@ class SdlRenderer final : public Renderer {
         int pitch = 0;
         if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
             SDL_UnlockTexture(t);
-            px = {0, static_cast<const Uint8*>(pixels), pitch, everyPixelOpaque(s)};
+            px = {0, static_cast<const Uint8*>(pixels), pitch, everyPixelOpaque(s), nullptr};
+            if (!px.opaque) px.runs = alphaRunsOf(px.pixels, px.pitch, s->w, s->h);
         }
         return t;
     }
@@ -1459,6 +1580,7 @@ class SdlRenderer final : public Renderer {
                     TexturePixels px;
                     nc.text = readableTexture(s, px);
                     nc.textPixels = px.pixels, nc.textPitch = px.pitch;
+                    nc.textRuns = px.runs;
                     nc.textW = s->w, nc.textH = s->h;
                     SDL_FreeSurface(s);
                 }
@@ -1468,7 +1590,7 @@ class SdlRenderer final : public Renderer {
         }
         if (!nc.text) return;
         Rect2 dst{lb.x, lb.y, nc.textW / textScale_, nc.textH / textScale_};
-        TexturePixels px{0, nc.textPixels, nc.textPitch, false};
+        TexturePixels px{0, nc.textPixels, nc.textPitch, false, nc.textRuns};
         drawTexture(nc.text, SDL_Rect{0, 0, nc.textW, nc.textH}, nc.textW, nc.textH, w, dst,
                     colorWith(o.fill, alpha), nc.textPixels ? &px : nullptr);
     }

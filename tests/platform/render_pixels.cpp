@@ -689,6 +689,8 @@ TEST_P(ShortcutsDrawWhatSdlDraws, ByteForByte) {
         draw();
         t.rt().advance(t.rt().frameInterval());
     }
+    // Whatever the frame held must not show through where the renderer leaves out its clear.
+    SDL_FillRect(renderer->surface(), nullptr, 0x5a3c961e);
     draw();
     std::vector<Uint8> fast = frame();
     Renderer::setShortcuts(false);
@@ -771,6 +773,37 @@ INSTANTIATE_TEST_SUITE_P(
                                        pictures(masked.get(), tr, 6, 0, 0.5);
                                        tiles(masked.get(), 6, 4, 1, 1);
                                        tiles(masked.get(), 4, 0, 0.5, 2);
+                                   }},
+                      ShortcutCase{"BackgroundOverTheWholeFrame",
+                                   [](Group* top, const std::string& o, const std::string& tr) {
+                                       // Drawn first, under the ground: the frame is not cleared.
+                                       auto bg = newRect(nullptr, -1, -1, 330, 580);
+                                       bg->setFillColor(250, 250, 240);
+                                       top->insert(1, bg);
+                                       pictures(top, tr, 4, 0, 1);
+                                       pictures(top, o, 2, 0, 0.5);
+                                   }},
+                      ShortcutCase{"PicturesAndTextsCutMidRun",
+                                   [](Group* top, const std::string& o, const std::string& tr) {
+                                       // Cut by the frame's edges and by a clip at odd pixels,
+                                       // so copies start and end inside runs of a row.
+                                       auto box = newContainer(top, 131.5, 77.25);
+                                       box->x = 41.5, box->y = 33.25;
+                                       pictures(box.get(), tr, 8, 0, 1);
+                                       pictures(box.get(), tr, 4, 0, 1, Color{250, 90, 20, 255});
+                                       for (double x : {-23.5, 297.0})
+                                           for (double y : {-17.0, 251.5, 545.5}) {
+                                               auto edge = newImage(top, tr, Folder::Temporary);
+                                               edge->x = x, edge->y = y;
+                                               auto opaqueOne = newImage(top, o, Folder::Temporary);
+                                               opaqueOne->x = x, opaqueOne->y = y + 60;
+                                           }
+                                       const char* words[] = {"Player 1234", "Me", "2/5", "Wii"};
+                                       for (int i = 0; i < 4; ++i) {
+                                           auto t = newText(top, words[i], -6 + 90 * i, 150 + 31 * i,
+                                                            fonts::systemFontBold, 19);
+                                           if (i % 2) t->setTextColor(30, 60, 200);
+                                       }
                                    }}),
     [](const ::testing::TestParamInfo<ShortcutCase>& info) {
         return std::string(info.param.name);
