@@ -102,13 +102,14 @@ struct Board {
 };
 
 // Each iteration is one refresh: the frame that removes the old list and starts the new one is
-// timed; the row frames that follow are timed apart. Both report their median, 99th percentile
-// and slowest frame (`refresh_`, `row_`).
+// timed; the row frames that follow are timed apart. Each kind reports its median, 99th
+// percentile and slowest frame (`refresh_`, `row_`), in time and in this thread's processor
+// time (`cpu_`), which leaves out what other programs on the machine took meanwhile.
 void BM_GamesListRefresh(benchmark::State& state) {
     Board b(state);
     if (!b.renderer) return;
     b.addAllRows();
-    bench::FrameTimes refresh, rows;
+    bench::FrameTimes refresh(true), rows(true);
     for (auto _ : state) {
         refresh.time([&] {
             G().NotificationCB();
@@ -119,8 +120,8 @@ void BM_GamesListRefresh(benchmark::State& state) {
         if (http::pending() != 0) state.SkipWithError("a row asked for a cached picture");
         state.ResumeTiming();
     }
-    refresh.report(state, "refresh_", true);
-    rows.report(state, "row_", true);
+    refresh.report(state, "refresh_");
+    rows.report(state, "row_");
 }
 
 void BM_GamesListFlingFrame(benchmark::State& state) {
@@ -129,10 +130,10 @@ void BM_GamesListFlingFrame(benchmark::State& state) {
     b.addAllRows();
     auto board = playboard::board();
     auto& gs = *board->gs;
-    bench::FrameTimes frames;
+    bench::FrameTimes frames(true);
     bench::timeFlingFrames(state, *b.rt, gs, gs.viewHeight() - board->Gscroller->height(),
                            &frames);
-    frames.report(state, "", true);
+    frames.report(state);
 }
 
 // The same refresh with no renderer: what the list's own work costs a frame.
@@ -141,7 +142,7 @@ void BM_GamesListRowsWithoutDrawing(benchmark::State& state) {
     if (!b.renderer) return;
     b.rt->setRenderer(nullptr);
     b.addAllRows();
-    bench::FrameTimes refresh, rows;
+    bench::FrameTimes refresh(true), rows(true);
     for (auto _ : state) {
         refresh.time([&] {
             G().NotificationCB();
@@ -149,13 +150,13 @@ void BM_GamesListRowsWithoutDrawing(benchmark::State& state) {
         });
         b.addAllRows(&rows);
     }
-    refresh.report(state, "refresh_", true);
-    rows.report(state, "row_", true);
+    refresh.report(state, "refresh_");
+    rows.report(state, "row_");
 }
 
 }  // namespace
 
-BENCHMARK(BM_GamesListRefresh)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GamesListRowsWithoutDrawing)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesListRefresh)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesListRowsWithoutDrawing)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GamesListFlingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

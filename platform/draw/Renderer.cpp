@@ -28,6 +28,7 @@ namespace {
 
 struct NodeCache;
 struct AlphaRuns;
+struct TextPicture;
 
 // Lets caches on display objects know whether the renderer that made their textures still
 // exists (destroying a renderer frees its textures with it), and lets the renderer find the
@@ -56,18 +57,17 @@ struct NodeCache : RenderCache {
     double clipW = 0, clipH = 0;
     uint64_t boundVersion = 0;
     uint64_t boundCheckedAt = UINT64_MAX;  // frame
+    // Shape: its place among the frame's opaque covers, for the frame it was found in.
+    size_t coverIndex = 0;
+    uint64_t coverFrame = UINT64_MAX;
 
     std::weak_ptr<RendererLife> owner;
     uint64_t lastDrawn = 0;  // frame
     // Text
-    SDL_Texture* text = nullptr;
-    const Uint8* textPixels = nullptr;  // RGBA32, the texture's own
-    std::shared_ptr<const AlphaRuns> textRuns;
-    int textPitch = 0;
+    std::shared_ptr<TextPicture> text;
     uint64_t textRevision = 0;
     uint64_t textShape = 0;  // what the picture of the text depends on, colour aside
     double textScale = 0;
-    int textW = 0, textH = 0;
     // Shaped mask
     PicturePtr maskPicture;
     std::string maskFile;
@@ -80,13 +80,11 @@ struct NodeCache : RenderCache {
     }
     void dropTextures() {
         if (auto a = owner.lock()) {
-            if (text) SDL_DestroyTexture(text);
             if (masked) SDL_DestroyTexture(masked);
             a->textured.erase(this);
         }
-        text = masked = nullptr;
-        textPixels = nullptr;
-        textRuns.reset();
+        text.reset();
+        masked = nullptr;
         textRevision = 0;
         maskSignature = 0;
     }
@@ -530,6 +528,37 @@ const SdlAgrees& sdlAgrees() {
     return agrees;
 }
 
+// The picture of a text, shared by every text object of the same lines, face, size and box, so
+// that rows of the same words, or a header made again as it was, draw none again.
+struct TextPicture {
+    SDL_Texture* texture = nullptr;
+    TexturePixels pixels;
+    int w = 0, h = 0;
+    std::weak_ptr<RendererLife> owner;  // its renderer frees every texture it made as it goes
+    uint64_t lastUsed = 0;              // frame
+    ~TextPicture() {
+        if (texture && owner.lock()) SDL_DestroyTexture(texture);
+    }
+};
+
+// Everything the picture of a text is drawn from (renderTextLines), colour aside.
+struct TextKey {
+    std::string font;
+    std::vector<std::string> lines;
+    double size, width, height, scale;
+    int align;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        std::hash<std::string> hs;
+        uint64_t h = mix(hs(k.font), uint64_t(k.align));
+        h = mixD(h, k.size), h = mixD(h, k.width), h = mixD(h, k.height), h = mixD(h, k.scale);
+        for (const auto& line : k.lines) h = mix(h, hs(line));
+        return h;
+    }
+};
+
 struct PictureTexture {
     std::weak_ptr<Picture> picture;
     SDL_Texture* texture = nullptr;
@@ -568,7 +597,12 @@ class SdlRenderer final : public Renderer {
         Affine world = Affine::scale(rt.pixelScaleX(), rt.pixelScaleY());
         bool covered = shortcutsOn && firstDrawn(rt.stage(), world, 1.0) == FirstDrawn::CoversFrame;
         begin(rt.pixelScaleX(), rt.backgroundColor(), !covered);
+        covers_.clear();
+        nextCover_ = 0;
+        if (shortcutsOn) collectCovers(rt.stage(), world, 1.0, fullClip());
+        coversOn_ = !covers_.empty();
         drawNode(rt.stage(), world, 1.0, fullClip());
+        coversOn_ = false;
         finish();
         if (window_ && windowTex_) {
             SDL_UpdateTexture(windowTex_, nullptr, surface_->pixels, surface_->pitch);
@@ -640,6 +674,7 @@ class SdlRenderer final : public Renderer {
         SDL_RenderFlush(r_);
         if (++frames_ % 60 == 0) purgePictures();
         if (frames_ % 10 == 0 || scaled_.size() > 256) purgeScaled();
+        if (frames_ % 10 == 0) purgeTexts();
         purgeDrawn();
         purgeNodeTextures();
     }
@@ -668,8 +703,8 @@ class SdlRenderer final : public Renderer {
         for (auto& [key, sc] : scaled_) st.textureBytes += bytesOf(sc.texture);
         for (auto& [key, d] : drawn_) st.textureBytes += d.pixels.size();
         st.textureBytes += bytesOf(scratch_) + bytesOf(fanLayer_);
-        for (NodeCache* nc : alive_->textured)
-            st.textureBytes += bytesOf(nc->text) + bytesOf(nc->masked);
+        for (NodeCache* nc : alive_->textured) st.textureBytes += bytesOf(nc->masked);
+        for (auto& [key, tp] : texts_) st.textureBytes += bytesOf(tp->texture);
         return st;
     }
 
@@ -907,7 +942,10 @@ class SdlRenderer final : public Renderer {
             // An opaque fill needs no blending, which the software rasteriser does per pixel.
             setDrawBlend(c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(r_, &pr);
+            if (c.a == 255 && coversOn_ && !target_)
+                fillUncovered(pr);
+            else
+                SDL_RenderFillRect(r_, &pr);
             return;
         }
         Point q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}};
@@ -964,8 +1002,7 @@ class SdlRenderer final : public Renderer {
         // (the rasteriser and the rectangle fill round half pixels differently).
         SDL_Rect pr = pixelRect(w.mapRect(r));
         if (pr.w <= 0 || pr.h <= 0) return;
-        double scale = std::min(std::abs(w.a), std::abs(w.d));
-        double rad = std::clamp(std::round(radius * scale), 0.0, std::min(pr.w, pr.h) / 2.0);
+        double rad = cornerPixels(w, pr, radius);
         const Affine id{};
         Rect2 p{double(pr.x), double(pr.y), double(pr.w), double(pr.h)};
         if (rad <= 0) return fillRect(id, p, c);
@@ -984,6 +1021,115 @@ class SdlRenderer final : public Renderer {
             fan.insert(fan.end(), outline.begin() + long(k * perCorner),
                        outline.begin() + long((k + 1) * perCorner));
             fillPolygon(id, fan, centres[k], c);
+        }
+    }
+
+    static double cornerPixels(const Affine& w, const SDL_Rect& pr, double radius) {
+        double scale = std::min(std::abs(w.a), std::abs(w.d));
+        return std::clamp(std::round(radius * scale), 0.0, std::min(pr.w, pr.h) / 2.0);
+    }
+
+    // ---- opaque covers ----
+    // The frame's opaque upright fills in drawing order, each cut to its clip: what is drawn
+    // before one of them where it lies never shows, so an opaque fill drawn earlier leaves
+    // those pixels out (a scene's background under a list, a list's tall background under its
+    // rows). Found before the frame is drawn, by the walk's own rules of what it draws.
+    struct Cover {
+        const DisplayObject* object;
+        SDL_Rect px;
+    };
+
+    // The pixels a shape fills unblended with its colour, as drawShape fills them; empty when
+    // none.
+    static SDL_Rect opaqueFillOf(const RectObject& o, const Affine& w, double alpha) {
+        const SDL_Rect none{0, 0, 0, 0};
+        if (!o.hasFill || colorWith(o.fill, alpha).a != 255 || !w.isAxisAligned()) return none;
+        Rect2 lb = o.localBounds();
+        if (lb.empty()) return none;
+        SDL_Rect pr = pixelRect(w.mapRect(lb));
+        if (o.kind() == Kind::Rect) return pr;
+        if (o.kind() != Kind::RoundedRect) return none;
+        double radius =
+            std::clamp(static_cast<const RoundedRectObject&>(o).radius, 0.0, std::min(lb.w, lb.h) / 2);
+        if (radius <= 0 || pr.w <= 0 || pr.h <= 0) return pr;
+        int rad = int(cornerPixels(w, pr, radius));
+        return SDL_Rect{pr.x, pr.y + rad, pr.w, pr.h - 2 * rad};  // the middle, corner to corner
+    }
+
+    void collectCovers(DisplayObject& o, const Affine& parentWorld, double parentAlpha,
+                       const Rect2& clip) {
+        if (o.isRemoved() || !o.isVisible) return;
+        double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
+        // A masked subtree is drawn through a layer of its own: nothing in it covers the frame.
+        if (alpha <= 0 || !o.maskFile().empty()) return;
+        Affine w = parentWorld * o.localTransform();
+        if (isGroup(o)) {
+            auto& g = static_cast<Group&>(o);
+            Rect2 inner = clip;
+            if (g.clips) {
+                inner = clip.intersect(w.mapRect({0, 0, g.clipW, g.clipH}));
+                if (inner.empty()) return;
+            } else if (const Rect2* b = boundOf(g);
+                       b && !w.mapRect(grow(*b, 0.01)).intersects(clip)) {
+                return;
+            }
+            const auto& kids = g.children();
+            std::vector<DisplayObject*> near;
+            if (kids.size() > kMaxMeasuredChildren && w.a * w.d - w.b * w.c != 0 &&
+                g.childrenWithin(w.inverse().mapRect(inner), near)) {
+                for (DisplayObject* child : near) collectCovers(*child, w, alpha, inner);
+            } else {
+                for (const auto& child : kids) collectCovers(*child, w, alpha, inner);
+            }
+            return;
+        }
+        if (o.kind() != Kind::Rect && o.kind() != Kind::RoundedRect) return;
+        auto& shape = static_cast<RectObject&>(o);
+        double sw = shape.strokeWidth > 0 ? shape.strokeWidth : 0;
+        if (!w.mapRect(grow(shape.localBounds(), sw / 2)).intersects(clip)) return;
+        SDL_Rect px = opaqueFillOf(shape, w, alpha), cut = pixelRect(clip), frame{0, 0, pw_, ph_};
+        if (!SDL_IntersectRect(&px, &cut, &px) || !SDL_IntersectRect(&px, &frame, &px)) return;
+        NodeCache& nc = cacheOf(o);
+        nc.coverIndex = covers_.size();
+        nc.coverFrame = frames_;
+        covers_.push_back({&o, px});
+    }
+
+    // An opaque fill of the current colour, less what the covers still to come will fill: the
+    // rest in bands, each band's uncovered spans as rectangles.
+    void fillUncovered(const SDL_Rect& f) {
+        over_.clear();
+        for (size_t i = nextCover_; i < covers_.size(); ++i) {
+            SDL_Rect x;
+            if (SDL_IntersectRect(&f, &covers_[i].px, &x)) over_.push_back(x);
+        }
+        if (over_.empty()) {
+            SDL_RenderFillRect(r_, &f);
+            return;
+        }
+        std::vector<int> ys{f.y, f.y + f.h};
+        for (const SDL_Rect& r : over_) ys.push_back(r.y), ys.push_back(r.y + r.h);
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        std::vector<std::pair<int, int>> spans;
+        for (size_t b = 0; b + 1 < ys.size(); ++b) {
+            int y0 = ys[b], y1 = ys[b + 1];
+            spans.clear();
+            for (const SDL_Rect& r : over_)
+                if (r.y <= y0 && r.y + r.h >= y1) spans.push_back({r.x, r.x + r.w});
+            std::sort(spans.begin(), spans.end());
+            int x = f.x;
+            for (auto [from, to] : spans) {
+                if (from > x) {
+                    SDL_Rect piece{x, y0, from - x, y1 - y0};
+                    SDL_RenderFillRect(r_, &piece);
+                }
+                x = std::max(x, to);
+            }
+            if (x < f.x + f.w) {
+                SDL_Rect piece{x, y0, f.x + f.w - x, y1 - y0};
+                SDL_RenderFillRect(r_, &piece);
+            }
         }
     }
 
@@ -1047,6 +1193,10 @@ class SdlRenderer final : public Renderer {
         Rect2 lb = o.localBounds();
         double sw = o.strokeWidth > 0 ? o.strokeWidth : 0;
         if (!w.mapRect(grow(lb, sw / 2)).intersects(clip)) return;
+        if (coversOn_ && o.renderCache && typeid(*o.renderCache) == typeid(NodeCache)) {
+            const auto& nc = static_cast<const NodeCache&>(*o.renderCache);
+            if (nc.coverFrame == frames_) nextCover_ = std::max(nextCover_, nc.coverIndex + 1);
+        }
         SDL_Color fill = colorWith(o.fill, alpha), stroke = colorWith(o.stroke, alpha);
         double ppu = pixelsPerUnit(w);
         Point centre{lb.x + lb.w / 2, lb.y + lb.h / 2};
@@ -1571,28 +1721,45 @@ class SdlRenderer final : public Renderer {
             // new colour alone keeps the picture.
             uint64_t shape = textShapeOf(o);
             if (!nc.text || shape != nc.textShape || nc.textScale != textScale_) {
-                if (nc.text) SDL_DestroyTexture(nc.text);
-                nc.text = nullptr;
+                nc.text = textPictureFor(o);
                 nc.textScale = textScale_;
                 nc.textShape = shape;
-                ++textsDrawn_;
-                if (SDL_Surface* s = renderTextLines(o, textScale_)) {
-                    TexturePixels px;
-                    nc.text = readableTexture(s, px);
-                    nc.textPixels = px.pixels, nc.textPitch = px.pitch;
-                    nc.textRuns = px.runs;
-                    nc.textW = s->w, nc.textH = s->h;
-                    SDL_FreeSurface(s);
-                }
                 if (nc.text) nc.holdTextures();
             }
             nc.textRevision = o.revision();
         }
         if (!nc.text) return;
-        Rect2 dst{lb.x, lb.y, nc.textW / textScale_, nc.textH / textScale_};
-        TexturePixels px{0, nc.textPixels, nc.textPitch, false, nc.textRuns};
-        drawTexture(nc.text, SDL_Rect{0, 0, nc.textW, nc.textH}, nc.textW, nc.textH, w, dst,
-                    colorWith(o.fill, alpha), nc.textPixels ? &px : nullptr);
+        TextPicture& tp = *nc.text;
+        tp.lastUsed = frames_;
+        Rect2 dst{lb.x, lb.y, tp.w / textScale_, tp.h / textScale_};
+        drawTexture(tp.texture, SDL_Rect{0, 0, tp.w, tp.h}, tp.w, tp.h, w, dst,
+                    colorWith(o.fill, alpha), tp.pixels.pixels ? &tp.pixels : nullptr);
+    }
+
+    std::shared_ptr<TextPicture> textPictureFor(const TextObject& o) {
+        TextKey key{o.font(), o.lines(), o.fontSize(), o.width(), o.height(), textScale_,
+                    int(o.align())};
+        if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+        SDL_Surface* s = renderTextLines(o, textScale_);
+        if (!s) return nullptr;
+        ++textsDrawn_;
+        auto tp = std::make_shared<TextPicture>();
+        tp->texture = readableTexture(s, tp->pixels);
+        tp->w = s->w, tp->h = s->h;
+        tp->owner = alive_;
+        tp->lastUsed = frames_;
+        SDL_FreeSurface(s);
+        if (!tp->texture) return nullptr;
+        texts_.emplace(std::move(key), tp);
+        return tp;
+    }
+
+    // A text picture no text holds, and not drawn for a while, is let go.
+    void purgeTexts() {
+        for (auto it = texts_.begin(); it != texts_.end();)
+            it = it->second.use_count() == 1 && frames_ - it->second->lastUsed > kKeepFrames
+                     ? texts_.erase(it)
+                     : std::next(it);
     }
 
     // ---- masks ----
@@ -1767,12 +1934,17 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
     std::unordered_map<DrawnKey, Drawn, DrawnHash> drawn_;
+    std::unordered_map<TextKey, std::shared_ptr<TextPicture>, TextKeyHash> texts_;
     SDL_Texture* scratch_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;
     SDL_Texture* fanLayer_ = nullptr;
     int fanW_ = 0, fanH_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
+    std::vector<Cover> covers_;
+    std::vector<SDL_Rect> over_;
+    size_t nextCover_ = 0;
+    bool coversOn_ = false;
 };
 
 double scaleX() {

@@ -328,6 +328,29 @@ TEST_F(RenderTest, AColourChangeTintsTheTextsPictureInsteadOfDrawingItAgain) {
     EXPECT_EQ(renderer->stats().textsDrawn, drawn + 1);
 }
 
+TEST_F(RenderTest, TextsOfTheSameWordsFaceAndSizeShareOnePicture) {
+    auto first = newText(top, "Player 7", 10, 10, fonts::systemFontBold, 20);
+    draw();
+    uint64_t drawn = renderer->stats().textsDrawn;
+    size_t bytes = renderer->stats().textureBytes;
+    // The same words in another colour and place, and again after the first is gone.
+    auto again = newText(top, "Player 7", 10, 60, fonts::systemFontBold, 20);
+    again->setTextColor(255, 0, 0);
+    first->removeSelf();
+    draw();
+    auto later = newText(top, "Player 7", 10, 110, fonts::systemFontBold, 20);
+    draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn);
+    EXPECT_EQ(renderer->stats().textureBytes, bytes);
+    bool red = false;
+    for (double x = 10; x < 60 && !red; x += 0.5) red = near(at(x, 70), kRed, 30);
+    EXPECT_TRUE(red);
+    for (auto [words, size] : {std::pair<const char*, double>{"Player 8", 20}, {"Player 7", 21}})
+        newText(top, words, 10, 160, fonts::systemFontBold, size);
+    draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn + 2);
+}
+
 TEST_F(RenderTest, ATextNotDrawnForAWhileLetsGoOfItsPictureAndMakesItAgainWhenShown) {
     auto text = newText(top, "Player 1234", 10, 10, fonts::systemFontBold, 30);
     text->setTextColor(255, 255, 255);
@@ -782,6 +805,41 @@ INSTANTIATE_TEST_SUITE_P(
                                        top->insert(1, bg);
                                        pictures(top, tr, 4, 0, 1);
                                        pictures(top, o, 2, 0, 0.5);
+                                   }},
+                      ShortcutCase{"FillsUnderLaterOpaqueFills",
+                                   [](Group* top, const std::string&, const std::string& tr) {
+                                       // A list's tall background under its rows, each row an
+                                       // opaque rectangle with things on it, in a clip that
+                                       // cuts the rows; shapes that cover nothing among them.
+                                       auto back = newRect(top, 5.3, 10.7, 300, 540);
+                                       back->setFillColor(255, 255, 255);
+                                       auto view = newContainer(top, 290, 380.5);
+                                       view->x = 12.25, view->y = 60.75;
+                                       auto tall = newRoundedRect(view.get(), 0, 1, 284, 900, 5);
+                                       tall->setFillColor(0, 0, 0);
+                                       for (int i = 0; i < 9; ++i) {
+                                           auto row = newGroup(view.get());
+                                           row->x = i % 3 == 0 ? 0.5 : 0, row->y = -20.5 + 47.3 * i;
+                                           auto bg = newRect(row.get(), 0, 0, 270 - 9 * i, 41);
+                                           bg->setFillColor(10 * i, 0, 40);
+                                           auto pic = newImage(row.get(), tr, Folder::Temporary);
+                                           pic->x = 30, pic->y = -10;
+                                       }
+                                       auto veil = newRect(view.get(), 20, 100, 200, 90);
+                                       veil->setFillColor(200, 30, 30, 120);
+                                       auto turned = newRect(top, 150, 420, 120, 60);
+                                       turned->rotation = 10;
+                                       turned->setFillColor(0, 200, 0);
+                                       auto faded = newGroup(top);
+                                       faded->alpha = 0.5;
+                                       newRect(faded.get(), 0, 450, 320, 40)->setFillColor(0, 0, 255);
+                                       auto masked = newGroup(top);
+                                       masked->setMask("Images/Test/mask-circle.png");
+                                       masked->maskScaleX = masked->maskScaleY = 1.5;
+                                       masked->maskX = 160, masked->maskY = 300;
+                                       newRect(masked.get(), 60, 200, 200, 200)->setFillColor(250, 200, 0);
+                                       auto edge = newRoundedRect(top, -40, 500, 400, 120, 12);
+                                       edge->setFillColor(90, 90, 90);
                                    }},
                       ShortcutCase{"PicturesAndTextsCutMidRun",
                                    [](Group* top, const std::string& o, const std::string& tr) {
