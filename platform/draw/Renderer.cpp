@@ -777,20 +777,31 @@ class SdlRenderer final : public Renderer {
         }
     }
 
-    void drawGroup(Group& g, const Affine& w, double alpha, const Rect2& clip) {
-        Rect2 inner = clip;
+    // What of a group is walked: false when none of it shows; else `inner` is the clip inside
+    // it, and `near` holds the only children that can show where `nearOnly`. One rule for
+    // drawing and for finding covers, which must agree.
+    bool walkOf(Group& g, const Affine& w, const Rect2& clip, Rect2& inner,
+                std::vector<DisplayObject*>& near, bool& nearOnly) {
+        inner = clip;
         if (g.clips) {
-            Rect2 local{0, 0, g.clipW, g.clipH};
-            inner = clip.intersect(w.mapRect(local));
-            if (inner.empty()) return;
-            setClip(inner);
+            inner = clip.intersect(w.mapRect({0, 0, g.clipW, g.clipH}));
+            if (inner.empty()) return false;
         } else if (const Rect2* b = boundOf(g); b && !w.mapRect(grow(*b, 0.01)).intersects(clip)) {
-            return;
+            return false;
         }
-        const auto& kids = g.children();
+        nearOnly = g.children().size() > kMaxMeasuredChildren && w.a * w.d - w.b * w.c != 0 &&
+                   g.childrenWithin(w.inverse().mapRect(inner), near);
+        return true;
+    }
+
+    void drawGroup(Group& g, const Affine& w, double alpha, const Rect2& clip) {
+        Rect2 inner;
         std::vector<DisplayObject*> near;
-        if (kids.size() > kMaxMeasuredChildren && w.a * w.d - w.b * w.c != 0 &&
-            g.childrenWithin(w.inverse().mapRect(inner), near)) {
+        bool nearOnly = false;
+        if (!walkOf(g, w, clip, inner, near, nearOnly)) return;
+        if (g.clips) setClip(inner);
+        const auto& kids = g.children();
+        if (nearOnly) {
             for (DisplayObject* child : near) drawNode(*child, w, alpha, inner);
         } else {
             bool many = kids.size() > kMaxMeasuredChildren;
@@ -1065,21 +1076,14 @@ class SdlRenderer final : public Renderer {
         Affine w = parentWorld * o.localTransform();
         if (isGroup(o)) {
             auto& g = static_cast<Group&>(o);
-            Rect2 inner = clip;
-            if (g.clips) {
-                inner = clip.intersect(w.mapRect({0, 0, g.clipW, g.clipH}));
-                if (inner.empty()) return;
-            } else if (const Rect2* b = boundOf(g);
-                       b && !w.mapRect(grow(*b, 0.01)).intersects(clip)) {
-                return;
-            }
-            const auto& kids = g.children();
+            Rect2 inner;
             std::vector<DisplayObject*> near;
-            if (kids.size() > kMaxMeasuredChildren && w.a * w.d - w.b * w.c != 0 &&
-                g.childrenWithin(w.inverse().mapRect(inner), near)) {
+            bool nearOnly = false;
+            if (!walkOf(g, w, clip, inner, near, nearOnly)) return;
+            if (nearOnly) {
                 for (DisplayObject* child : near) collectCovers(*child, w, alpha, inner);
             } else {
-                for (const auto& child : kids) collectCovers(*child, w, alpha, inner);
+                for (const auto& child : g.children()) collectCovers(*child, w, alpha, inner);
             }
             return;
         }
