@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/FrameTimes.h"
 #include "platform/core/Display.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
@@ -60,9 +61,11 @@ inline void swipe(platform::Runtime& rt, bool up) {
 }
 
 // Times frames of a list kept flinging through all its rows: every row is drawn once first
-// (pictures decoded, fonts opened, bounds measured), then swipes turn round at the ends.
+// (pictures decoded, fonts opened, bounds measured), then swipes turn round at the ends. Each
+// frame's time goes into `times` where given.
 template <class List>
-void timeFlingFrames(benchmark::State& state, platform::Runtime& rt, List& list, double bottom) {
+void timeFlingFrames(benchmark::State& state, platform::Runtime& rt, List& list, double bottom,
+                     FrameTimes* times = nullptr) {
     for (double y = 0; y > bottom; y -= list.viewHeight() / 2) {
         list.scrollToPosition(y, 0);
         rt.frame();
@@ -79,7 +82,10 @@ void timeFlingFrames(benchmark::State& state, platform::Runtime& rt, List& list,
             swipe(rt, up);
             state.ResumeTiming();
         }
-        rt.advance(rt.frameInterval());
+        if (times)
+            times->time([&] { rt.advance(rt.frameInterval()); });
+        else
+            rt.advance(rt.frameInterval());
     }
 }
 

@@ -4,8 +4,6 @@
 // and a frame while the whole list flings.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "bench/BusyScreen.h"
+#include "bench/FrameTimes.h"
 #include "platform/core/Scene.h"
 #include "platform/net/Http.h"
 #include "platform/store/Files.h"
@@ -89,50 +88,40 @@ struct Board {
         auto b = playboard::board();
         return b ? std::dynamic_pointer_cast<Utils::UserList>(b->usersScroller) : nullptr;
     }
-    double frameMs() {
-        auto t0 = std::chrono::steady_clock::now();
-        rt->advance(rt->frameInterval());
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-            .count();
-    }
-    // Frames until every row stands; the slowest of them and their median.
-    std::pair<double, double> addAllRows() {
-        std::vector<double> frames;
+    // Frames until every row stands, each timed.
+    void addAllRows(bench::FrameTimes* rows = nullptr) {
         for (int i = 0; i < 4 * Games; ++i) {
             auto l = list();
             if (l && l->shownRows >= Games) break;
-            frames.push_back(frameMs());
+            if (rows)
+                rows->time([&] { rt->advance(rt->frameInterval()); });
+            else
+                rt->advance(rt->frameInterval());
         }
-        if (frames.empty()) return {0, 0};
-        std::sort(frames.begin(), frames.end());
-        return {frames.back(), frames[frames.size() / 2]};
     }
 };
 
 // Each iteration is one refresh: the frame that removes the old list and starts the new one is
-// timed; the row frames that follow are measured apart and their slowest reported.
+// timed; the row frames that follow are timed apart. Each kind reports its median, 99th
+// percentile and slowest frame (`refresh_`, `row_`), in time and in this thread's processor
+// time (`cpu_`), which leaves out what other programs on the machine took meanwhile.
 void BM_GamesListRefresh(benchmark::State& state) {
     Board b(state);
     if (!b.renderer) return;
     b.addAllRows();
-    double slowestRow = 0, medianRow = 0, slowestRefresh = 0;
+    bench::FrameTimes refresh(true), rows(true);
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        G().NotificationCB();
-        b.rt->advance(b.rt->frameInterval());
-        slowestRefresh = std::max(slowestRefresh, std::chrono::duration<double, std::milli>(
-                                                      std::chrono::steady_clock::now() - t0)
-                                                      .count());
+        refresh.time([&] {
+            G().NotificationCB();
+            b.rt->advance(b.rt->frameInterval());
+        });
         state.PauseTiming();
-        auto [slowest, median] = b.addAllRows();
-        slowestRow = std::max(slowestRow, slowest);
-        medianRow = std::max(medianRow, median);
+        b.addAllRows(&rows);
         if (http::pending() != 0) state.SkipWithError("a row asked for a cached picture");
         state.ResumeTiming();
     }
-    state.counters["slowestRefreshFrameMs"] = slowestRefresh;
-    state.counters["slowestRowFrameMs"] = slowestRow;
-    state.counters["medianRowFrameMs"] = medianRow;
+    refresh.report(state, "refresh_");
+    rows.report(state, "row_");
 }
 
 void BM_GamesListFlingFrame(benchmark::State& state) {
@@ -141,7 +130,10 @@ void BM_GamesListFlingFrame(benchmark::State& state) {
     b.addAllRows();
     auto board = playboard::board();
     auto& gs = *board->gs;
-    bench::timeFlingFrames(state, *b.rt, gs, gs.viewHeight() - board->Gscroller->height());
+    bench::FrameTimes frames(true);
+    bench::timeFlingFrames(state, *b.rt, gs, gs.viewHeight() - board->Gscroller->height(),
+                           &frames);
+    frames.report(state);
 }
 
 // The same refresh with no renderer: what the list's own work costs a frame.
@@ -150,19 +142,21 @@ void BM_GamesListRowsWithoutDrawing(benchmark::State& state) {
     if (!b.renderer) return;
     b.rt->setRenderer(nullptr);
     b.addAllRows();
-    double med = 0, mx = 0;
+    bench::FrameTimes refresh(true), rows(true);
     for (auto _ : state) {
-        G().NotificationCB();
-        auto [slowest, median] = b.addAllRows();
-        med = std::max(med, median), mx = std::max(mx, slowest);
+        refresh.time([&] {
+            G().NotificationCB();
+            b.rt->advance(b.rt->frameInterval());
+        });
+        b.addAllRows(&rows);
     }
-    state.counters["medianRowFrameMs"] = med;
-    state.counters["slowestRowFrameMs"] = mx;
+    refresh.report(state, "refresh_");
+    rows.report(state, "row_");
 }
 
 }  // namespace
 
-BENCHMARK(BM_GamesListRefresh)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GamesListRowsWithoutDrawing)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesListRefresh)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesListRowsWithoutDrawing)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GamesListFlingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

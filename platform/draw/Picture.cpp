@@ -49,9 +49,15 @@ PictureCache& cache() {
     return c;
 }
 
-// By the file alone, so whatever writes it can forget it without knowing its folder.
+// By the file alone, so whatever writes it can forget it without knowing its folder. Every
+// image asks, each row of a list several times, and normalising a path costs more than the
+// lookup it keys: the keys of paths met before are remembered.
 std::string keyFor(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().string();
+    static std::unordered_map<std::string, std::string> keys;
+    if (auto it = keys.find(path); it != keys.end()) return it->second;
+    if (keys.size() >= 4096) keys.clear();  // bounded: what is dropped is normalised again
+    return keys.emplace(path, std::filesystem::path(path).lexically_normal().string())
+        .first->second;
 }
 
 void logOnce(const std::string& what, const std::string& path) {

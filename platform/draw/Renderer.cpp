@@ -27,6 +27,8 @@ namespace platform {
 namespace {
 
 struct NodeCache;
+struct AlphaRuns;
+struct TextPicture;
 
 // Lets caches on display objects know whether the renderer that made their textures still
 // exists (destroying a renderer frees its textures with it), and lets the renderer find the
@@ -55,17 +57,17 @@ struct NodeCache : RenderCache {
     double clipW = 0, clipH = 0;
     uint64_t boundVersion = 0;
     uint64_t boundCheckedAt = UINT64_MAX;  // frame
+    // Shape: its place among the frame's opaque covers, for the frame it was found in.
+    size_t coverIndex = 0;
+    uint64_t coverFrame = UINT64_MAX;
 
     std::weak_ptr<RendererLife> owner;
     uint64_t lastDrawn = 0;  // frame
     // Text
-    SDL_Texture* text = nullptr;
-    const Uint8* textPixels = nullptr;  // RGBA32, the texture's own
-    int textPitch = 0;
+    std::shared_ptr<TextPicture> text;
     uint64_t textRevision = 0;
     uint64_t textShape = 0;  // what the picture of the text depends on, colour aside
     double textScale = 0;
-    int textW = 0, textH = 0;
     // Shaped mask
     PicturePtr maskPicture;
     std::string maskFile;
@@ -78,12 +80,11 @@ struct NodeCache : RenderCache {
     }
     void dropTextures() {
         if (auto a = owner.lock()) {
-            if (text) SDL_DestroyTexture(text);
             if (masked) SDL_DestroyTexture(masked);
             a->textured.erase(this);
         }
-        text = masked = nullptr;
-        textPixels = nullptr;
+        text.reset();
+        masked = nullptr;
         textRevision = 0;
         maskSignature = 0;
     }
@@ -157,6 +158,61 @@ bool saveSurface(SDL_Surface* s, const std::string& path) {
 // Off only to prove, in tests, that the shortcuts below draw the same pixels as SDL's own paths.
 bool shortcutsOn = true;
 
+// Each row of a picture cut into runs of clear, opaque and other pixels: most of a picture is
+// clear or opaque (the corners of a button, the space round letters), and those runs are
+// skipped or copied whole instead of tested four pixels at a time.
+struct AlphaRuns {
+    enum Kind : uint8_t { Clear, Opaque, Mixed };
+    struct Run {
+        int x, len;
+        Kind kind;
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowStart;  // h + 1 entries: row y's runs are [rowStart[y], rowStart[y+1])
+};
+
+// Clear or opaque runs shorter than this between other pixels are blended with them: a run
+// costs more to switch to than a few pixels cost to blend.
+constexpr int kShortestRun = 8;
+
+std::shared_ptr<const AlphaRuns> alphaRunsOf(const Uint8* pixels, int pitch, int w, int h) {
+    auto out = std::make_shared<AlphaRuns>();
+    std::vector<AlphaRuns::Run> raw;
+    out->rowStart.reserve(size_t(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        out->rowStart.push_back(uint32_t(out->runs.size()));
+        const Uint8* row = pixels + size_t(y) * pitch;
+        raw.clear();
+        for (int x = 0; x < w;) {
+            Uint8 a = row[4 * x + 3];
+            auto kind = a == 0 ? AlphaRuns::Clear : a == 255 ? AlphaRuns::Opaque : AlphaRuns::Mixed;
+            int end = x + 1;
+            while (end < w) {
+                Uint8 b = row[4 * end + 3];
+                if ((b == 0 ? AlphaRuns::Clear : b == 255 ? AlphaRuns::Opaque : AlphaRuns::Mixed) !=
+                    kind)
+                    break;
+                ++end;
+            }
+            raw.push_back({x, end - x, kind});
+            x = end;
+        }
+        for (size_t i = 0; i < raw.size(); ++i) {
+            AlphaRuns::Run r = raw[i];
+            bool between = i > 0 && i + 1 < raw.size();
+            if (r.kind != AlphaRuns::Mixed && r.len < kShortestRun && between)
+                r.kind = AlphaRuns::Mixed;
+            auto& runs = out->runs;
+            if (runs.size() > out->rowStart.back() && runs.back().kind == r.kind)
+                runs.back().len += r.len;
+            else
+                runs.push_back(r);
+        }
+    }
+    out->rowStart.push_back(uint32_t(out->runs.size()));
+    return out;
+}
+
 // The pixels of a picture's texture (RGBA32) where the renderer keeps them at hand.
 struct TexturePixels {
     uint64_t picture = 0;  // id of the picture they are
@@ -165,6 +221,7 @@ struct TexturePixels {
     // Every pixel fully opaque: copied untinted it needs no blending, which the software
     // rasteriser would do per pixel.
     bool opaque = false;
+    std::shared_ptr<const AlphaRuns> runs;  // of `pixels`, where known
 };
 
 bool everyPixelOpaque(const SDL_Surface* s) {
@@ -471,6 +528,37 @@ const SdlAgrees& sdlAgrees() {
     return agrees;
 }
 
+// The picture of a text, shared by every text object of the same lines, face, size and box, so
+// that rows of the same words, or a header made again as it was, draw none again.
+struct TextPicture {
+    SDL_Texture* texture = nullptr;
+    TexturePixels pixels;
+    int w = 0, h = 0;
+    std::weak_ptr<RendererLife> owner;  // its renderer frees every texture it made as it goes
+    uint64_t lastUsed = 0;              // frame
+    ~TextPicture() {
+        if (texture && owner.lock()) SDL_DestroyTexture(texture);
+    }
+};
+
+// Everything the picture of a text is drawn from (renderTextLines), colour aside.
+struct TextKey {
+    std::string font;
+    std::vector<std::string> lines;
+    double size, width, height, scale;
+    int align;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        std::hash<std::string> hs;
+        uint64_t h = mix(hs(k.font), uint64_t(k.align));
+        h = mixD(h, k.size), h = mixD(h, k.width), h = mixD(h, k.height), h = mixD(h, k.scale);
+        for (const auto& line : k.lines) h = mix(h, hs(line));
+        return h;
+    }
+};
+
 struct PictureTexture {
     std::weak_ptr<Picture> picture;
     SDL_Texture* texture = nullptr;
@@ -506,8 +594,15 @@ class SdlRenderer final : public Renderer {
 
     void draw(Runtime& rt) override {
         if (!r_) return;
-        begin(rt.pixelScaleX(), rt.backgroundColor());
-        drawNode(rt.stage(), Affine::scale(rt.pixelScaleX(), rt.pixelScaleY()), 1.0, fullClip());
+        Affine world = Affine::scale(rt.pixelScaleX(), rt.pixelScaleY());
+        bool covered = shortcutsOn && firstDrawn(rt.stage(), world, 1.0) == FirstDrawn::CoversFrame;
+        begin(rt.pixelScaleX(), rt.backgroundColor(), !covered);
+        covers_.clear();
+        nextCover_ = 0;
+        if (shortcutsOn) collectCovers(rt.stage(), world, 1.0, fullClip());
+        coversOn_ = !covers_.empty();
+        drawNode(rt.stage(), world, 1.0, fullClip());
+        coversOn_ = false;
         finish();
         if (window_ && windowTex_) {
             SDL_UpdateTexture(windowTex_, nullptr, surface_->pixels, surface_->pitch);
@@ -535,7 +630,7 @@ class SdlRenderer final : public Renderer {
   private:
     Rect2 fullClip() const { return {0, 0, double(pw_), double(ph_)}; }
 
-    void begin(double textScale, Color background = {0, 0, 0, 255}) {
+    void begin(double textScale, Color background = {0, 0, 0, 255}, bool clear = true) {
         textScale_ = textScale;
         SDL_SetRenderTarget(r_, nullptr);
         target_ = nullptr;
@@ -547,7 +642,31 @@ class SdlRenderer final : public Renderer {
             SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
         else
             SDL_SetRenderDrawColor(r_, background.r, background.g, background.b, 255);
-        SDL_RenderClear(r_);
+        if (clear) SDL_RenderClear(r_);
+    }
+
+    // Whether the first thing the subtree draws is an opaque upright rectangle over the whole
+    // frame (a scene's background): it is filled unblended, so clearing first changes nothing.
+    enum class FirstDrawn { Nothing, CoversFrame, Other };
+    FirstDrawn firstDrawn(DisplayObject& o, const Affine& parentWorld, double parentAlpha) {
+        if (o.isRemoved() || !o.isVisible || o.alpha <= 0) return FirstDrawn::Nothing;
+        if (!o.maskFile().empty()) return FirstDrawn::Other;
+        double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
+        Affine w = parentWorld * o.localTransform();
+        if (isGroup(o)) {
+            auto& g = static_cast<Group&>(o);
+            if (g.clips) return FirstDrawn::Other;
+            for (const auto& c : g.children())
+                if (FirstDrawn f = firstDrawn(*c, w, alpha); f != FirstDrawn::Nothing) return f;
+            return FirstDrawn::Nothing;
+        }
+        if (o.kind() != Kind::Rect || !static_cast<RectObject&>(o).hasFill ||
+            colorWith(o.fill, alpha).a != 255 || !w.isAxisAligned())
+            return FirstDrawn::Other;
+        SDL_Rect p = pixelRect(w.mapRect(o.localBounds()));
+        return p.x <= 0 && p.y <= 0 && p.x + p.w >= pw_ && p.y + p.h >= ph_
+                   ? FirstDrawn::CoversFrame
+                   : FirstDrawn::Other;
     }
 
     void finish() {
@@ -555,6 +674,7 @@ class SdlRenderer final : public Renderer {
         SDL_RenderFlush(r_);
         if (++frames_ % 60 == 0) purgePictures();
         if (frames_ % 10 == 0 || scaled_.size() > 256) purgeScaled();
+        if (frames_ % 10 == 0) purgeTexts();
         purgeDrawn();
         purgeNodeTextures();
     }
@@ -583,8 +703,8 @@ class SdlRenderer final : public Renderer {
         for (auto& [key, sc] : scaled_) st.textureBytes += bytesOf(sc.texture);
         for (auto& [key, d] : drawn_) st.textureBytes += d.pixels.size();
         st.textureBytes += bytesOf(scratch_) + bytesOf(fanLayer_);
-        for (NodeCache* nc : alive_->textured)
-            st.textureBytes += bytesOf(nc->text) + bytesOf(nc->masked);
+        for (NodeCache* nc : alive_->textured) st.textureBytes += bytesOf(nc->masked);
+        for (auto& [key, tp] : texts_) st.textureBytes += bytesOf(tp->texture);
         return st;
     }
 
@@ -657,20 +777,31 @@ class SdlRenderer final : public Renderer {
         }
     }
 
-    void drawGroup(Group& g, const Affine& w, double alpha, const Rect2& clip) {
-        Rect2 inner = clip;
+    // What of a group is walked: false when none of it shows; else `inner` is the clip inside
+    // it, and `near` holds the only children that can show where `nearOnly`. One rule for
+    // drawing and for finding covers, which must agree.
+    bool walkOf(Group& g, const Affine& w, const Rect2& clip, Rect2& inner,
+                std::vector<DisplayObject*>& near, bool& nearOnly) {
+        inner = clip;
         if (g.clips) {
-            Rect2 local{0, 0, g.clipW, g.clipH};
-            inner = clip.intersect(w.mapRect(local));
-            if (inner.empty()) return;
-            setClip(inner);
+            inner = clip.intersect(w.mapRect({0, 0, g.clipW, g.clipH}));
+            if (inner.empty()) return false;
         } else if (const Rect2* b = boundOf(g); b && !w.mapRect(grow(*b, 0.01)).intersects(clip)) {
-            return;
+            return false;
         }
-        const auto& kids = g.children();
+        nearOnly = g.children().size() > kMaxMeasuredChildren && w.a * w.d - w.b * w.c != 0 &&
+                   g.childrenWithin(w.inverse().mapRect(inner), near);
+        return true;
+    }
+
+    void drawGroup(Group& g, const Affine& w, double alpha, const Rect2& clip) {
+        Rect2 inner;
         std::vector<DisplayObject*> near;
-        if (kids.size() > kMaxMeasuredChildren && w.a * w.d - w.b * w.c != 0 &&
-            g.childrenWithin(w.inverse().mapRect(inner), near)) {
+        bool nearOnly = false;
+        if (!walkOf(g, w, clip, inner, near, nearOnly)) return;
+        if (g.clips) setClip(inner);
+        const auto& kids = g.children();
+        if (nearOnly) {
             for (DisplayObject* child : near) drawNode(*child, w, alpha, inner);
         } else {
             bool many = kids.size() > kMaxMeasuredChildren;
@@ -822,7 +953,10 @@ class SdlRenderer final : public Renderer {
             // An opaque fill needs no blending, which the software rasteriser does per pixel.
             setDrawBlend(c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(r_, &pr);
+            if (c.a == 255 && coversOn_ && !target_)
+                fillUncovered(pr);
+            else
+                SDL_RenderFillRect(r_, &pr);
             return;
         }
         Point q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}};
@@ -879,8 +1013,7 @@ class SdlRenderer final : public Renderer {
         // (the rasteriser and the rectangle fill round half pixels differently).
         SDL_Rect pr = pixelRect(w.mapRect(r));
         if (pr.w <= 0 || pr.h <= 0) return;
-        double scale = std::min(std::abs(w.a), std::abs(w.d));
-        double rad = std::clamp(std::round(radius * scale), 0.0, std::min(pr.w, pr.h) / 2.0);
+        double rad = cornerPixels(w, pr, radius);
         const Affine id{};
         Rect2 p{double(pr.x), double(pr.y), double(pr.w), double(pr.h)};
         if (rad <= 0) return fillRect(id, p, c);
@@ -899,6 +1032,108 @@ class SdlRenderer final : public Renderer {
             fan.insert(fan.end(), outline.begin() + long(k * perCorner),
                        outline.begin() + long((k + 1) * perCorner));
             fillPolygon(id, fan, centres[k], c);
+        }
+    }
+
+    static double cornerPixels(const Affine& w, const SDL_Rect& pr, double radius) {
+        double scale = std::min(std::abs(w.a), std::abs(w.d));
+        return std::clamp(std::round(radius * scale), 0.0, std::min(pr.w, pr.h) / 2.0);
+    }
+
+    // ---- opaque covers ----
+    // The frame's opaque upright fills in drawing order, each cut to its clip: what is drawn
+    // before one of them where it lies never shows, so an opaque fill drawn earlier leaves
+    // those pixels out (a scene's background under a list, a list's tall background under its
+    // rows). Found before the frame is drawn, by the walk's own rules of what it draws.
+    struct Cover {
+        const DisplayObject* object;
+        SDL_Rect px;
+    };
+
+    // The pixels a shape fills unblended with its colour, as drawShape fills them; empty when
+    // none.
+    static SDL_Rect opaqueFillOf(const RectObject& o, const Affine& w, double alpha) {
+        const SDL_Rect none{0, 0, 0, 0};
+        if (!o.hasFill || colorWith(o.fill, alpha).a != 255 || !w.isAxisAligned()) return none;
+        Rect2 lb = o.localBounds();
+        if (lb.empty()) return none;
+        SDL_Rect pr = pixelRect(w.mapRect(lb));
+        if (o.kind() == Kind::Rect) return pr;
+        if (o.kind() != Kind::RoundedRect) return none;
+        double radius =
+            std::clamp(static_cast<const RoundedRectObject&>(o).radius, 0.0, std::min(lb.w, lb.h) / 2);
+        if (radius <= 0 || pr.w <= 0 || pr.h <= 0) return pr;
+        int rad = int(cornerPixels(w, pr, radius));
+        return SDL_Rect{pr.x, pr.y + rad, pr.w, pr.h - 2 * rad};  // the middle, corner to corner
+    }
+
+    void collectCovers(DisplayObject& o, const Affine& parentWorld, double parentAlpha,
+                       const Rect2& clip) {
+        if (o.isRemoved() || !o.isVisible) return;
+        double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
+        // A masked subtree is drawn through a layer of its own: nothing in it covers the frame.
+        if (alpha <= 0 || !o.maskFile().empty()) return;
+        Affine w = parentWorld * o.localTransform();
+        if (isGroup(o)) {
+            auto& g = static_cast<Group&>(o);
+            Rect2 inner;
+            std::vector<DisplayObject*> near;
+            bool nearOnly = false;
+            if (!walkOf(g, w, clip, inner, near, nearOnly)) return;
+            if (nearOnly) {
+                for (DisplayObject* child : near) collectCovers(*child, w, alpha, inner);
+            } else {
+                for (const auto& child : g.children()) collectCovers(*child, w, alpha, inner);
+            }
+            return;
+        }
+        if (o.kind() != Kind::Rect && o.kind() != Kind::RoundedRect) return;
+        auto& shape = static_cast<RectObject&>(o);
+        double sw = shape.strokeWidth > 0 ? shape.strokeWidth : 0;
+        if (!w.mapRect(grow(shape.localBounds(), sw / 2)).intersects(clip)) return;
+        SDL_Rect px = opaqueFillOf(shape, w, alpha), cut = pixelRect(clip), frame{0, 0, pw_, ph_};
+        if (!SDL_IntersectRect(&px, &cut, &px) || !SDL_IntersectRect(&px, &frame, &px)) return;
+        NodeCache& nc = cacheOf(o);
+        nc.coverIndex = covers_.size();
+        nc.coverFrame = frames_;
+        covers_.push_back({&o, px});
+    }
+
+    // An opaque fill of the current colour, less what the covers still to come will fill: the
+    // rest in bands, each band's uncovered spans as rectangles.
+    void fillUncovered(const SDL_Rect& f) {
+        over_.clear();
+        for (size_t i = nextCover_; i < covers_.size(); ++i) {
+            SDL_Rect x;
+            if (SDL_IntersectRect(&f, &covers_[i].px, &x)) over_.push_back(x);
+        }
+        if (over_.empty()) {
+            SDL_RenderFillRect(r_, &f);
+            return;
+        }
+        std::vector<int> ys{f.y, f.y + f.h};
+        for (const SDL_Rect& r : over_) ys.push_back(r.y), ys.push_back(r.y + r.h);
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        std::vector<std::pair<int, int>> spans;
+        for (size_t b = 0; b + 1 < ys.size(); ++b) {
+            int y0 = ys[b], y1 = ys[b + 1];
+            spans.clear();
+            for (const SDL_Rect& r : over_)
+                if (r.y <= y0 && r.y + r.h >= y1) spans.push_back({r.x, r.x + r.w});
+            std::sort(spans.begin(), spans.end());
+            int x = f.x;
+            for (auto [from, to] : spans) {
+                if (from > x) {
+                    SDL_Rect piece{x, y0, from - x, y1 - y0};
+                    SDL_RenderFillRect(r_, &piece);
+                }
+                x = std::max(x, to);
+            }
+            if (x < f.x + f.w) {
+                SDL_Rect piece{x, y0, f.x + f.w - x, y1 - y0};
+                SDL_RenderFillRect(r_, &piece);
+            }
         }
     }
 
@@ -962,6 +1197,10 @@ class SdlRenderer final : public Renderer {
         Rect2 lb = o.localBounds();
         double sw = o.strokeWidth > 0 ? o.strokeWidth : 0;
         if (!w.mapRect(grow(lb, sw / 2)).intersects(clip)) return;
+        if (coversOn_ && o.renderCache && typeid(*o.renderCache) == typeid(NodeCache)) {
+            const auto& nc = static_cast<const NodeCache&>(*o.renderCache);
+            if (nc.coverFrame == frames_) nextCover_ = std::max(nextCover_, nc.coverIndex + 1);
+        }
         SDL_Color fill = colorWith(o.fill, alpha), stroke = colorWith(o.stroke, alpha);
         double ppu = pixelsPerUnit(w);
         Point centre{lb.x + lb.w / 2, lb.y + lb.h / 2};
@@ -1298,13 +1537,46 @@ class SdlRenderer final : public Renderer {
                             size_t(src.x + area.x - to.x) * 4;
         Uint8* onto = static_cast<Uint8*>(surface_->pixels) + size_t(area.y) * surface_->pitch +
                       size_t(area.x) * 4;
-        if (!untinted)
-            blendTinted(from, px.pitch, onto, surface_->pitch, area.w, area.h, c);
-        else if (px.opaque)
+        if (px.opaque && untinted)
             copySwizzled(from, px.pitch, onto, surface_->pitch, area.w, area.h);
+        else if (px.runs)
+            blendByRuns(*px.runs, px.pixels, px.pitch, src.x + area.x - to.x,
+                        src.y + area.y - to.y, onto, surface_->pitch, area.w, area.h, c);
+        else if (!untinted)
+            blendTinted(from, px.pitch, onto, surface_->pitch, area.w, area.h, c);
         else
             blendStraight(from, px.pitch, onto, surface_->pitch, area.w, area.h);
         return true;
+    }
+
+    // The w x h pixels from (sx, sy) of a picture onto the frame, run by run: clear runs leave
+    // the frame as both blends would, opaque ones are copied where the copy is untinted, and
+    // the rest blended as above.
+    static void blendByRuns(const AlphaRuns& ar, const Uint8* pixels, int pitch, int sx, int sy,
+                            Uint8* onto, int ontoPitch, int w, int h, SDL_Color c) {
+        bool untinted = (c.r & c.g & c.b & c.a) == 255;
+        for (int y = 0; y < h; ++y) {
+            const Uint8* row = pixels + size_t(sy + y) * pitch;
+            Uint8* d = onto + size_t(y) * ontoPitch;
+            for (uint32_t i = ar.rowStart[size_t(sy + y)], e = ar.rowStart[size_t(sy + y) + 1];
+                 i < e; ++i) {
+                const AlphaRuns::Run& r = ar.runs[i];
+                int x0 = std::max(r.x, sx), x1 = std::min(r.x + r.len, sx + w);
+                if (x1 <= x0) {
+                    if (r.x >= sx + w) break;
+                    continue;
+                }
+                if (r.kind == AlphaRuns::Clear) continue;
+                const Uint8* from = row + size_t(x0) * 4;
+                Uint8* to = d + size_t(x0 - sx) * 4;
+                if (!untinted)
+                    blendTinted(from, pitch, to, ontoPitch, x1 - x0, 1, c);
+                else if (r.kind == AlphaRuns::Opaque)
+                    copySwizzled(from, pitch, to, ontoPitch, x1 - x0, 1);
+                else
+                    blendStraight(from, pitch, to, ontoPitch, x1 - x0, 1);
+            }
+        }
     }
 
     const PictureTexture& textureFor(const PicturePtr& pic) {
@@ -1323,6 +1595,8 @@ class SdlRenderer final : public Renderer {
                 px.pixels = static_cast<const Uint8*>(pic->surface->pixels);
                 px.pitch = pic->surface->pitch;
                 px.opaque = everyPixelOpaque(pic->surface);
+                if (!px.opaque)
+                    px.runs = alphaRunsOf(px.pixels, px.pitch, pic->surface->w, pic->surface->h);
             }
         }
         return pictures_[pic->id] = {pic, t, px};
@@ -1415,7 +1689,8 @@ class SdlRenderer final : public Renderer {
         int pitch = 0;
         if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
             SDL_UnlockTexture(t);
-            px = {0, static_cast<const Uint8*>(pixels), pitch, everyPixelOpaque(s)};
+            px = {0, static_cast<const Uint8*>(pixels), pitch, everyPixelOpaque(s), nullptr};
+            if (!px.opaque) px.runs = alphaRunsOf(px.pixels, px.pitch, s->w, s->h);
         }
         return t;
     }
@@ -1450,27 +1725,45 @@ class SdlRenderer final : public Renderer {
             // new colour alone keeps the picture.
             uint64_t shape = textShapeOf(o);
             if (!nc.text || shape != nc.textShape || nc.textScale != textScale_) {
-                if (nc.text) SDL_DestroyTexture(nc.text);
-                nc.text = nullptr;
+                nc.text = textPictureFor(o);
                 nc.textScale = textScale_;
                 nc.textShape = shape;
-                ++textsDrawn_;
-                if (SDL_Surface* s = renderTextLines(o, textScale_)) {
-                    TexturePixels px;
-                    nc.text = readableTexture(s, px);
-                    nc.textPixels = px.pixels, nc.textPitch = px.pitch;
-                    nc.textW = s->w, nc.textH = s->h;
-                    SDL_FreeSurface(s);
-                }
                 if (nc.text) nc.holdTextures();
             }
             nc.textRevision = o.revision();
         }
         if (!nc.text) return;
-        Rect2 dst{lb.x, lb.y, nc.textW / textScale_, nc.textH / textScale_};
-        TexturePixels px{0, nc.textPixels, nc.textPitch, false};
-        drawTexture(nc.text, SDL_Rect{0, 0, nc.textW, nc.textH}, nc.textW, nc.textH, w, dst,
-                    colorWith(o.fill, alpha), nc.textPixels ? &px : nullptr);
+        TextPicture& tp = *nc.text;
+        tp.lastUsed = frames_;
+        Rect2 dst{lb.x, lb.y, tp.w / textScale_, tp.h / textScale_};
+        drawTexture(tp.texture, SDL_Rect{0, 0, tp.w, tp.h}, tp.w, tp.h, w, dst,
+                    colorWith(o.fill, alpha), tp.pixels.pixels ? &tp.pixels : nullptr);
+    }
+
+    std::shared_ptr<TextPicture> textPictureFor(const TextObject& o) {
+        TextKey key{o.font(), o.lines(), o.fontSize(), o.width(), o.height(), textScale_,
+                    int(o.align())};
+        if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+        SDL_Surface* s = renderTextLines(o, textScale_);
+        if (!s) return nullptr;
+        ++textsDrawn_;
+        auto tp = std::make_shared<TextPicture>();
+        tp->texture = readableTexture(s, tp->pixels);
+        tp->w = s->w, tp->h = s->h;
+        tp->owner = alive_;
+        tp->lastUsed = frames_;
+        SDL_FreeSurface(s);
+        if (!tp->texture) return nullptr;
+        texts_.emplace(std::move(key), tp);
+        return tp;
+    }
+
+    // A text picture no text holds, and not drawn for a while, is let go.
+    void purgeTexts() {
+        for (auto it = texts_.begin(); it != texts_.end();)
+            it = it->second.use_count() == 1 && frames_ - it->second->lastUsed > kKeepFrames
+                     ? texts_.erase(it)
+                     : std::next(it);
     }
 
     // ---- masks ----
@@ -1645,12 +1938,17 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;
     std::unordered_map<ScaledKey, Scaled, ScaledHash> scaled_;
     std::unordered_map<DrawnKey, Drawn, DrawnHash> drawn_;
+    std::unordered_map<TextKey, std::shared_ptr<TextPicture>, TextKeyHash> texts_;
     SDL_Texture* scratch_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;
     SDL_Texture* fanLayer_ = nullptr;
     int fanW_ = 0, fanH_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
+    std::vector<Cover> covers_;
+    std::vector<SDL_Rect> over_;
+    size_t nextCover_ = 0;
+    bool coversOn_ = false;
 };
 
 double scaleX() {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -103,11 +104,14 @@ std::vector<Run> splitRuns(const std::string& line, TTF_Font* primary, TTF_Font*
 struct Faces {
     TTF_Font* primary = nullptr;
     TTF_Font* fallback = nullptr;
+    std::string file;  // of the asked face, which with px fixes both faces
+    int px = 0;
 };
 
 Faces facesFor(const std::string& font, int px) {
     Faces f;
     std::string file = fontFileFor(font);
+    f.file = file, f.px = px;
     f.primary = openFont(file, px);
     bool bold = file.find("Bold") != std::string::npos;
     f.fallback = openFont(bold ? kDejaVuBold : kDejaVu, px);
@@ -115,13 +119,30 @@ Faces facesFor(const std::string& font, int px) {
     return f;
 }
 
+// Widths measured before, by face file, size and line: the rows of a list measure the same
+// words again and again (a name cut to fit tries each shorter form), and shaping a line is
+// what costs.
+struct WidthKey {
+    std::string file;
+    int px;
+    std::string line;
+    bool operator<(const WidthKey& o) const {
+        return std::tie(px, line, file) < std::tie(o.px, o.line, o.file);
+    }
+};
+
 int linePixelWidth(const std::string& line, const Faces& faces) {
     if (!faces.primary || line.empty()) return 0;
+    static std::map<WidthKey, int> known;
+    WidthKey key{faces.file, faces.px, line};
+    if (auto it = known.find(key); it != known.end()) return it->second;
     int total = 0;
     for (auto& run : splitRuns(line, faces.primary, faces.fallback)) {
         int w = 0, h = 0;
         if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) total += w;
     }
+    if (known.size() >= 8192) known.clear();  // bounded: what is dropped is measured again
+    known.emplace(std::move(key), total);
     return total;
 }
 

@@ -328,6 +328,29 @@ TEST_F(RenderTest, AColourChangeTintsTheTextsPictureInsteadOfDrawingItAgain) {
     EXPECT_EQ(renderer->stats().textsDrawn, drawn + 1);
 }
 
+TEST_F(RenderTest, TextsOfTheSameWordsFaceAndSizeShareOnePicture) {
+    auto first = newText(top, "Player 7", 10, 10, fonts::systemFontBold, 20);
+    draw();
+    uint64_t drawn = renderer->stats().textsDrawn;
+    size_t bytes = renderer->stats().textureBytes;
+    // The same words in another colour and place, and again after the first is gone.
+    auto again = newText(top, "Player 7", 10, 60, fonts::systemFontBold, 20);
+    again->setTextColor(255, 0, 0);
+    first->removeSelf();
+    draw();
+    auto later = newText(top, "Player 7", 10, 110, fonts::systemFontBold, 20);
+    draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn);
+    EXPECT_EQ(renderer->stats().textureBytes, bytes);
+    bool red = false;
+    for (double x = 10; x < 60 && !red; x += 0.5) red = near(at(x, 70), kRed, 30);
+    EXPECT_TRUE(red);
+    for (auto [words, size] : {std::pair<const char*, double>{"Player 8", 20}, {"Player 7", 21}})
+        newText(top, words, 10, 160, fonts::systemFontBold, size);
+    draw();
+    EXPECT_EQ(renderer->stats().textsDrawn, drawn + 2);
+}
+
 TEST_F(RenderTest, ATextNotDrawnForAWhileLetsGoOfItsPictureAndMakesItAgainWhenShown) {
     auto text = newText(top, "Player 1234", 10, 10, fonts::systemFontBold, 30);
     text->setTextColor(255, 255, 255);
@@ -689,6 +712,8 @@ TEST_P(ShortcutsDrawWhatSdlDraws, ByteForByte) {
         draw();
         t.rt().advance(t.rt().frameInterval());
     }
+    // Whatever the frame held must not show through where the renderer leaves out its clear.
+    SDL_FillRect(renderer->surface(), nullptr, 0x5a3c961e);
     draw();
     std::vector<Uint8> fast = frame();
     Renderer::setShortcuts(false);
@@ -771,6 +796,72 @@ INSTANTIATE_TEST_SUITE_P(
                                        pictures(masked.get(), tr, 6, 0, 0.5);
                                        tiles(masked.get(), 6, 4, 1, 1);
                                        tiles(masked.get(), 4, 0, 0.5, 2);
+                                   }},
+                      ShortcutCase{"BackgroundOverTheWholeFrame",
+                                   [](Group* top, const std::string& o, const std::string& tr) {
+                                       // Drawn first, under the ground: the frame is not cleared.
+                                       auto bg = newRect(nullptr, -1, -1, 330, 580);
+                                       bg->setFillColor(250, 250, 240);
+                                       top->insert(1, bg);
+                                       pictures(top, tr, 4, 0, 1);
+                                       pictures(top, o, 2, 0, 0.5);
+                                   }},
+                      ShortcutCase{"FillsUnderLaterOpaqueFills",
+                                   [](Group* top, const std::string&, const std::string& tr) {
+                                       // A list's tall background under its rows, each row an
+                                       // opaque rectangle with things on it, in a clip that
+                                       // cuts the rows; shapes that cover nothing among them.
+                                       auto back = newRect(top, 5.3, 10.7, 300, 540);
+                                       back->setFillColor(255, 255, 255);
+                                       auto view = newContainer(top, 290, 380.5);
+                                       view->x = 12.25, view->y = 60.75;
+                                       auto tall = newRoundedRect(view.get(), 0, 1, 284, 900, 5);
+                                       tall->setFillColor(0, 0, 0);
+                                       for (int i = 0; i < 9; ++i) {
+                                           auto row = newGroup(view.get());
+                                           row->x = i % 3 == 0 ? 0.5 : 0, row->y = -20.5 + 47.3 * i;
+                                           auto bg = newRect(row.get(), 0, 0, 270 - 9 * i, 41);
+                                           bg->setFillColor(10 * i, 0, 40);
+                                           auto pic = newImage(row.get(), tr, Folder::Temporary);
+                                           pic->x = 30, pic->y = -10;
+                                       }
+                                       auto veil = newRect(view.get(), 20, 100, 200, 90);
+                                       veil->setFillColor(200, 30, 30, 120);
+                                       auto turned = newRect(top, 150, 420, 120, 60);
+                                       turned->rotation = 10;
+                                       turned->setFillColor(0, 200, 0);
+                                       auto faded = newGroup(top);
+                                       faded->alpha = 0.5;
+                                       newRect(faded.get(), 0, 450, 320, 40)->setFillColor(0, 0, 255);
+                                       auto masked = newGroup(top);
+                                       masked->setMask("Images/Test/mask-circle.png");
+                                       masked->maskScaleX = masked->maskScaleY = 1.5;
+                                       masked->maskX = 160, masked->maskY = 300;
+                                       newRect(masked.get(), 60, 200, 200, 200)->setFillColor(250, 200, 0);
+                                       auto edge = newRoundedRect(top, -40, 500, 400, 120, 12);
+                                       edge->setFillColor(90, 90, 90);
+                                   }},
+                      ShortcutCase{"PicturesAndTextsCutMidRun",
+                                   [](Group* top, const std::string& o, const std::string& tr) {
+                                       // Cut by the frame's edges and by a clip at odd pixels,
+                                       // so copies start and end inside runs of a row.
+                                       auto box = newContainer(top, 131.5, 77.25);
+                                       box->x = 41.5, box->y = 33.25;
+                                       pictures(box.get(), tr, 8, 0, 1);
+                                       pictures(box.get(), tr, 4, 0, 1, Color{250, 90, 20, 255});
+                                       for (double x : {-23.5, 297.0})
+                                           for (double y : {-17.0, 251.5, 545.5}) {
+                                               auto edge = newImage(top, tr, Folder::Temporary);
+                                               edge->x = x, edge->y = y;
+                                               auto opaqueOne = newImage(top, o, Folder::Temporary);
+                                               opaqueOne->x = x, opaqueOne->y = y + 60;
+                                           }
+                                       const char* words[] = {"Player 1234", "Me", "2/5", "Wii"};
+                                       for (int i = 0; i < 4; ++i) {
+                                           auto t = newText(top, words[i], -6 + 90 * i, 150 + 31 * i,
+                                                            fonts::systemFontBold, 19);
+                                           if (i % 2) t->setTextColor(30, 60, 200);
+                                       }
                                    }}),
     [](const ::testing::TestParamInfo<ShortcutCase>& info) {
         return std::string(info.param.name);
