@@ -24,10 +24,26 @@ const char* phaseName(Phase p) {
     return "";
 }
 
+// ---------------------------------------------------------------- Freeing
+
+namespace {
+thread_local FreeingBudget* g_budget = nullptr;
+}  // namespace
+
+FreeingBudget::FreeingBudget(size_t objects, std::vector<ObjPtr>& later)
+    : objects_(objects), later_(later), outer_(g_budget) {
+    g_budget = this;
+}
+
+FreeingBudget::~FreeingBudget() {
+    g_budget = outer_;
+}
+
 // ---------------------------------------------------------------- DisplayObject
 
 DisplayObject::~DisplayObject() {
     if (lifeline_) lifeline_->end();
+    if (g_budget) ++g_budget->freed_;
 }
 
 const std::shared_ptr<Lifeline>& DisplayObject::lifeline() const {
@@ -191,6 +207,22 @@ std::optional<Rect2> DisplayObject::maskBounds() const {
 }
 
 // ---------------------------------------------------------------- Group
+
+Group::~Group() {
+    for (auto& c : children_)
+        if (c) c->parent_ = nullptr;
+    // Only a removed group's children are inert; those of a group freed while still in use
+    // (never inserted, or the stage) go with it, as their owned work ends only when they do.
+    FreeingBudget* budget = g_budget;
+    if (!budget || !isRemoved()) return;
+    for (auto& c : children_) {
+        if (!c) continue;
+        if (budget->spent())
+            budget->later_.push_back(std::move(c));
+        else
+            c.reset();
+    }
+}
 
 void Group::insert(const ObjPtr& child) {
     Group::insert(numChildren() + 1, child);

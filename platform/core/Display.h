@@ -152,10 +152,7 @@ class Group : public DisplayObject {
     Group() : DisplayObject(Kind::Group) {}
     explicit Group(Kind k) : DisplayObject(k) {}
     // Children that outlive their group must not point back at it.
-    ~Group() override {
-        for (auto& c : children_)
-            if (c) c->parent_ = nullptr;
-    }
+    ~Group() override;
 
     // Insert on top, or at a 1-based index (1 is the bottom). Virtual so that a container
     // widget can take children into an inner group whatever parent pointer they are given.
@@ -212,6 +209,28 @@ class Group : public DisplayObject {
     mutable std::vector<ObjPtr> children_;
     mutable size_t holes_ = 0;
     mutable bool arrangeAsked_ = false;
+};
+
+// While one stands on this thread, a removed group that is freed frees its children only while
+// the count lasts and hands the rest to `later`, so that the cost of freeing a large removed
+// subtree can be spread over frames. Everything in a removed subtree is inert already (owned
+// work, listeners and timers ended at removal), so only when its memory goes changes.
+class FreeingBudget {
+  public:
+    FreeingBudget(size_t objects, std::vector<ObjPtr>& later);
+    ~FreeingBudget();
+    FreeingBudget(const FreeingBudget&) = delete;
+    FreeingBudget& operator=(const FreeingBudget&) = delete;
+    size_t freed() const { return freed_; }
+    bool spent() const { return freed_ >= objects_; }
+
+  private:
+    friend class DisplayObject;
+    friend class Group;
+    size_t objects_;
+    size_t freed_ = 0;
+    std::vector<ObjPtr>& later_;
+    FreeingBudget* outer_;
 };
 
 class RectObject : public DisplayObject {

@@ -1,5 +1,6 @@
 #include "platform/core/Runtime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -18,6 +19,10 @@ namespace platform {
 namespace {
 Runtime* g_current = nullptr;
 uint64_t g_serials = 0;
+// Objects a frame frees of what was removed in it, and at least a quarter as many of what
+// earlier frames left: freeing a long list at once takes milliseconds, a few hundred objects a
+// small part of one.
+constexpr size_t kFreedPerFrame = 500;
 }  // namespace
 
 namespace detail {
@@ -72,10 +77,13 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
 Runtime::~Runtime() {
     // Freeing objects may remove (and bury) others: free until nothing is left.
     auto drain = [this] {
-        while (!graveyard_.empty()) {
+        while (!graveyard_.empty() || !freeLater_.empty()) {
             auto dead = std::move(graveyard_);
             graveyard_.clear();
             dead.clear();
+            auto left = std::move(freeLater_);
+            freeLater_.clear();
+            left.clear();
         }
     };
     scenes_.reset();
@@ -242,11 +250,34 @@ void Runtime::runFrame() {
     // The frame boundary: scene switches and freeing of removed objects.
     guard("scene change", [&] { scenes_->applyPending(); });
     if (renderer_) guard("draw", [&] { renderer_->draw(*this); });
+    freeRemoved();
+}
+
+void Runtime::freeRemoved() {
     // Freeing an object may remove others (an owner that takes its group with it): those wait
     // for the next frame instead of joining the list being freed.
     auto dead = std::move(graveyard_);
     graveyard_.clear();
-    dead.clear();
+    std::vector<ObjPtr> later;
+    size_t freed = 0;
+    {
+        // Every object removed in this frame is freed now; of a large removed group, only
+        // the descendants past the budget wait.
+        FreeingBudget budget(kFreedPerFrame, later);
+        dead.clear();
+        freed = budget.freed();
+    }
+    {
+        FreeingBudget budget(std::max(kFreedPerFrame - std::min(freed, kFreedPerFrame),
+                                      kFreedPerFrame / 4),
+                             later);
+        while (!freeLater_.empty() && !budget.spent()) {
+            ObjPtr next = std::move(freeLater_.front());
+            freeLater_.pop_front();
+            next.reset();
+        }
+    }
+    for (auto& o : later) freeLater_.push_back(std::move(o));
 }
 
 void Runtime::restartFrames(double at) {

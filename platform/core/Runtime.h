@@ -156,7 +156,8 @@ class Runtime {
     // Pixels per content unit on each axis.
     double pixelScaleX() const { return options_.device.pixelWidth / contentW_; }
     double pixelScaleY() const { return options_.device.pixelHeight / contentH_; }
-    // Keeps a removed object's memory until the frame boundary.
+    // Keeps a removed object's memory until the frame boundary; the descendants of a large
+    // removed group go a few hundred a frame over the frames after.
     void bury(ObjPtr obj);
 
     Timers& timers() { return *timers_; }
@@ -166,6 +167,7 @@ class Runtime {
 
   private:
     void runFrame();
+    void freeRemoved();
     void restartFrames(double at);
     std::unique_ptr<Clock> clock_;
     RuntimeOptions options_;
@@ -195,7 +197,10 @@ class Runtime {
     uint64_t serial_ = 0;
 
     GroupPtr stage_, sceneLayer_, topLevel_;
+    // Removed during this frame; freed at its end.
     std::vector<ObjPtr> graveyard_;
+    // What large removed subtrees left past a frame's budget, freed oldest first in later frames.
+    std::deque<ObjPtr> freeLater_;
 
     std::unique_ptr<Timers> timers_;
     std::unique_ptr<Transitions> transitions_;
