@@ -123,7 +123,9 @@ TEST(Freeing, SmallRemovalsAreFreedAtTheEndOfTheirFrame) {
         t.frame();
         EXPECT_EQ(alive(small.objects), 0u);
         EXPECT_TRUE(leafGone.expired());
-        if (large) EXPECT_GT(alive(large->objects), 0u) << "the large one still going";
+        if (large) {
+            EXPECT_GT(alive(large->objects), 0u) << "the large one still going";
+        }
     }
 }
 
@@ -137,7 +139,9 @@ TEST(Freeing, TheRuntimeFreesWhatIsLeftWhenItGoes) {
             objects = list.objects;
             list.remove();
             for (int i = 0; i < framesRun; ++i) t.frame();
-            if (framesRun > 0) ASSERT_GT(alive(objects), 0u);
+            if (framesRun > 0) {
+                ASSERT_GT(alive(objects), 0u);
+            }
         }
         EXPECT_EQ(alive(objects), 0u);
     }
