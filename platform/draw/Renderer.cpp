@@ -1660,10 +1660,18 @@ class SdlRenderer final : public Renderer {
             it->second.lastFrame = frames_;
             return it->second.texture ? &it->second : nullptr;
         }
+        Scaled sc{pic, nullptr, frames_, {}};
+        // Stretched ahead off the loop: the same call on the same pixels made it.
+        SDL_Surface* ahead = pic->display;
+        if (ahead && src.x == 0 && src.y == 0 && src.w == pic->surface->w &&
+            src.h == pic->surface->h && ahead->w == w && ahead->h == h) {
+            sc.texture = readableTexture(ahead, sc.pixels);
+            auto& kept = scaled_[key] = sc;
+            return kept.texture ? &kept : nullptr;
+        }
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!out) return nullptr;
         SDL_Rect from = src, to{0, 0, w, h};
-        Scaled sc{pic, nullptr, frames_, {}};
         if (SDL_SoftStretchLinear(pic->surface, &from, out, &to) == 0)
             sc.texture = readableTexture(out, sc.pixels);
         SDL_FreeSurface(out);
