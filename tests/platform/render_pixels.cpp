@@ -26,8 +26,12 @@ namespace {
 // Draws the stage headless at 640 x 1136 (2 pixels per unit) and samples it.
 class RenderTest : public ::testing::Test {
   protected:
+    RenderTest() = default;
+    // Another display, drawn on a frame of its own size.
+    RenderTest(testing_support::TestRuntimeOptions options, int w, int h)
+        : frameW(w), frameH(h), t(options) {}
     void draw() {
-        if (!renderer) renderer = Renderer::headless(640, 1136);
+        if (!renderer) renderer = Renderer::headless(frameW, frameH);
         ASSERT_NE(renderer, nullptr);
         renderer->draw(t.rt());
     }
@@ -57,6 +61,7 @@ class RenderTest : public ::testing::Test {
         return name;
     }
 
+    int frameW = 640, frameH = 1136;
     TestRuntime t;
     std::unique_ptr<Renderer> renderer;
     Group* top = &t.rt().topLevel();
@@ -684,7 +689,9 @@ void PrintTo(const ShortcutCase& c, std::ostream* os) {
 class ShortcutsDrawWhatSdlDraws : public RenderTest,
                                   public ::testing::WithParamInterface<ShortcutCase> {
   protected:
+    using RenderTest::RenderTest;
     void TearDown() override { Renderer::setShortcuts(true); }
+    void drawBothWays();
     std::vector<Uint8> frame() {
         SDL_Surface* s = renderer->surface();
         const Uint8* p = static_cast<const Uint8*>(s->pixels);
@@ -692,7 +699,28 @@ class ShortcutsDrawWhatSdlDraws : public RenderTest,
     }
 };
 
+// An iPad: 2.4 by 2.13 pixels a unit, on a frame wider and taller than the display, so that
+// nothing covers the whole frame.
+class ShortcutsOnAnotherDisplay : public ShortcutsDrawWhatSdlDraws {
+  protected:
+    static testing_support::TestRuntimeOptions iPad() {
+        testing_support::TestRuntimeOptions o;
+        o.device.model = "iPad", o.device.architecture = "iPad2,1";
+        o.device.pixelWidth = 768, o.device.pixelHeight = 1024;
+        return o;
+    }
+    ShortcutsOnAnotherDisplay() : ShortcutsDrawWhatSdlDraws(iPad(), 800, 1100) {}
+};
+
 TEST_P(ShortcutsDrawWhatSdlDraws, ByteForByte) {
+    drawBothWays();
+}
+
+TEST_P(ShortcutsOnAnotherDisplay, ByteForByte) {
+    drawBothWays();
+}
+
+void ShortcutsDrawWhatSdlDraws::drawBothWays() {
     // Pictures of every colour: one opaque, one of every alpha (clear and opaque runs too).
     uint32_t seed = 7;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
@@ -755,9 +783,7 @@ void tiles(Group* top, int count, double rotation, double alpha, int stroke) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Renderer, ShortcutsDrawWhatSdlDraws,
-    ::testing::Values(ShortcutCase{"OpaqueAndTranslucentPictures",
+const ShortcutCase kShortcutCases[] = {ShortcutCase{"OpaqueAndTranslucentPictures",
                                    [](Group* top, const std::string& o, const std::string& tr) {
                                        pictures(top, o, 4, 0, 1);
                                        pictures(top, tr, 8, 0, 1);
@@ -918,10 +944,16 @@ INSTANTIATE_TEST_SUITE_P(
                                        pic->x = 100, pic->y = 440;
                                        auto late = newRoundedRect(top, 60, 470, 200, 80, 30);
                                        late->setFillColor(10, 10, 10);
-                                   }}),
-    [](const ::testing::TestParamInfo<ShortcutCase>& info) {
-        return std::string(info.param.name);
-    });
+                                   }}};
+
+std::string shortcutCaseName(const ::testing::TestParamInfo<ShortcutCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, ShortcutsDrawWhatSdlDraws, ::testing::ValuesIn(kShortcutCases),
+                         shortcutCaseName);
+INSTANTIATE_TEST_SUITE_P(Renderer, ShortcutsOnAnotherDisplay, ::testing::ValuesIn(kShortcutCases),
+                         shortcutCaseName);
 
 namespace {
 
