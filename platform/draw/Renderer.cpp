@@ -1650,6 +1650,7 @@ class SdlRenderer final : public Renderer {
         SDL_Texture* texture = nullptr;
         uint64_t lastFrame = 0;
         TexturePixels pixels;
+        bool ahead = false;  // of the picture's display copy: kept while the picture lives
     };
     static constexpr int kMaxScaledPixels = 2048 * 2048;
 
@@ -1666,6 +1667,7 @@ class SdlRenderer final : public Renderer {
         if (ahead && src.x == 0 && src.y == 0 && src.w == pic->surface->w &&
             src.h == pic->surface->h && ahead->w == w && ahead->h == h) {
             sc.texture = readableTexture(ahead, sc.pixels);
+            sc.ahead = true;
             auto& kept = scaled_[key] = sc;
             return kept.texture ? &kept : nullptr;
         }
@@ -1703,10 +1705,12 @@ class SdlRenderer final : public Renderer {
         return t;
     }
 
-    // Stretched copies live while their picture does and while they are drawn.
+    // Stretched copies live while their picture does and while they are drawn; display copies
+    // made ahead, as long as their picture, as a picture's own texture does.
     void purgeScaled() {
         for (auto it = scaled_.begin(); it != scaled_.end();) {
-            if (it->second.picture.expired() || frames_ - it->second.lastFrame > 30) {
+            if (it->second.picture.expired() ||
+                (!it->second.ahead && frames_ - it->second.lastFrame > 30)) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = scaled_.erase(it);
             } else {
