@@ -107,26 +107,25 @@ PicturePtr placeholderFor(const std::string& file, double wantW, double wantH) {
     return pic;
 }
 
-// The same picture stretched by `scale` (linear, as the renderer stretches), or itself.
+// A copy stretched by `scale` (linear, as the renderer stretches); null when it would be no
+// larger.
 SDL_Surface* denser(SDL_Surface* rgba, double scale) {
     int w = static_cast<int>(std::lround(rgba->w * scale));
     int h = static_cast<int>(std::lround(rgba->h * scale));
-    if (scale <= 1 || w <= rgba->w || h <= rgba->h) return rgba;
+    if (scale <= 1 || w <= rgba->w || h <= rgba->h) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (out && SDL_SoftStretchLinear(rgba, nullptr, out, nullptr) == 0) {
-        SDL_FreeSurface(rgba);
-        return out;
-    }
+    if (out && SDL_SoftStretchLinear(rgba, nullptr, out, nullptr) == 0) return out;
     if (out) SDL_FreeSurface(out);
-    return rgba;
+    return nullptr;
 }
 
-// A decoded surface becomes the shared picture of its path; its size in units is the file's.
-PicturePtr adopt(SDL_Surface* rgba, const std::string& path, int w = 0, int h = 0) {
+// A decoded surface becomes the shared picture of its path.
+PicturePtr adopt(SDL_Surface* rgba, const std::string& path, SDL_Surface* display = nullptr) {
     auto pic = std::make_shared<Picture>();
     pic->surface = rgba;
-    pic->width = w > 0 ? w : rgba->w;
-    pic->height = h > 0 ? h : rgba->h;
+    pic->display = display;
+    pic->width = rgba->w;
+    pic->height = rgba->h;
     pic->path = path;
     pic->id = nextPictureId++;
     cache().byKey[keyFor(path)] = pic;
@@ -140,9 +139,9 @@ class DecodeWorker : public FrameService {
         std::string file, path;
         Folder folder = Folder::Resource;
         std::function<void(PicturePtr)> onReady;
-        double scale = 1;  // of the surface made, to the file's pixels
+        double scale = 1;  // of the display copy to the file's pixels
         SDL_Surface* surface = nullptr;
-        int w = 0, h = 0;  // the file's
+        SDL_Surface* display = nullptr;
     };
 
     DecodeWorker() : thread_([this] { run(); }) {}
@@ -153,8 +152,10 @@ class DecodeWorker : public FrameService {
         }
         cv_.notify_all();
         thread_.join();
-        for (auto& j : done_)
+        for (auto& j : done_) {
             if (j.surface) SDL_FreeSurface(j.surface);
+            if (j.display) SDL_FreeSurface(j.display);
+        }
     }
 
     void submit(Job job) {
@@ -189,14 +190,15 @@ class DecodeWorker : public FrameService {
         PicturePtr pic = cache().byKey[keyFor(j.path)].lock();
         if (pic) {
             if (j.surface) SDL_FreeSurface(j.surface);
+            if (j.display) SDL_FreeSurface(j.display);
         } else if (j.surface) {
-            pic = adopt(j.surface, j.path, j.w, j.h);
+            pic = adopt(j.surface, j.path, j.display);
         } else if (j.folder == Folder::Resource) {
             pic = loadPicture(j.file, j.folder);
         } else {
             log("picture: cannot load " + j.path);
         }
-        j.surface = nullptr;
+        j.surface = j.display = nullptr;
         if (j.onReady) rt().guard("picture decoded", [&] { j.onReady(pic); });
     }
 
@@ -218,10 +220,7 @@ class DecodeWorker : public FrameService {
                 todo_.pop_front();
             }
             job.surface = decodeFile(job.path);
-            if (job.surface) {
-                job.w = job.surface->w, job.h = job.surface->h;
-                job.surface = denser(job.surface, job.scale);
-            }
+            if (job.surface) job.display = denser(job.surface, job.scale);
             {
                 std::lock_guard<std::mutex> lock(m_);
                 done_.push_back(std::move(job));
@@ -257,6 +256,7 @@ std::shared_ptr<DecodeWorker> worker() {
 
 Picture::~Picture() {
     if (surface) SDL_FreeSurface(surface);
+    if (display) SDL_FreeSurface(display);
 }
 
 PicturePtr loadPicture(const std::string& file, Folder folder, double wantW, double wantH) {

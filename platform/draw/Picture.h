@@ -15,7 +15,11 @@ namespace platform {
 struct Picture {
     ~Picture();
     int width = 0, height = 0;
-    SDL_Surface* surface = nullptr;  // RGBA32
+    SDL_Surface* surface = nullptr;  // RGBA32, the file's own pixels
+    // Where made ahead (a decode for the display): `surface` stretched to the display's pixels
+    // exactly as the renderer stretches it to draw it at its own size; it draws from this only
+    // then, and from `surface` for any other size or frame, so the pixels stay the same.
+    SDL_Surface* display = nullptr;
     std::string path;
     bool placeholder = false;
     uint64_t id = 0;  // unique per decoded picture, for texture caches
@@ -35,8 +39,8 @@ void forgetPictureFile(const std::string& path);
 // already is handed over without a new decode). Null when it cannot be read; a missing resource
 // picture gives its placeholder. Without a worker (switched off, or no thread to be had) it
 // decodes on the loop at the next frame. Nothing runs once the runtime is gone. `forDisplay`:
-// the worker also stretches it to the display's pixels, so that drawing it at its own size
-// stretches nothing on the loop (a picture first shown in a busy frame).
+// the worker also makes its `display` copy, so that drawing it at its own size stretches
+// nothing on the loop (a picture first shown in a busy frame).
 void decodePictureAsync(const std::string& file, Folder folder,
                         std::function<void(PicturePtr)> onReady, bool forDisplay = false);
 // Whether decodePictureAsync uses a worker thread; on at start.

@@ -1650,6 +1650,7 @@ class SdlRenderer final : public Renderer {
         SDL_Texture* texture = nullptr;
         uint64_t lastFrame = 0;
         TexturePixels pixels;
+        bool ahead = false;  // of the picture's display copy: kept while the picture lives
     };
     static constexpr int kMaxScaledPixels = 2048 * 2048;
 
@@ -1660,10 +1661,19 @@ class SdlRenderer final : public Renderer {
             it->second.lastFrame = frames_;
             return it->second.texture ? &it->second : nullptr;
         }
+        Scaled sc{pic, nullptr, frames_, {}};
+        // Stretched ahead off the loop: the same call on the same pixels made it.
+        SDL_Surface* ahead = pic->display;
+        if (ahead && src.x == 0 && src.y == 0 && src.w == pic->surface->w &&
+            src.h == pic->surface->h && ahead->w == w && ahead->h == h) {
+            sc.texture = readableTexture(ahead, sc.pixels);
+            sc.ahead = true;
+            auto& kept = scaled_[key] = sc;
+            return kept.texture ? &kept : nullptr;
+        }
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!out) return nullptr;
         SDL_Rect from = src, to{0, 0, w, h};
-        Scaled sc{pic, nullptr, frames_, {}};
         if (SDL_SoftStretchLinear(pic->surface, &from, out, &to) == 0)
             sc.texture = readableTexture(out, sc.pixels);
         SDL_FreeSurface(out);
@@ -1695,10 +1705,12 @@ class SdlRenderer final : public Renderer {
         return t;
     }
 
-    // Stretched copies live while their picture does and while they are drawn.
+    // Stretched copies live while their picture does and while they are drawn; display copies
+    // made ahead, as long as their picture, as a picture's own texture does.
     void purgeScaled() {
         for (auto it = scaled_.begin(); it != scaled_.end();) {
-            if (it->second.picture.expired() || frames_ - it->second.lastFrame > 30) {
+            if (it->second.picture.expired() ||
+                (!it->second.ahead && frames_ - it->second.lastFrame > 30)) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = scaled_.erase(it);
             } else {

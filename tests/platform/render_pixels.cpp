@@ -26,8 +26,12 @@ namespace {
 // Draws the stage headless at 640 x 1136 (2 pixels per unit) and samples it.
 class RenderTest : public ::testing::Test {
   protected:
+    RenderTest() = default;
+    // Another display, drawn on a frame of its own size.
+    RenderTest(testing_support::TestRuntimeOptions options, int w, int h)
+        : frameW(w), frameH(h), t(options) {}
     void draw() {
-        if (!renderer) renderer = Renderer::headless(640, 1136);
+        if (!renderer) renderer = Renderer::headless(frameW, frameH);
         ASSERT_NE(renderer, nullptr);
         renderer->draw(t.rt());
     }
@@ -57,6 +61,7 @@ class RenderTest : public ::testing::Test {
         return name;
     }
 
+    int frameW = 640, frameH = 1136;
     TestRuntime t;
     std::unique_ptr<Renderer> renderer;
     Group* top = &t.rt().topLevel();
@@ -684,7 +689,9 @@ void PrintTo(const ShortcutCase& c, std::ostream* os) {
 class ShortcutsDrawWhatSdlDraws : public RenderTest,
                                   public ::testing::WithParamInterface<ShortcutCase> {
   protected:
+    using RenderTest::RenderTest;
     void TearDown() override { Renderer::setShortcuts(true); }
+    void drawBothWays();
     std::vector<Uint8> frame() {
         SDL_Surface* s = renderer->surface();
         const Uint8* p = static_cast<const Uint8*>(s->pixels);
@@ -692,7 +699,28 @@ class ShortcutsDrawWhatSdlDraws : public RenderTest,
     }
 };
 
+// An iPad: 2.4 by 2.13 pixels a unit, on a frame wider and taller than the display, so that
+// nothing covers the whole frame.
+class ShortcutsOnAnotherDisplay : public ShortcutsDrawWhatSdlDraws {
+  protected:
+    static testing_support::TestRuntimeOptions iPad() {
+        testing_support::TestRuntimeOptions o;
+        o.device.model = "iPad", o.device.architecture = "iPad2,1";
+        o.device.pixelWidth = 768, o.device.pixelHeight = 1024;
+        return o;
+    }
+    ShortcutsOnAnotherDisplay() : ShortcutsDrawWhatSdlDraws(iPad(), 800, 1100) {}
+};
+
 TEST_P(ShortcutsDrawWhatSdlDraws, ByteForByte) {
+    drawBothWays();
+}
+
+TEST_P(ShortcutsOnAnotherDisplay, ByteForByte) {
+    drawBothWays();
+}
+
+void ShortcutsDrawWhatSdlDraws::drawBothWays() {
     // Pictures of every colour: one opaque, one of every alpha (clear and opaque runs too).
     uint32_t seed = 7;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
@@ -755,9 +783,7 @@ void tiles(Group* top, int count, double rotation, double alpha, int stroke) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Renderer, ShortcutsDrawWhatSdlDraws,
-    ::testing::Values(ShortcutCase{"OpaqueAndTranslucentPictures",
+const ShortcutCase kShortcutCases[] = {ShortcutCase{"OpaqueAndTranslucentPictures",
                                    [](Group* top, const std::string& o, const std::string& tr) {
                                        pictures(top, o, 4, 0, 1);
                                        pictures(top, tr, 8, 0, 1);
@@ -862,7 +888,124 @@ INSTANTIATE_TEST_SUITE_P(
                                                             fonts::systemFontBold, 19);
                                            if (i % 2) t->setTextColor(30, 60, 200);
                                        }
-                                   }}),
-    [](const ::testing::TestParamInfo<ShortcutCase>& info) {
-        return std::string(info.param.name);
-    });
+                                   }},
+                      ShortcutCase{"SheetFramesCutByAClip",
+                                   [](Group* top, const std::string&, const std::string& tr) {
+                                       // Copies from inside a picture's rows, not from their
+                                       // starts, cut again by a clip at odd pixels.
+                                       auto sheet = newImageSheet(
+                                           tr, {{3, 2, 21, 15}, {7, 1, 45, 40}, {0, 30, 61, 17}},
+                                           Folder::Temporary);
+                                       auto box = newContainer(top, 141.5, 97.25);
+                                       box->x = 21.5, box->y = 13.25;
+                                       for (int i = 0; i < 9; ++i) {
+                                           auto f = newImageFromSheet(box.get(), sheet, 1 + i % 3);
+                                           f->x = -9.5 + 47 * (i % 4), f->y = -7 + 31.5 * (i / 4);
+                                           if (i % 2) f->setFillColor(240, 120, 60);
+                                       }
+                                   }},
+                      ShortcutCase{"FillsUnderOpaqueFillsThatShowLess",
+                                   [](Group* top, const std::string&, const std::string& tr) {
+                                       // Opaque fills over an earlier one where they draw less
+                                       // than their rectangle, or draw it otherwise.
+                                       auto back = newRect(top, 0, 0, 320, 568);
+                                       back->setFillColor(20, 120, 220);
+                                       auto scroll = newGroup(top);  // a scroll view's mask
+                                       scroll->x = 10, scroll->y = 20;
+                                       scroll->setMask("Images/Test/mask-white.png");
+                                       scroll->maskScaleX = 1.5, scroll->maskScaleY = 0.8;
+                                       scroll->maskX = 75, scroll->maskY = 40;
+                                       newRect(scroll.get(), -5, -5, 300, 200)->setFillColor(250, 0, 0);
+                                       auto outer = newContainer(top, 100.5, 80.25);
+                                       outer->x = 30.25, outer->y = 200.5;
+                                       auto inner = newContainer(outer.get(), 200, 40);
+                                       inner->x = 20.5, inner->y = 50.5;
+                                       newRect(inner.get(), -10, -10, 300, 300)->setFillColor(0, 250, 0);
+                                       auto flipped = newGroup(top);
+                                       flipped->xScale = -1, flipped->x = 300;
+                                       newRect(flipped.get(), 10.25, 300.5, 90, 30)->setFillColor(250, 250, 0);
+                                       auto nearly = newGroup(top);
+                                       nearly->alpha = 0.999;
+                                       newRect(nearly.get(), 150, 300, 90, 30)->setFillColor(0, 250, 250);
+                                       auto anchored = newGroup(top);
+                                       anchored->anchorChildren = true;
+                                       anchored->anchorX = anchored->anchorY = 0.5;
+                                       anchored->x = 200, anchored->y = 400;
+                                       newRect(anchored.get(), 0, 0, 80, 50)->setFillColor(250, 0, 250);
+                                       auto hidden = newRect(top, 0, 350, 320, 40);
+                                       hidden->isVisible = false;
+                                       auto gone = newRect(top, 0, 400, 320, 40);
+                                       gone->removeSelf();
+                                       auto stroked = newRect(top, 20, 460, 150, 50);
+                                       stroked->setFillColor(255, 255, 255);
+                                       stroked->setStrokeWidth(7);
+                                       stroked->setStrokeColor(0, 0, 0, 90);
+                                       auto pic = newImage(top, tr, Folder::Temporary);
+                                       pic->x = 100, pic->y = 440;
+                                       auto late = newRoundedRect(top, 60, 470, 200, 80, 30);
+                                       late->setFillColor(10, 10, 10);
+                                   }}};
+
+std::string shortcutCaseName(const ::testing::TestParamInfo<ShortcutCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, ShortcutsDrawWhatSdlDraws, ::testing::ValuesIn(kShortcutCases),
+                         shortcutCaseName);
+INSTANTIATE_TEST_SUITE_P(Renderer, ShortcutsOnAnotherDisplay, ::testing::ValuesIn(kShortcutCases),
+                         shortcutCaseName);
+
+namespace {
+
+// Texts that share a picture, or nearly could, each drawn as it is drawn alone by a renderer
+// of its own: the same words in other colours, wrapped to other widths, aligned otherwise, and
+// sharers that change their words or go.
+TEST_F(RenderTest, TextsThatSharePicturesDrawAsEachDrawsAlone) {
+    struct Made {
+        std::shared_ptr<TextObject> text;
+        double y;
+    };
+    std::vector<Made> texts;
+    auto add = [&](const char* words, double wrap, TextAlign align, Color c) {
+        double y = 10 + 34 * double(texts.size());
+        auto tx = newText(top, words, 12.5, y, fonts::systemFontBold, 15, wrap, align);
+        tx->setTextColor(c.r, c.g, c.b, c.a);
+        texts.push_back({tx, y});
+    };
+    const char* words = "Player 7 wins";
+    add(words, 0, TextAlign::Left, kWhite);
+    add(words, 0, TextAlign::Left, kRed);
+    add(words, 0, TextAlign::Left, Color{40, 200, 90, 150});
+    add(words, 200, TextAlign::Left, kWhite);
+    add(words, 200, TextAlign::Center, kWhite);
+    add(words, 200, TextAlign::Right, kBlue);
+    add(words, 60, TextAlign::Left, kWhite);
+    add(words, 60, TextAlign::Center, kRed);
+    SDL_Surface* frame = nullptr;
+    auto rows = [](SDL_Surface* s, double y) {
+        int y0 = int(y * 2), y1 = std::min(s->h, int((y + 34) * 2));
+        const Uint8* p = static_cast<const Uint8*>(s->pixels);
+        return std::vector<Uint8>(p + size_t(y0) * s->pitch, p + size_t(y1) * s->pitch);
+    };
+    auto check = [&] {
+        draw();
+        frame = renderer->surface();
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i].text->isRemoved()) continue;
+            SCOPED_TRACE(i);
+            for (size_t k = 0; k < texts.size(); ++k) texts[k].text->isVisible = k == i;
+            auto alone = Renderer::headless(640, 1136);
+            alone->draw(t.rt());
+            EXPECT_EQ(rows(frame, texts[i].y), rows(alone->surface(), texts[i].y));
+        }
+        for (auto& m : texts) m.text->isVisible = true;
+    };
+    check();
+    texts[0].text->setText("Player 8 wins");
+    texts[4].text->removeSelf();
+    texts[1].text->setTextColor(0, 0, 255);
+    texts[6].text->setText(words);  // as it was
+    check();
+}
+
+}  // namespace
