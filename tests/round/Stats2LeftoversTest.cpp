@@ -1,0 +1,57 @@
+// The results of a completed round by every way out: nothing of the visit is left running.
+#include <functional>
+#include <string>
+
+#include "tests/round/Stats2Fixture.h"
+#include "tests/support/Leftovers.h"
+
+using namespace gameround;
+using testing_support::leftovers;
+
+TEST_F(Stats2Test, EveryWayOutLeavesNothingOfTheVisitRunning) {
+    struct Way {
+        const char* name;
+        bool replay;
+        std::function<bool()> go;
+        std::string arrives;
+    };
+    const Way ways[] = {
+        {"the back arrow", false, [this] { return runtime.tapName("BackB"); },
+         PlayBoardSceneName},
+        {"the logo", false, [this] { return runtime.tapName("logoRect"); },
+         PlayBoardSceneName},
+        {"the next-round button after a fresh result", false,
+         [this] { return runtime.tap(s2()->letsPlayB); }, PlayBoardSceneName},
+        {"the next-round button after a replay", true,
+         [this] { return runtime.tap(s2()->letsPlayB); }, GameSceneName},
+        {"another scene asked for", false,
+         [this] {
+             runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+             return true;
+         },
+         PlayBoardSceneName},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        newGame();
+        settle(100);
+        auto base = leftovers();
+        if (way.replay)
+            enterReplay(completed());
+        else
+            enterFresh(completed());
+        ASSERT_TRUE(buttonShown());
+        std::weak_ptr<platform::Group> visit = s2()->visit;
+        ASSERT_TRUE(way.go());
+        ASSERT_TRUE(waitFor([&] { return runtime.rt().scenes().currentName() == way.arrives; }));
+        settle(2500);
+        auto now = leftovers();
+        EXPECT_EQ(now.timers, base.timers);
+        EXPECT_EQ(now.transitions, base.transitions);
+        EXPECT_EQ(now.enterFrame, base.enterFrame);
+        EXPECT_EQ(now.alerts, base.alerts);
+        EXPECT_EQ(now.connections, base.connections);
+        EXPECT_TRUE(visit.expired()) << "the visit's group is freed with the visit";
+        stats2State() = {};
+    }
+}
