@@ -124,23 +124,13 @@ Utils::UserListPtr AnswersList::GetRows(double top) {
     Json items = Json::array();
     for (const ResultRow& r : rows) items.push_back({{"rowHeight", r.rowHeight}});
     panes.clear();
-    Utils::UserListOptions lo;
-    lo.items = rec::Record(std::move(items));
-    // Follows its rows rather than clipping at 250: an open pane would push the last row out of
-    // sight; the scrolling area scrolls instead.
-    lo.height = 0;
-    lo.bgType = UserListBGType::None;
-    lo.topStyle = false;
-    lo.allAtOnce = true;
-    lo.rowBuilder = [this](int position, const Utils::UserListRowPtr& row, const rec::Record&,
-                           double, int, const Utils::UserListPtr& l) {
-        list = l;
-        buildRow(position, row);
-    };
-    auto l = Utils::CreateUserList(std::move(lo));
-    l->name = "answersList";
-    l->setVerticalScrollDisabled(true);
-    area->insert(l);
+    auto l = newResultsList(
+        area.get(), std::move(items), "answersList",
+        [this](int position, const Utils::UserListRowPtr& row, const Utils::UserListPtr& made) {
+            list = made;
+            buildRow(position, row);
+        },
+        false);
     l->x = (rt().contentWidth() - listWidth) / 2, l->y = top;
     return l;
 }
@@ -162,12 +152,7 @@ void AnswersList::buildRow(int position, const Utils::UserListRowPtr& row) {
 
     const ChallengeCell cell = addChallengeCell(row.get(), q, rowLeft, "picture");
 
-    if (position < static_cast<int>(rows.size())) {
-        auto sep = newImageRect(row.get(), "Images/RowSep.png", 180, 1);
-        sep->name = "rowSep";
-        sep->x = 60, sep->y = rowHeight - 2;
-        row->sep = sep;
-    }
+    addRowSeparator(row, position, rows.size(), rowHeight - 2, "rowSep");
 
     DetailsHost host;
     host.detailsEnabled = host_.detailsEnabled;

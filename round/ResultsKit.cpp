@@ -124,4 +124,34 @@ bool sendPlayersAnswers(const GameData& round, service::Ok ok, service::Err err)
     return true;
 }
 
+Utils::UserListPtr newResultsList(Group* area, rec::Json items, const std::string& name,
+                                  ResultRowBuilder buildRow, std::optional<bool> topStyle) {
+    Utils::UserListOptions lo;
+    lo.items = rec::Record(std::move(items));
+    lo.height = 0;
+    lo.bgType = UserListBGType::None;
+    lo.topStyle = topStyle;
+    lo.allAtOnce = true;
+    lo.rowBuilder = [buildRow = std::move(buildRow)](int position,
+                                                     const Utils::UserListRowPtr& row,
+                                                     const rec::Record&, double, int,
+                                                     const Utils::UserListPtr& l) {
+        buildRow(position, row, l);
+    };
+    auto l = Utils::CreateUserList(std::move(lo));
+    l->name = name;
+    l->setVerticalScrollDisabled(true);
+    area->insert(l);
+    return l;
+}
+
+void addRowSeparator(const Utils::UserListRowPtr& row, int position, size_t rowCount, double y,
+                     const std::string& name) {
+    if (position >= static_cast<int>(rowCount)) return;
+    auto sep = newImageRect(row.get(), "Images/RowSep.png", 180, 1);
+    if (!name.empty()) sep->name = name;
+    sep->x = 60, sep->y = y;
+    row->sep = sep;
+}
+
 }  // namespace gameround::results

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "round/ChallengeDetails.h"
 #include "round/GameRecords.h"
 #include "service/ServiceRecords.h"
+#include "shell/UserList.h"
 
 namespace gameround::results {
 
@@ -38,6 +41,19 @@ struct ResultsHeader {
     platform::ObjPtr black, grey, backHit, logoHit;
 };
 ResultsHeader newResultsHeader(platform::Group* parent, double width);
+
+// The rows of a results scene, all at once, inside `area`: the list follows its rows (height 0)
+// rather than clipping, since an open pane would push the last row out of sight; the scene's
+// scroll area scrolls instead. `buildRow` gets the list with each row.
+using ResultRowBuilder =
+    std::function<void(int position, const Utils::UserListRowPtr& row, const Utils::UserListPtr&)>;
+Utils::UserListPtr newResultsList(platform::Group* area, rec::Json items, const std::string& name,
+                                  ResultRowBuilder buildRow,
+                                  std::optional<bool> topStyle = std::nullopt);
+
+// The separator under every row but the last, as `row->sep`.
+void addRowSeparator(const Utils::UserListRowPtr& row, int position, size_t rowCount, double y,
+                     const std::string& name = "");
 
 // Sends the player's side of the round (its three answers, their cells and the total) with
 // `UpdateActiveGame`. False, and nothing sent, for a round without an `Id`.

@@ -193,22 +193,12 @@ void Stats1Scene::buildContent() {
     sumT->isVisible = false;
 
     panes.clear();
-    Utils::UserListOptions lo;
-    lo.items = rec::Record(std::move(items));
-    // Follows its rows rather than clipping at 250: a tall pane would push the last row out of
-    // sight; the scrolling area scrolls instead.
-    lo.height = 0;
-    lo.bgType = UserListBGType::None;
-    lo.allAtOnce = true;
-    lo.rowBuilder = [this](int position, const Utils::UserListRowPtr& row, const rec::Record&,
-                           double, int, const Utils::UserListPtr& l) {
-        list = l;
-        buildRow(position, row);
-    };
-    list = Utils::CreateUserList(std::move(lo));
-    list->name = "challengesList";
-    list->setVerticalScrollDisabled(true);
-    scrollArea->insert(list);
+    list = results::newResultsList(
+        scrollArea.get(), std::move(items), "challengesList",
+        [this](int position, const Utils::UserListRowPtr& row, const Utils::UserListPtr& made) {
+            list = made;
+            buildRow(position, row);
+        });
     list->x = 0, list->y = listTop + tall(30);
 
     // Below the list's 250 units.
@@ -233,11 +223,7 @@ void Stats1Scene::buildRow(int position, const Utils::UserListRowPtr& row) {
     results::addMark(row.get(), stripLeft + 4, right, r.Acoins, "mark");
     const results::ChallengeCell cell = results::addChallengeCell(row.get(), q, stripLeft);
 
-    if (position < static_cast<int>(rows.size())) {
-        auto sep = newImageRect(row.get(), "Images/RowSep.png", 180, 1);
-        sep->x = 60, sep->y = 59;
-        row->sep = sep;
-    }
+    results::addRowSeparator(row, position, rows.size(), 59);
 
     DetailsHost host;
     host.detailsEnabled = [] { return stats1State().detailsEnabled; };
