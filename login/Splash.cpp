@@ -31,19 +31,9 @@ double contentHeight() {
     return platform::rt().contentHeight();
 }
 
-// Everything touching it stops here.
-void swallow(platform::DisplayObject& o) {
-    o.touch = [](platform::TouchEvent&) { return true; };
-    o.tap = [](platform::TapEvent&) { return true; };
-}
+using Utils::swallow;
 
-std::shared_ptr<platform::RectObject> hitArea(Group* parent, double x, double y, double w,
-                                              double h) {
-    auto r = platform::newRect(parent, x, y, w, h);
-    r->isVisible = false;
-    r->isHitTestable = true;
-    return r;
-}
+using Utils::hitArea;
 
 // A rounded green square, growing about its centre.
 ObjPtr square(Group* parent, const char* name, double left, double top, double size) {

@@ -14,10 +14,7 @@ namespace playboard {
 
 namespace {
 
-void swallow(DisplayObject& o) {
-    o.touch = [](TouchEvent&) { return true; };
-    o.tap = [](TapEvent&) { return true; };
-}
+using Utils::swallow;
 
 std::shared_ptr<RectObject> bar(Group* parent, double y, int grey) {
     const GlobalState& g = G();

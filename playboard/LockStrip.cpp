@@ -23,10 +23,7 @@ namespace {
 constexpr double StripW = 318, StripH = 47;
 constexpr int FrameCount = static_cast<int>(std::size(LockStripFrames));
 
-void swallow(DisplayObject& o) {
-    o.touch = [](TouchEvent&) { return true; };
-    o.tap = [](TapEvent&) { return true; };
-}
+using Utils::swallow;
 
 void nextFrame(LockStripGroup& strip) {
     if (strip.frame) strip.frame->removeSelf();

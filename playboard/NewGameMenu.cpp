@@ -44,10 +44,7 @@ std::shared_ptr<NewGameGroup> liveMenu() {
     return m && !m->isRemoved() ? m : nullptr;
 }
 
-void swallow(DisplayObject& o) {
-    o.touch = [](TouchEvent&) { return true; };
-    o.tap = [](TapEvent&) { return true; };
-}
+using Utils::swallow;
 
 bool locked() {
     return G().CurUser.User().Status() == UserStatus::Locked;

@@ -46,8 +46,7 @@ double tall() {
 void swallow(DisplayObject& o) {
     o.isHitTestable = true;
     o.blocksInput = true;
-    o.touch = [](TouchEvent&) { return true; };
-    o.tap = [](TapEvent&) { return true; };
+    Utils::swallow(o);
 }
 
 // True when the old-version pop-up text stands in Message of d: a list whose first Text is it.

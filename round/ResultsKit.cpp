@@ -15,12 +15,7 @@ namespace {
 
 const Color gold = Color::rgba(254, 205, 16, 255);
 
-std::shared_ptr<RectObject> hitArea(Group* parent, double x, double y, double w, double h) {
-    auto r = newRect(parent, x, y, w, h);
-    r->isVisible = false;
-    r->isHitTestable = true;
-    return r;
-}
+using Utils::hitArea;
 
 }  // namespace
 

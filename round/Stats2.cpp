@@ -29,10 +29,7 @@ std::weak_ptr<Stats2Scene>& shownScene() {
     return s;
 }
 
-void swallow(DisplayObject& o) {
-    o.touch = [](TouchEvent&) { return true; };
-    o.tap = [](TapEvent&) { return true; };
-}
+using Utils::swallow;
 
 void goTo(const std::string& scene) {
     rt().scenes().gotoScene(scene, {SceneEffect::Fade, 400});

@@ -79,18 +79,9 @@ void NavigationView::SetBalanceGroupVisible(bool visible) {
 }
 
 namespace {
-// Bands and hit areas take every touch and tap, so nothing under them reacts.
-void swallow(DisplayObject& o) {
-    o.touch = [](TouchEvent&) { return true; };
-    o.tap = [](TapEvent&) { return true; };
-}
+using Utils::swallow;
 
-std::shared_ptr<RectObject> hitArea(Group* parent, double x, double y, double w, double h) {
-    auto r = newRect(parent, x, y, w, h);
-    r->isVisible = false;
-    r->isHitTestable = true;
-    return r;
-}
+using Utils::hitArea;
 }  // namespace
 
 void NavigationView::CreateBaseScreen(const Options& options) {

@@ -27,8 +27,7 @@ double stageHeight() {
 // began before they came up.
 void swallow(DisplayObject& o) {
     o.blocksInput = true;
-    o.touch = [](TouchEvent&) { return true; };
-    o.tap = [](TapEvent&) { return true; };
+    Utils::swallow(o);
 }
 
 std::shared_ptr<TextObject> whiteText(Group* parent, const std::string& text, double x, double y,

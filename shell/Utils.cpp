@@ -745,4 +745,17 @@ bool isCategorySuperStar(const Category& c) {
     return w && w->first > w->second;
 }
 
+void swallow(platform::DisplayObject& o) {
+    o.touch = [](platform::TouchEvent&) { return true; };
+    o.tap = [](platform::TapEvent&) { return true; };
+}
+
+std::shared_ptr<platform::RectObject> hitArea(platform::Group* parent, double x, double y, double w,
+                                              double h) {
+    auto r = platform::newRect(parent, x, y, w, h);
+    r->isVisible = false;
+    r->isHitTestable = true;
+    return r;
+}
+
 }  // namespace Utils

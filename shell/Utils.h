@@ -322,4 +322,10 @@ void mergeSort(List& list, size_t first, size_t after, const Less& less) {
     detail::mergeSortRange(list, first, after, less);
 }
 
+// Every touch and tap that reaches the object stops there, so nothing under it reacts.
+void swallow(platform::DisplayObject& o);
+// An invisible rectangle that still takes taps and touches.
+std::shared_ptr<platform::RectObject> hitArea(platform::Group* parent, double x, double y, double w,
+                                              double h);
+
 }  // namespace Utils
