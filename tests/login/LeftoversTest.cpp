@@ -16,6 +16,7 @@
 
 using namespace platform;
 using testing_support::leftovers;
+using testing_support::running;
 using testing_support::TestRuntime;
 
 namespace {
@@ -88,12 +89,7 @@ TEST(LoginLeftovers, EveryLogInScreenGoesEveryWayLeavingNothingRunning) {
             way.go(t, weak.lock(), holder);
             holder.reset();
             t.advance(2500);
-            auto now = leftovers();
-            EXPECT_EQ(now.timers, base.timers);
-            EXPECT_EQ(now.transitions, base.transitions);
-            EXPECT_EQ(now.enterFrame, base.enterFrame);
-            EXPECT_EQ(now.alerts, base.alerts);
-            EXPECT_EQ(now.connections, base.connections);
+            EXPECT_EQ(running(leftovers()), running(base));
             EXPECT_TRUE(weak.expired()) << "the tree held it, and nothing else";
         }
     resetGlobals();

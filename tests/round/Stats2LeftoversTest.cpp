@@ -7,6 +7,7 @@
 
 using namespace gameround;
 using testing_support::leftovers;
+using testing_support::running;
 
 TEST_F(Stats2Test, EveryWayOutLeavesNothingOfTheVisitRunning) {
     struct Way {
@@ -45,12 +46,7 @@ TEST_F(Stats2Test, EveryWayOutLeavesNothingOfTheVisitRunning) {
         ASSERT_TRUE(way.go());
         ASSERT_TRUE(waitFor([&] { return runtime.rt().scenes().currentName() == way.arrives; }));
         settle(2500);
-        auto now = leftovers();
-        EXPECT_EQ(now.timers, base.timers);
-        EXPECT_EQ(now.transitions, base.transitions);
-        EXPECT_EQ(now.enterFrame, base.enterFrame);
-        EXPECT_EQ(now.alerts, base.alerts);
-        EXPECT_EQ(now.connections, base.connections);
+        EXPECT_EQ(running(leftovers()), running(base));
         EXPECT_TRUE(visit.expired()) << "the visit's group is freed with the visit";
         stats2State() = {};
     }

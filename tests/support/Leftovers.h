@@ -19,6 +19,12 @@ struct Leftovers {
 
 // Of the running test runtime and the globals.
 Leftovers leftovers();
+// What still runs (timers, transitions, frame listeners, alerts, connections), without the
+// hooks and flags a screen may leave set by design.
+inline Leftovers running(Leftovers l) {
+    l.hooks = l.flags = 0;
+    return l;
+}
 void PrintTo(const Leftovers& l, std::ostream* os);
 
 }  // namespace testing_support
