@@ -9,12 +9,12 @@
 #include "app/Demos.h"
 #include "platform/core/Display.h"
 #include "platform/core/Scene.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "round/Categories.h"
 #include "round/GameScene.h"
 #include "round/ScoreCard.h"
 #include "round/Stats1.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 using namespace platform;
 

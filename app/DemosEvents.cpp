@@ -2,8 +2,8 @@
 #include "app/Demos.h"
 #include "platform/core/Display.h"
 #include "playboard/PopUp.h"
-#include "shell/Globals.h"
-#include "shell/UserEvent.h"
+#include "shell/base/Globals.h"
+#include "shell/base/UserEvent.h"
 
 using namespace platform;
 

@@ -6,7 +6,7 @@
 #include "login/CreateAccount.h"
 #include "login/Login.h"
 #include "platform/core/Timer.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 using namespace platform;
 

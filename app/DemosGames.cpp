@@ -7,7 +7,7 @@
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
 #include "playboard/PlayBoard.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 using namespace platform;
 

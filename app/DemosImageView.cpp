@@ -10,9 +10,9 @@
 
 #include "app/Demos.h"
 #include "platform/core/Display.h"
-#include "platform/store/Paths.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
+#include "platform/core/Paths.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
 
 using namespace platform;
 

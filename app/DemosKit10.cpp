@@ -4,10 +4,10 @@
 #include "app/Demos.h"
 #include "platform/core/Display.h"
 #include "platform/core/Timer.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/Loader.h"
-#include "shell/UserList.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/UserList.h"
 
 using namespace platform;
 

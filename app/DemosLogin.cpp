@@ -6,7 +6,7 @@
 #include "login/ConnectToFB.h"
 #include "login/LoginScene.h"
 #include "login/Splash.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 namespace demos {
 

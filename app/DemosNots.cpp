@@ -6,9 +6,9 @@
 #include "platform/core/Display.h"
 #include "playboard/Notifications.h"
 #include "playboard/Tutorial.h"
-#include "shell/Globals.h"
-#include "shell/NotificationStore.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

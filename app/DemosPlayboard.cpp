@@ -4,7 +4,7 @@
 #include "platform/core/Scene.h"
 #include "playboard/Board.h"
 #include "playboard/PlayBoard.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 using namespace platform;
 

@@ -9,10 +9,10 @@
 
 #include "app/Demos.h"
 #include "platform/core/Display.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "round/GameScene.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

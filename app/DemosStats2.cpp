@@ -8,9 +8,9 @@
 
 #include "app/Demos.h"
 #include "platform/core/Display.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "round/Stats2.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 using namespace platform;
 

@@ -1,5 +1,5 @@
 // The window build: the game in a desktop window at the device profile's content size.
-#include "shell/Main.h"
+#include "shell/start/Main.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "platform/device/Push.h"
 #include "platform/sdl/Window.h"
 #include "platform/store/Files.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 // SDL's X11 video keeps a D-Bus connection that it only drops with the whole library; a
 // sanitizer build should not call that ours.

@@ -15,11 +15,11 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/draw/Renderer.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "platform/testing/RecordingAudio.h"
 #include "platform/testing/RecordingNativeUI.h"
 #include "platform/testing/RecordingSocialSdk.h"
-#include "shell/Main.h"
+#include "shell/start/Main.h"
 
 using namespace platform;
 

@@ -14,7 +14,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace bench {
 

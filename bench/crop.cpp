@@ -15,8 +15,8 @@
 #include "bench/BusyScreen.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
-#include "platform/store/Paths.h"
-#include "shell/CropperView.h"
+#include "platform/core/Paths.h"
+#include "shell/kit/CropperView.h"
 
 using namespace platform;
 

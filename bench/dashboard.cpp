@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "shell/Globals.h"
-#include "shell/UserDashboardData.h"
+#include "shell/base/Globals.h"
+#include "shell/base/UserDashboardData.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/core/Display.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 using namespace platform;
 

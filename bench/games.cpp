@@ -19,9 +19,9 @@
 #include "platform/testing/RecordingNativeUI.h"
 #include "playboard/Board.h"
 #include "playboard/PlayBoard.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
-#include "shell/UserList.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/UserList.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // A list screen's pictures: 60 List image views over cached files, from ShowImg to the last
 // picture in place (the deferral's frame included). Distinct files are each decoded; 60 views of
 // one file share one decode. Both should fit in one 33 ms frame.
-#include "shell/ImageView.h"
+#include "shell/kit/ImageView.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/store/Paths.h"
-#include "shell/Globals.h"
+#include "platform/core/Paths.h"
+#include "shell/base/Globals.h"
 
 using namespace platform;
 

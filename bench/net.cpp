@@ -6,7 +6,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/net/Http.h"
-#include "platform/net/Json.h"
+#include "platform/core/Json.h"
 #include "tests/support/ServiceDouble.h"
 
 using namespace platform;

@@ -10,9 +10,9 @@
 #include "bench/FrameTimes.h"
 #include "platform/core/Runtime.h"
 #include "playboard/Notifications.h"
-#include "shell/Globals.h"
-#include "shell/NotificationStore.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

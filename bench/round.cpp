@@ -15,11 +15,11 @@
 #include "platform/core/Display.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "platform/testing/RecordingAudio.h"
 #include "platform/testing/RecordingNativeUI.h"
 #include "round/GameScene.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 // off screen are passed over by their bounds, so 2,000 rows should cost little more than 200.
 // And the frame that adds one row while rows come one per frame: the list keeps its running
 // bottom, so row 2,000 costs what row 200 does.
-#include "shell/UserList.h"
+#include "shell/kit/UserList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 using namespace platform;
 

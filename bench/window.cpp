@@ -15,7 +15,7 @@
 #include "bench/BusyScreen.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 using namespace platform;
 

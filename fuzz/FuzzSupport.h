@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/net/Json.h"
-#include "platform/store/Paths.h"
-#include "shell/Record.h"
+#include "platform/core/Json.h"
+#include "platform/core/Paths.h"
+#include "shell/base/Record.h"
 
 namespace fuzz {
 

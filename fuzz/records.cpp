@@ -1,8 +1,8 @@
 // The record views over arbitrary JSON: every reader on every node through sub-record and list
 // views, the dashboard views the game reads first, and their setters.
 #include "fuzz/FuzzSupport.h"
-#include "shell/NotificationStore.h"
-#include "shell/UserDashboardData.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/base/UserDashboardData.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "platform/store/Files.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceRecords.h"
-#include "shell/Globals.h"
-#include "shell/NotificationStore.h"
-#include "shell/UserDashboardData.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/base/UserDashboardData.h"
+#include "shell/base/Utils.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // hidden challenges, loaded, merged with a new notification, edited and saved again.
 #include "fuzz/FuzzSupport.h"
 #include "platform/store/Files.h"
-#include "shell/Data.h"
-#include "shell/Globals.h"
-#include "shell/NotificationStore.h"
-#include "shell/UserDashboardData.h"
-#include "shell/Utils.h"
+#include "shell/base/Data.h"
+#include "shell/base/Globals.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/base/UserDashboardData.h"
+#include "shell/base/Utils.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/NavigationView.h"
+#include "shell/kit/NavigationView.h"
 
 namespace login {
 

@@ -10,12 +10,12 @@
 #include "platform/widget/ScrollView.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/CropperView.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/UIUtils.h"
-#include "shell/Utils.h"
+#include "shell/kit/CropperView.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/kit/UIUtils.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "service/ServiceRecords.h"
-#include "shell/Enums.h"
-#include "shell/Loader.h"
-#include "shell/NavigationView.h"
-#include "shell/TextBoxesComponent.h"
+#include "shell/base/Enums.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/NavigationView.h"
+#include "shell/kit/TextBoxesComponent.h"
 
 namespace login {
 

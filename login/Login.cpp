@@ -8,12 +8,12 @@
 #include "platform/store/Credentials.h"
 #include "platform/widget/ScrollView.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/ReportDialog.h"
-#include "shell/UIUtils.h"
-#include "shell/Utils.h"
-#include "shell/tran.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ReportDialog.h"
+#include "shell/kit/UIUtils.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/tran.h"
 
 using namespace platform;
 

@@ -9,9 +9,9 @@
 
 #include "platform/widget/Button.h"
 #include "service/ServiceRecords.h"
-#include "shell/Loader.h"
-#include "shell/NavigationView.h"
-#include "shell/TextBoxesComponent.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/NavigationView.h"
+#include "shell/kit/TextBoxesComponent.h"
 
 namespace login {
 

@@ -15,17 +15,17 @@
 #include "platform/device/Bridges.h"
 #include "platform/device/NativeUI.h"
 #include "platform/device/SocialSdk.h"
-#include "platform/net/Json.h"
+#include "platform/core/Json.h"
 #include "platform/store/Credentials.h"
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/UIUtils.h"
-#include "shell/Utils.h"
-#include "shell/tran.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/kit/UIUtils.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/tran.h"
 
 namespace login {
 

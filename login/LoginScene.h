@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/net/Reachability.h"
-#include "service/FB.h"
+#include "social/FB.h"
 #include "service/ServiceRecords.h"
 
 namespace login {

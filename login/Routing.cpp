@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "platform/net/Http.h"
-#include "platform/net/Json.h"
+#include "platform/core/Json.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 
 namespace login {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/Enums.h"
-#include "shell/Record.h"
+#include "shell/base/Enums.h"
+#include "shell/base/Record.h"
 
 namespace login {
 

@@ -9,9 +9,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 namespace login {
 

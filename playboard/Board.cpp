@@ -1,7 +1,7 @@
 #include "playboard/Board.h"
 
 #include "playboard/Screens.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 namespace playboard {
 

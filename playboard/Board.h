@@ -7,8 +7,8 @@
 
 #include "platform/core/Display.h"
 #include "platform/widget/ScrollView.h"
-#include "shell/Enums.h"
-#include "shell/UIUtils.h"
+#include "shell/base/Enums.h"
+#include "shell/kit/UIUtils.h"
 
 namespace playboard {
 

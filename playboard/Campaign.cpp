@@ -9,10 +9,10 @@
 #include "platform/device/NativeUI.h"
 #include "playboard/EventHandler.h"
 #include "service/ServerCalls.h"
-#include "shell/Cache.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 using P = EventPlaceType;

@@ -1,6 +1,6 @@
 #include "playboard/Dashboard.h"
 
-#include "shell/DashboardRefresh.h"
+#include "shell/kit/DashboardRefresh.h"
 
 namespace playboard {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/core/Display.h"
-#include "shell/Enums.h"
-#include "shell/Record.h"
-#include "shell/UserEvent.h"
+#include "shell/base/Enums.h"
+#include "shell/base/Record.h"
+#include "shell/base/UserEvent.h"
 
 namespace UIUtils {
 class BalanceGroup;

@@ -6,8 +6,8 @@
 #include "platform/core/Display.h"
 #include "playboard/Board.h"
 #include "playboard/PlayButton.h"
-#include "shell/UserDashboardData.h"
-#include "shell/UserList.h"
+#include "shell/base/UserDashboardData.h"
+#include "shell/kit/UserList.h"
 
 namespace playboard {
 

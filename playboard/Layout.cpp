@@ -4,9 +4,9 @@
 #include "playboard/GamesList.h"
 #include "playboard/NewGameMenu.h"
 #include "playboard/SharesStrip.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "playboard/Board.h"
-#include "shell/UIUtils.h"
+#include "shell/kit/UIUtils.h"
 
 namespace playboard {
 

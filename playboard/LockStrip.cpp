@@ -9,10 +9,10 @@
 #include "playboard/EventHandler.h"
 #include "playboard/Layout.h"
 #include "playboard/Screens.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
-#include "shell/tran.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/tran.h"
 
 using namespace platform;
 

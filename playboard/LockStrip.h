@@ -5,7 +5,7 @@
 
 #include "platform/core/Display.h"
 #include "platform/core/Timer.h"
-#include "shell/UserEvent.h"
+#include "shell/base/UserEvent.h"
 
 namespace playboard {
 

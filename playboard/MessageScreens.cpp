@@ -7,10 +7,10 @@
 #include "platform/core/Transition.h"
 #include "platform/widget/Button.h"
 #include "playboard/EventHandler.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
-#include "shell/tran.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/tran.h"
 
 using namespace platform;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/UIUtils.h"
+#include "shell/kit/UIUtils.h"
 
 namespace StandaloneScreens {
 

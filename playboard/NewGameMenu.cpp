@@ -11,12 +11,12 @@
 #include "playboard/Screens.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/Loader.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
-#include "shell/tran.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/tran.h"
 
 using namespace platform;
 using rec::Json;

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "playboard/Board.h"
-#include "shell/Dialogs.h"
-#include "shell/Record.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/Record.h"
 
 namespace playboard {
 

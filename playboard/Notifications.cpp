@@ -8,14 +8,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "playboard/Tutorial.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
-#include "shell/Loader.h"
-#include "shell/Sounds.h"
-#include "shell/UIUtils.h"
-#include "shell/Utils.h"
-#include "shell/tran.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/Sounds.h"
+#include "shell/kit/UIUtils.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/tran.h"
 
 using namespace platform;
 using rec::Json;

@@ -10,10 +10,10 @@
 
 #include "platform/core/Display.h"
 #include "platform/widget/ScrollView.h"
-#include "shell/NotificationStore.h"
-#include "shell/Record.h"
-#include "shell/Screen.h"
-#include "shell/UserList.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/base/Record.h"
+#include "shell/kit/Screen.h"
+#include "shell/kit/UserList.h"
 
 namespace Loader {
 class Overlay;

@@ -8,8 +8,8 @@
 #include "playboard/NewGameMenu.h"
 #include "playboard/Registry.h"
 #include "playboard/Screens.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -24,9 +24,9 @@
 #include "playboard/StartPlaying.h"
 #include "playboard/Tabs.h"
 #include "playboard/Tutorial.h"
-#include "shell/Globals.h"
-#include "shell/Loader.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Loader.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -6,14 +6,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "playboard/Screens.h"
-#include "service/FB.h"
+#include "social/FB.h"
 #include "service/ServerCalls.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/Loader.h"
-#include "shell/Sounds.h"
-#include "shell/UserDashboardData.h"
-#include "shell/Utils.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/UserDashboardData.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 using rec::Json;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/Display.h"
-#include "shell/NotificationStore.h"
-#include "shell/Record.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/base/Record.h"
 
 namespace playboard {
 

@@ -6,9 +6,9 @@
 
 #include "platform/widget/Button.h"
 #include "playboard/EventHandler.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

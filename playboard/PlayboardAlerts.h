@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "shell/Dialogs.h"
-#include "shell/UserEvent.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/UserEvent.h"
 
 namespace playboard {
 

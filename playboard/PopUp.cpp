@@ -8,15 +8,15 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/widget/Button.h"
-#include "service/FB.h"
+#include "social/FB.h"
 #include "service/ServiceURL.h"
-#include "shell/Cache.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
-#include "shell/NavigationView.h"
-#include "shell/NumberAnimations.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/NavigationView.h"
+#include "shell/kit/NumberAnimations.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

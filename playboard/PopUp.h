@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "shell/Record.h"
-#include "shell/Screen.h"
-#include "shell/UserEvent.h"
+#include "shell/base/Record.h"
+#include "shell/kit/Screen.h"
+#include "shell/base/UserEvent.h"
 
 class PopUP : public Screen {
   public:

@@ -8,9 +8,9 @@
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
 #include "playboard/Screens.h"
-#include "shell/Globals.h"
-#include "shell/Loader.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Loader.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

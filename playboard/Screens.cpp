@@ -1,6 +1,6 @@
 #include "playboard/Screens.h"
 
-#include "shell/Utils.h"
+#include "shell/base/Utils.h"
 
 namespace playboard {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/Display.h"
-#include "shell/Record.h"
+#include "shell/base/Record.h"
 
 namespace playboard {
 

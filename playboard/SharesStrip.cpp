@@ -9,10 +9,10 @@
 #include "playboard/PlayBoard.h"
 #include "playboard/Registry.h"
 #include "playboard/Screens.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 using rec::Json;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/core/Display.h"
-#include "shell/SlideView.h"
+#include "shell/kit/SlideView.h"
 
 namespace playboard {
 

@@ -3,11 +3,11 @@
 #include "platform/core/Runtime.h"
 #include "playboard/PlayButton.h"
 #include "playboard/SharesStrip.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
-#include "shell/NotificationStore.h"
-#include "shell/UserList.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/kit/UserList.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

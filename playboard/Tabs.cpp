@@ -9,10 +9,10 @@
 #include "playboard/Dashboard.h"
 #include "playboard/Registry.h"
 #include "playboard/Screens.h"
-#include "shell/Globals.h"
-#include "shell/NotificationStore.h"
-#include "shell/UIUtils.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/kit/UIUtils.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -5,10 +5,10 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
-#include "shell/Globals.h"
-#include "shell/NavigationView.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/NavigationView.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "platform/core/Display.h"
-#include "shell/Screen.h"
-#include "shell/SlideView.h"
+#include "shell/kit/Screen.h"
+#include "shell/kit/SlideView.h"
 
 namespace playboard {
 

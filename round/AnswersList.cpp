@@ -7,10 +7,10 @@
 #include "platform/core/Transition.h"
 #include "round/ResultsKit.h"
 #include "round/Stats1.h"
-#include "shell/Cache.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -13,7 +13,7 @@
 #include "platform/widget/ScrollView.h"
 #include "round/ChallengeDetails.h"
 #include "round/GameRecords.h"
-#include "shell/UserList.h"
+#include "shell/kit/UserList.h"
 
 namespace gameround::results {
 

@@ -10,9 +10,9 @@
 #include "platform/draw/Picture.h"
 #include "round/GameScene.h"
 #include "service/ServerCalls.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -9,7 +9,7 @@
 
 #include "platform/core/Display.h"
 #include "round/GameRecords.h"
-#include "shell/NavigationView.h"
+#include "shell/kit/NavigationView.h"
 
 namespace gameround {
 

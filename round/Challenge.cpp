@@ -9,11 +9,11 @@
 #include "platform/draw/Picture.h"
 #include "round/GameScene.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/Cache.h"
-#include "shell/Enums.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/base/Enums.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

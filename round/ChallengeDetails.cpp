@@ -8,11 +8,11 @@
 #include "platform/device/NativeUI.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
-#include "shell/ReportDialog.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/ReportDialog.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -10,9 +10,9 @@
 
 #include "platform/core/Display.h"
 #include "platform/widget/ScrollView.h"
-#include "service/FB.h"
+#include "social/FB.h"
 #include "service/ServiceRecords.h"
-#include "shell/UserList.h"
+#include "shell/kit/UserList.h"
 
 namespace gameround {
 

@@ -1,6 +1,6 @@
 #include "round/GameRecords.h"
 
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 namespace gameround {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "service/ServiceRecords.h"
-#include "shell/Record.h"
-#include "shell/UserDashboardData.h"
+#include "shell/base/Record.h"
+#include "shell/base/UserDashboardData.h"
 
 namespace gameround {
 

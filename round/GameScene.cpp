@@ -8,7 +8,7 @@
 #include "platform/device/NativeUI.h"
 #include "platform/draw/Picture.h"
 #include "platform/net/Http.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "playboard/Screens.h"
 #include "round/Categories.h"
 #include "round/Stats1.h"
@@ -16,12 +16,12 @@
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/Cache.h"
-#include "shell/Enums.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/base/Enums.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -15,9 +15,9 @@
 #include "platform/core/Timer.h"
 #include "platform/widget/Button.h"
 #include "round/GameRecords.h"
-#include "shell/Loader.h"
-#include "shell/NumberAnimations.h"
-#include "shell/UIUtils.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/NumberAnimations.h"
+#include "shell/kit/UIUtils.h"
 
 namespace gameround {
 

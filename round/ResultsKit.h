@@ -11,7 +11,7 @@
 #include "round/ChallengeDetails.h"
 #include "round/GameRecords.h"
 #include "service/ServiceRecords.h"
-#include "shell/UserList.h"
+#include "shell/kit/UserList.h"
 
 namespace gameround::results {
 

@@ -5,11 +5,11 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
-#include "shell/NumberAnimations.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/NumberAnimations.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

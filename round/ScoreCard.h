@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/Display.h"
-#include "shell/Enums.h"
+#include "shell/base/Enums.h"
 
 namespace gameround::ScoreView {
 

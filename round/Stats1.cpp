@@ -8,11 +8,11 @@
 #include "round/GameScene.h"
 #include "round/ResultsKit.h"
 #include "service/ServiceURL.h"
-#include "shell/Cache.h"
-#include "shell/Globals.h"
-#include "shell/ImageView.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

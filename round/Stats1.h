@@ -14,8 +14,8 @@
 #include "platform/widget/ScrollView.h"
 #include "round/ChallengeDetails.h"
 #include "round/GameRecords.h"
-#include "shell/UIUtils.h"
-#include "shell/UserList.h"
+#include "shell/kit/UIUtils.h"
+#include "shell/kit/UserList.h"
 
 namespace gameround {
 

@@ -14,9 +14,9 @@
 #include "round/Stats1.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/Globals.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 
 using namespace platform;
 

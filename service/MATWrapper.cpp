@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/device/Bridges.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "service/ServerCalls_v2.h"
 
-#include "platform/net/Json.h"
+#include "platform/core/Json.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceCore.h"
 

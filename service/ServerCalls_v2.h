@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "service/ServiceRecords.h"
 #include "service/ServiceURL.h"
 

@@ -1,8 +1,8 @@
 #include "service/ServiceContext.h"
 
 #include "platform/net/Encoding.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 
 namespace service::ctx {
 

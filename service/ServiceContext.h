@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Record.h"
+#include "shell/base/Record.h"
 
 namespace service::ctx {
 

@@ -8,8 +8,8 @@
 
 #include "platform/core/Timer.h"
 #include "platform/net/Encoding.h"
-#include "platform/net/Json.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Json.h"
+#include "platform/core/Paths.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceURL.h"
 

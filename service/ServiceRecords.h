@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/Paths.h"
-#include "shell/Record.h"
+#include "platform/core/Paths.h"
+#include "shell/base/Record.h"
 
 namespace service {
 

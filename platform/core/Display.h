@@ -11,7 +11,7 @@
 
 #include "platform/core/Events.h"
 #include "platform/core/Geometry.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 struct SDL_Texture;
 

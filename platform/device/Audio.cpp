@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/LoopQueue.h"
 #include "platform/core/Runtime.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace platform {
 

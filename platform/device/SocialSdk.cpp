@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/Encoding.h"
-#include "platform/net/Json.h"
+#include "platform/core/Json.h"
 
 namespace platform {
 

@@ -15,7 +15,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
 #include "platform/draw/Picture.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 extern char** environ;
 

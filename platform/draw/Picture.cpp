@@ -21,7 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/TextRender.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace platform {
 

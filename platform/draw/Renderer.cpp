@@ -20,7 +20,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/TextRender.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace platform {
 

@@ -19,7 +19,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/draw/Picture.h"
 #include "platform/net/CurlLoop.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace platform {
 

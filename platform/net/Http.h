@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace platform {
 

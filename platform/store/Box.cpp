@@ -12,8 +12,8 @@
 #include <set>
 
 #include "platform/core/Log.h"
-#include "platform/net/Json.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Json.h"
+#include "platform/core/Paths.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace platform::files {
 

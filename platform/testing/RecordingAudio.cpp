@@ -4,7 +4,7 @@
 
 #include "platform/core/Guard.h"
 #include "platform/core/Runtime.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Picture.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace fs = std::filesystem;
 

@@ -22,10 +22,10 @@
 #include "platform/store/Credentials.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/Globals.h"
-#include "shell/Main.h"
-#include "shell/TextBoxesComponent.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/start/Main.h"
+#include "shell/kit/TextBoxesComponent.h"
+#include "shell/base/Utils.h"
 #include "tests/support/StandInFixture.h"
 
 namespace {

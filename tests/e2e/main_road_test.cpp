@@ -20,10 +20,10 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/Globals.h"
-#include "shell/NotificationStore.h"
-#include "shell/UserDashboardData.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/base/UserDashboardData.h"
+#include "shell/base/Utils.h"
 #include "tests/support/StandInFixture.h"
 
 namespace {

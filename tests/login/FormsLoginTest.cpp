@@ -8,9 +8,9 @@
 #include "platform/core/Display.h"
 #include "platform/device/NativeUI.h"
 #include "platform/store/Box.h"
-#include "shell/Loader.h"
-#include "shell/NavigationView.h"
-#include "shell/UIUtils.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/NavigationView.h"
+#include "shell/kit/UIUtils.h"
 #include "tests/login/FormsFixture.h"
 
 using namespace platform;

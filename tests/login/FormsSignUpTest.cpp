@@ -7,9 +7,9 @@
 
 #include "login/CreateAccount.h"
 #include "platform/core/Display.h"
-#include "shell/Loader.h"
-#include "shell/UIUtils.h"
-#include "shell/Utils.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/UIUtils.h"
+#include "shell/base/Utils.h"
 #include "tests/login/FormsFixture.h"
 
 using namespace platform;

@@ -9,8 +9,8 @@
 #include "login/CreateAccount.h"
 #include "login/Login.h"
 #include "platform/core/Scene.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestRuntime.h"
 

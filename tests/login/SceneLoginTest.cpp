@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/store/Files.h"
-#include "shell/UIUtils.h"
+#include "shell/kit/UIUtils.h"
 #include "tests/login/SceneFixture.h"
 
 namespace logintest {

@@ -7,8 +7,8 @@
 #include "login/Login.h"
 #include "playboard/Board.h"
 #include "playboard/PlayBoard.h"
-#include "shell/NavigationView.h"
-#include "shell/TextBoxesComponent.h"
+#include "shell/kit/NavigationView.h"
+#include "shell/kit/TextBoxesComponent.h"
 #include "tests/login/SceneFixture.h"
 
 namespace logintest {

@@ -27,11 +27,11 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/Globals.h"
-#include "shell/Loader.h"
-#include "shell/Main.h"
-#include "shell/TextBoxesComponent.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Loader.h"
+#include "shell/start/Main.h"
+#include "shell/kit/TextBoxesComponent.h"
+#include "shell/base/Utils.h"
 #include "tests/support/StandInFixture.h"
 
 namespace {

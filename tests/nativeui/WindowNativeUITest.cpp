@@ -8,7 +8,7 @@
 
 #include "platform/core/Transition.h"
 #include "platform/device/NativeUI.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/nativeui/FieldEvents.h"
 #include "tests/support/TestRuntime.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/net/Http.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/net/net_fixture.h"
 
 using namespace platform;

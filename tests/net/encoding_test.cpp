@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/net/net_fixture.h"
 
 using namespace platform;

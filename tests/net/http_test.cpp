@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/Runtime.h"
-#include "platform/net/Json.h"
+#include "platform/core/Json.h"
 #include "tests/net/net_fixture.h"
 
 using namespace platform;

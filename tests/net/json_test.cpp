@@ -1,4 +1,4 @@
-#include "platform/net/Json.h"
+#include "platform/core/Json.h"
 
 #include <gtest/gtest.h>
 

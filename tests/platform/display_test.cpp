@@ -4,7 +4,7 @@
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
 #include "platform/draw/Picture.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

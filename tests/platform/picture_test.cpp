@@ -8,7 +8,7 @@
 
 #include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

@@ -14,7 +14,7 @@
 #include "platform/draw/Renderer.h"
 #include "platform/net/Http.h"
 #include "platform/store/Files.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/support/ServiceDouble.h"
 #include "tests/support/TestRuntime.h"
 

@@ -12,7 +12,7 @@
 #include "playboard/PlayBoard.h"
 #include "playboard/Screens.h"
 #include "service/ServiceURL.h"
-#include "shell/NavigationView.h"
+#include "shell/kit/NavigationView.h"
 #include "tests/shell/KitFixture.h"
 #include "tests/support/ServiceDouble.h"
 

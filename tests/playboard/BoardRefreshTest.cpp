@@ -2,7 +2,7 @@
 #include "login/Splash.h"
 #include "platform/widget/TabBar.h"
 #include "playboard/Registry.h"
-#include "shell/Loader.h"
+#include "shell/kit/Loader.h"
 #include "tests/playboard/BoardFixture.h"
 
 using namespace platform;

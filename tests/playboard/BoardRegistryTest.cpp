@@ -1,7 +1,7 @@
 // The sweep of the screens over the board, the close-action chain and the ten flags.
 #include "platform/core/Runtime.h"
 #include "playboard/Registry.h"
-#include "shell/Loader.h"
+#include "shell/kit/Loader.h"
 #include "tests/playboard/BoardFixture.h"
 
 using namespace platform;

@@ -2,7 +2,7 @@
 #include "platform/widget/TabBar.h"
 #include "playboard/Registry.h"
 #include "playboard/Tabs.h"
-#include "shell/NotificationStore.h"
+#include "shell/base/NotificationStore.h"
 #include "tests/playboard/BoardFixture.h"
 
 using namespace platform;

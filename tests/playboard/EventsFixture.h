@@ -14,7 +14,7 @@
 #include "platform/net/Http.h"
 #include "playboard/EventHandler.h"
 #include "service/ServiceURL.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 #include "tests/shell/KitFixture.h"
 #include "tests/support/ServiceDouble.h"
 

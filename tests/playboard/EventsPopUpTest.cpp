@@ -3,7 +3,7 @@
 
 #include "platform/draw/Picture.h"
 #include "playboard/PopUp.h"
-#include "shell/NavigationView.h"
+#include "shell/kit/NavigationView.h"
 #include "tests/playboard/EventsFixture.h"
 #include "tests/support/Leftovers.h"
 

@@ -3,7 +3,7 @@
 #include "platform/draw/Picture.h"
 #include "playboard/PopUp.h"
 #include "playboard/Registry.h"
-#include "shell/SystemEvents.h"
+#include "shell/start/SystemEvents.h"
 #include "tests/playboard/BoardFixture.h"
 
 using namespace boardtest;

@@ -2,8 +2,8 @@
 #include <algorithm>
 // nudging, asking for a key and answering a key request.
 #include "platform/testing/RecordingSocialSdk.h"
-#include "shell/Loader.h"
-#include "shell/NotificationStore.h"
+#include "shell/kit/Loader.h"
+#include "shell/base/NotificationStore.h"
 #include "tests/playboard/GamesFixture.h"
 
 using namespace platform;

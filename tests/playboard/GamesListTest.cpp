@@ -1,7 +1,7 @@
 // The games list: the player's side of each game, the fold, the swipe, the deletion, the hints.
 #include "platform/widget/Button.h"
 #include "playboard/NewGameMenu.h"
-#include "shell/Loader.h"
+#include "shell/kit/Loader.h"
 #include "tests/playboard/GamesFixture.h"
 
 using namespace platform;

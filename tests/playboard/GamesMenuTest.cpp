@@ -1,6 +1,6 @@
 // The new-game menu, its entries, the random search and the openers it reaches.
 #include "playboard/NewGameMenu.h"
-#include "shell/Loader.h"
+#include "shell/kit/Loader.h"
 #include "tests/playboard/GamesFixture.h"
 
 using namespace platform;

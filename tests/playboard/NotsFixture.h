@@ -10,9 +10,9 @@
 #include "platform/testing/RecordingAudio.h"
 #include "playboard/Notifications.h"
 #include "playboard/Tutorial.h"
-#include "shell/NavigationView.h"
-#include "shell/NotificationStore.h"
-#include "shell/Sounds.h"
+#include "shell/kit/NavigationView.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/kit/Sounds.h"
 #include "tests/shell/CacheFixture.h"
 #include "tests/support/TestServices.h"
 

@@ -2,8 +2,8 @@
 // and the tap actions by kind against stand-in screens.
 #include <set>
 
-#include "shell/Loader.h"
-#include "shell/UIUtils.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/UIUtils.h"
 #include "tests/playboard/NotsFixture.h"
 
 using namespace platform;

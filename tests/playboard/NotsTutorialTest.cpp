@@ -1,6 +1,6 @@
 // The tutorial: its pages, the skip and last-page areas, the back key and the board's sweep.
 #include "platform/draw/Picture.h"
-#include "shell/SystemEvents.h"
+#include "shell/start/SystemEvents.h"
 #include "tests/playboard/NotsFixture.h"
 #include "tests/playboard/WizardPages.h"
 

@@ -11,7 +11,7 @@
 #include "platform/net/Http.h"
 #include "platform/testing/RecordingAudio.h"
 #include "round/GameScene.h"
-#include "shell/Sounds.h"
+#include "shell/kit/Sounds.h"
 #include "tests/shell/CacheFixture.h"
 #include "tests/support/TestServices.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/device/NativeUI.h"
 #include "platform/testing/RecordingSocialSdk.h"
-#include "shell/Loader.h"
+#include "shell/kit/Loader.h"
 #include "tests/round/Stats2Fixture.h"
 
 using namespace gameround;

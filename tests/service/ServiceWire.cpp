@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "service/ServiceURL.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "tests/support/Programs.h"
 
 namespace servicetest {

@@ -1,6 +1,6 @@
 // The social-network wrapper against the scripted SDK, the API host's double and the service
 // double: log-in and commands, the player's record, and the friends queries on the wire.
-#include "service/FB.h"
+#include "social/FB.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
 #include "service/ServiceURL.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/Loader.h"
-#include "shell/Sounds.h"
-#include "shell/Utils.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/Sounds.h"
+#include "shell/base/Utils.h"
 #include "tests/service/ServiceWire.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestServices.h"

@@ -12,8 +12,8 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "tests/service/ServiceWire.h"
 
 namespace servicetest {

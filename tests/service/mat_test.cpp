@@ -10,8 +10,8 @@
 
 #include "platform/testing/RecordingBridges.h"
 #include "service/MATWrapper.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <set>
 
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceCore.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "tests/service/ServiceWire.h"
 
 namespace servicetest {

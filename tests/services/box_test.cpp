@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "platform/core/Log.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

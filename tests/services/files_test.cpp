@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

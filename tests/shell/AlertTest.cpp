@@ -1,6 +1,6 @@
 // The alert box: its lines, its layout, and how it closes.
 #include "platform/core/Input.h"
-#include "shell/Dialogs.h"
+#include "shell/kit/Dialogs.h"
 #include "tests/shell/KitFixture.h"
 
 using namespace platform;

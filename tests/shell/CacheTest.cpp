@@ -1,5 +1,5 @@
 #include "platform/draw/Picture.h"
-#include "shell/Cache.h"
+#include "shell/kit/Cache.h"
 #include "tests/shell/CacheFixture.h"
 
 using platform::Folder;

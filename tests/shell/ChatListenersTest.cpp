@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {

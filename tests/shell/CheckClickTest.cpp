@@ -3,8 +3,8 @@
 
 #include "platform/core/Input.h"
 #include "platform/widget/ScrollView.h"
-#include "shell/Globals.h"
-#include "shell/UserList.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/UserList.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

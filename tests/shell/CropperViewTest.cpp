@@ -8,7 +8,7 @@
 #include "platform/core/Input.h"
 #include "platform/draw/Picture.h"
 #include "platform/store/Files.h"
-#include "shell/CropperView.h"
+#include "shell/kit/CropperView.h"
 #include "tests/shell/Pictures.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Leftovers.h"

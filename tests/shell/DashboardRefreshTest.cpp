@@ -4,9 +4,9 @@
 
 #include "platform/core/Scene.h"
 #include "platform/net/Http.h"
-#include "shell/DashboardRefresh.h"
-#include "shell/NotificationStore.h"
-#include "shell/TextBoxesComponent.h"
+#include "shell/kit/DashboardRefresh.h"
+#include "shell/base/NotificationStore.h"
+#include "shell/kit/TextBoxesComponent.h"
 #include "tests/shell/CacheFixture.h"
 
 using testing_support::Reply;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/Globals.h"
-#include "shell/NotificationStore.h"
+#include "shell/base/Globals.h"
+#include "shell/base/NotificationStore.h"
 #include "tests/support/TestRuntime.h"
 
 namespace {

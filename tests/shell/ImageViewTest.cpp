@@ -2,9 +2,9 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/device/SocialSdk.h"
-#include "shell/Cache.h"
-#include "shell/ImageView.h"
-#include "shell/UIUtils.h"
+#include "shell/kit/Cache.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/UIUtils.h"
 #include "tests/shell/CacheFixture.h"
 #include "tests/support/Leftovers.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/core/Display.h"
 #include "platform/testing/RecordingAudio.h"
-#include "shell/Sounds.h"
+#include "shell/kit/Sounds.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestServices.h"

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "platform/draw/Renderer.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "platform/widget/ScrollView.h"
-#include "shell/Cropper.h"
-#include "shell/Mask.h"
+#include "shell/kit/Cropper.h"
+#include "shell/kit/Mask.h"
 #include "tests/shell/Pictures.h"
 #include "tests/support/TestRuntime.h"
 

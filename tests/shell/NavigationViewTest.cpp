@@ -8,8 +8,8 @@
 
 #include "platform/core/Timer.h"
 #include "platform/device/NativeUI.h"
-#include "shell/NavigationView.h"
-#include "shell/UIUtils.h"
+#include "shell/kit/NavigationView.h"
+#include "shell/kit/UIUtils.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Leftovers.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Input.h"
-#include "shell/NewSlideView.h"
+#include "shell/kit/NewSlideView.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace platform;

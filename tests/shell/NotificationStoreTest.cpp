@@ -1,6 +1,6 @@
 #include <limits>
 
-#include "shell/NotificationStore.h"
+#include "shell/base/NotificationStore.h"
 #include "tests/shell/ShellFixture.h"
 
 using rec::Json;

@@ -6,8 +6,8 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
-#include "shell/NumberAnimations.h"
-#include "shell/Sounds.h"
+#include "shell/kit/NumberAnimations.h"
+#include "shell/kit/Sounds.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestServices.h"

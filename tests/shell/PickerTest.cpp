@@ -1,6 +1,6 @@
 // The picker wheel: where it starts, the two ways to pick, and a close that picks nothing.
 #include "platform/core/Input.h"
-#include "shell/Dialogs.h"
+#include "shell/kit/Dialogs.h"
 #include "tests/shell/KitFixture.h"
 
 using namespace platform;

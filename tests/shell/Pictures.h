@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/core/Geometry.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace testpictures {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "shell/Record.h"
-#include "shell/UserDashboardData.h"
-#include "shell/Utils.h"
+#include "shell/base/Record.h"
+#include "shell/base/UserDashboardData.h"
+#include "shell/base/Utils.h"
 
 using rec::Json;
 

@@ -1,7 +1,7 @@
 // The report dialog as the service receives it, and the debug-mode picker.
 #include "platform/widget/Switch.h"
 #include "service/ServiceURL.h"
-#include "shell/ReportDialog.h"
+#include "shell/kit/ReportDialog.h"
 #include "tests/shell/KitFixture.h"
 #include "tests/support/ServiceDouble.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/store/Box.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "tests/support/TestRuntime.h"
 
 // Holds keys in memory: the tests here are about what the game keeps, not how boxes persist.

@@ -6,7 +6,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/widget/ScrollView.h"
-#include "shell/SlideView.h"
+#include "shell/kit/SlideView.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace platform;

@@ -1,6 +1,6 @@
 #include "platform/device/Audio.h"
 #include "platform/store/Files.h"
-#include "shell/Sounds.h"
+#include "shell/kit/Sounds.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestServices.h"
 

@@ -1,7 +1,7 @@
 // Cutting alert texts into lines.
 #include <gtest/gtest.h>
 
-#include "shell/Dialogs.h"
+#include "shell/kit/Dialogs.h"
 
 namespace {
 

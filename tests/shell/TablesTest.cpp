@@ -2,8 +2,8 @@
 #include <fstream>
 
 #include "platform/store/Files.h"
-#include "platform/store/Paths.h"
-#include "shell/Data.h"
+#include "platform/core/Paths.h"
+#include "shell/base/Data.h"
 #include "tests/shell/ShellFixture.h"
 
 using rec::Json;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Sounds.h"
-#include "shell/TextBox.h"
+#include "shell/kit/Sounds.h"
+#include "shell/kit/TextBox.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestServices.h"
 

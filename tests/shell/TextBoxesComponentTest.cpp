@@ -8,7 +8,7 @@
 #include "platform/device/Bridges.h"
 #include "platform/testing/RecordingBridges.h"
 #include "platform/widget/ScrollView.h"
-#include "shell/TextBoxesComponent.h"
+#include "shell/kit/TextBoxesComponent.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestServices.h"
 

@@ -1,5 +1,5 @@
 // Laying text documents out row by row.
-#include "shell/TextDocument.h"
+#include "shell/kit/TextDocument.h"
 #include "tests/shell/KitFixture.h"
 
 using namespace platform;

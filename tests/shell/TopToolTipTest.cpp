@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Input.h"
-#include "shell/Sounds.h"
-#include "shell/TopToolTip.h"
+#include "shell/kit/Sounds.h"
+#include "shell/kit/TopToolTip.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestServices.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Transition.h"
-#include "shell/Globals.h"
-#include "shell/Screen.h"
-#include "shell/tran.h"
+#include "shell/base/Globals.h"
+#include "shell/kit/Screen.h"
+#include "shell/kit/tran.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

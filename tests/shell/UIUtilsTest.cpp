@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/draw/Picture.h"
-#include "shell/UIUtils.h"
-#include "shell/tran.h"
+#include "shell/kit/UIUtils.h"
+#include "shell/kit/tran.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace platform;

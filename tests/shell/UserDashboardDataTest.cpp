@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/Globals.h"
-#include "shell/UserDashboardData.h"
+#include "shell/base/Globals.h"
+#include "shell/base/UserDashboardData.h"
 
 using rec::Json;
 

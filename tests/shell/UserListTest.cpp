@@ -1,7 +1,7 @@
 // The list view: rows one per frame, show-more batches, caps, removal and details panels.
 #include "platform/core/Input.h"
-#include "shell/Loader.h"
-#include "shell/UserList.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/UserList.h"
 #include "tests/shell/KitFixture.h"
 
 using namespace platform;

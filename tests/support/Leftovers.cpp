@@ -6,7 +6,7 @@
 #include "platform/core/Transition.h"
 #include "platform/device/NativeUI.h"
 #include "platform/testing/RecordingNativeUI.h"
-#include "shell/Globals.h"
+#include "shell/base/Globals.h"
 
 namespace testing_support {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/net/Http.h"
-#include "platform/net/Json.h"
+#include "platform/core/Json.h"
 
 namespace testing_support {
 

@@ -21,8 +21,8 @@
 #include "platform/store/Box.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/Globals.h"
-#include "shell/Utils.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "tests/support/TestRuntime.h"
 
 namespace testing_support {

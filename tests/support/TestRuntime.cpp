@@ -7,7 +7,7 @@
 
 #include "platform/draw/Renderer.h"
 #include "platform/store/Box.h"
-#include "platform/store/Paths.h"
+#include "platform/core/Paths.h"
 #include "tests/support/TestServices.h"
 
 namespace fs = std::filesystem;

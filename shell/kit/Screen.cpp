@@ -1,0 +1,66 @@
+#include "shell/kit/Screen.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+
+namespace {
+void guarded(const char* where, const std::function<void()>& fn) {
+    if (platform::Runtime::exists()) {
+        platform::rt().guard(where, fn);
+        return;
+    }
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        platform::log(std::string("error in ") + where + ": " + e.what());
+    } catch (...) {
+        platform::log(std::string("error in ") + where);
+    }
+}
+}  // namespace
+
+void Screen::place(platform::Group* parent, const std::shared_ptr<Screen>& screen) {
+    platform::Group* into = parent;
+    if (!into && platform::Runtime::exists()) into = &platform::rt().topLevel();
+    if (into) into->insert(screen);
+    // Opened into a group that has gone: it goes too, with what it starts.
+    if (!screen->parent()) screen->removeSelf();
+}
+
+void Screen::close() {
+    if (closing_ || isRemoved()) return;
+    finishClose();
+}
+
+void Screen::finishClose() {
+    if (closing_) return;
+    closing_ = true;
+    auto undo = std::move(undo_);
+    undo_.clear();
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) guarded("screen close", *it);
+    // Cleared before it runs: a Close that closes the screen again finds nothing to run.
+    if (auto fn = std::move(Close)) {
+        Close = nullptr;
+        guarded("screen Close", fn);
+    }
+    removeSelf();
+}
+
+bool Screen::staysAfterMe(const platform::Owner& owner, const Screen* screen) const {
+    if (owner.gone()) return false;
+    for (const platform::DisplayObject* o = screen; o; o = o->parent())
+        if (o == this) return false;
+    return true;
+}
+
+void Screen::holdFlag(bool& flag) {
+    flag = true;
+    undo_.push_back([&flag] { flag = false; });
+}
+
+void Screen::onClose(std::function<void()> fn) {
+    if (fn) undo_.push_back(std::move(fn));
+}
