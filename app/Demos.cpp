@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "platform/core/Display.h"
-#include "platform/device/NativeUI.h"
 #include "platform/core/Paths.h"
+#include "platform/device/NativeUI.h"
 #include "platform/widget/ScrollView.h"
-#include "shell/kit/CropperView.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/CropperView.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/NewSlideView.h"
 #include "shell/kit/NumberAnimations.h"
@@ -19,7 +20,6 @@
 #include "shell/kit/TextBoxesComponent.h"
 #include "shell/kit/TopToolTip.h"
 #include "shell/kit/UIUtils.h"
-#include "shell/base/Utils.h"
 
 using namespace platform;
 
@@ -27,20 +27,38 @@ namespace demos {
 
 const std::map<std::string, Build>& all() {
     static const std::map<std::string, Build> d = {
-        {"empty", [](Runtime&) {}}, {"alert", buildAlert},         {"basescreen", buildBaseScreen},
-        {"crop", buildCrop},        {"errors", buildErrors},       {"imageview", buildImageView},
-        {"kit", buildKit},          {"list", buildList},           {"loader", buildLoader},
-        {"slides", buildSlides},    {"textboxes", buildTextBoxes}, {"tooltip", buildTooltip},
-        {"round", buildRound},      {"challenge", buildChallenge},
+        {"empty", [](Runtime&) {}},
+        {"alert", buildAlert},
+        {"basescreen", buildBaseScreen},
+        {"crop", buildCrop},
+        {"errors", buildErrors},
+        {"imageview", buildImageView},
+        {"kit", buildKit},
+        {"list", buildList},
+        {"loader", buildLoader},
+        {"slides", buildSlides},
+        {"textboxes", buildTextBoxes},
+        {"tooltip", buildTooltip},
+        {"round", buildRound},
+        {"challenge", buildChallenge},
         {"popup", buildPopUp},
-        {"loginform", buildLoginForm},   {"recoverypane", buildRecoveryPane},
-        {"recoveryreply", buildRecoveryReply}, {"signup", buildSignUpForm},
-        {"signupchecks", buildSignUpChecks},   {"emailquestion", buildEmailQuestion},
+        {"loginform", buildLoginForm},
+        {"recoverypane", buildRecoveryPane},
+        {"recoveryreply", buildRecoveryReply},
+        {"signup", buildSignUpForm},
+        {"signupchecks", buildSignUpChecks},
+        {"emailquestion", buildEmailQuestion},
         {"photosource", buildPhotoSource},
-        {"loginsplash", buildLoginSplash}, {"loginstart", buildLoginStart}, {"connect", buildConnect},
-        {"nots", buildNots}, {"nots-empty", buildNotsEmpty}, {"tutorial", buildTutorial},
+        {"loginsplash", buildLoginSplash},
+        {"loginstart", buildLoginStart},
+        {"connect", buildConnect},
+        {"nots", buildNots},
+        {"nots-empty", buildNotsEmpty},
+        {"tutorial", buildTutorial},
         {"playboard", buildPlayboard},
-        {"categories", buildCategories}, {"stats1", buildStats1}, {"scorecard", buildScoreCard},
+        {"categories", buildCategories},
+        {"stats1", buildStats1},
+        {"scorecard", buildScoreCard},
         {"stats2", buildStats2},
         {"games", buildGames},
     };

@@ -40,7 +40,7 @@ void buildLoader(platform::Runtime& rt);
 void buildList(platform::Runtime& rt);
 void buildRound(platform::Runtime& rt);      // app/DemosRound.cpp: the cover
 void buildChallenge(platform::Runtime& rt);  // app/DemosRound.cpp: a challenge at its sixth tick
-void buildPopUp(platform::Runtime& rt);  // app/DemosEvents.cpp: the element pop-up
+void buildPopUp(platform::Runtime& rt);      // app/DemosEvents.cpp: the element pop-up
 // The start forms (app/DemosForms.cpp): the log-in form, its recovery pane and pop-up, the sign-up
 // form, its checks, its e-mail question and its photo-source pop-up.
 void buildLoginForm(platform::Runtime& rt);
@@ -50,12 +50,15 @@ void buildSignUpForm(platform::Runtime& rt);
 void buildSignUpChecks(platform::Runtime& rt);
 void buildEmailQuestion(platform::Runtime& rt);
 void buildPhotoSource(platform::Runtime& rt);
-void buildLoginSplash(platform::Runtime& rt), buildLoginStart(platform::Runtime& rt), buildConnect(platform::Runtime& rt);  // app/DemosLogin.cpp
-void buildNots(platform::Runtime& rt), buildNotsEmpty(platform::Runtime& rt), buildTutorial(platform::Runtime& rt);  // app/DemosNots.cpp
+void buildLoginSplash(platform::Runtime&rt), buildLoginStart(platform::Runtime&rt),
+    buildConnect(platform::Runtime&rt);  // app/DemosLogin.cpp
+void buildNots(platform::Runtime&rt), buildNotsEmpty(platform::Runtime&rt),
+    buildTutorial(platform::Runtime&rt);     // app/DemosNots.cpp
 void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
-void buildCategories(platform::Runtime& rt), buildStats1(platform::Runtime& rt), buildScoreCard(platform::Runtime& rt);  // app/DemosCats.cpp
+void buildCategories(platform::Runtime&rt), buildStats1(platform::Runtime&rt),
+    buildScoreCard(platform::Runtime&rt);  // app/DemosCats.cpp
 
 void buildStats2(platform::Runtime& rt);  // app/DemosStats2.cpp
-void buildGames(platform::Runtime& rt);  // app/DemosGames.cpp: a locked board, menu open
+void buildGames(platform::Runtime& rt);   // app/DemosGames.cpp: a locked board, menu open
 
 }  // namespace demos

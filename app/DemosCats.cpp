@@ -8,8 +8,8 @@
 
 #include "app/Demos.h"
 #include "platform/core/Display.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
 #include "round/Categories.h"
 #include "round/GameScene.h"
 #include "round/ScoreCard.h"

@@ -18,14 +18,14 @@ namespace {
 void formGlobals() {
     resetGlobals();
     initLayoutGlobals();
-    G().ProfileErrorMessages = rec::Record(Json{
-        {"EmptyFirstName", "Please enter your first name"},
-        {"EmptyLastName", "Please enter your last name"},
-        {"EmptyEmail", "Please enter your email address"},
-        {"InvalidCharacters", "This email address is not valid"},
-        {"EmptyPassword", "Please choose a password"},
-        {"LessThan6Characters", "The password needs at least 6 characters"},
-        {"EmptyLocation", "Please choose your country"}});
+    G().ProfileErrorMessages =
+        rec::Record(Json{{"EmptyFirstName", "Please enter your first name"},
+                         {"EmptyLastName", "Please enter your last name"},
+                         {"EmptyEmail", "Please enter your email address"},
+                         {"InvalidCharacters", "This email address is not valid"},
+                         {"EmptyPassword", "Please choose a password"},
+                         {"LessThan6Characters", "The password needs at least 6 characters"},
+                         {"EmptyLocation", "Please choose your country"}});
 }
 
 std::shared_ptr<login::Login> loginForm() {
@@ -63,14 +63,14 @@ void buildRecoveryPane(Runtime&) {
 void buildRecoveryReply(Runtime&) {
     auto form = loginForm();
     form->toggleForgotPassPane();
-    Json rows = Json::array({row("Check your inbox!", "2", 22, 59, 192, 7),
-                             row("We sent your password to dana@example.com", "1", 15, 255, 255,
-                                 255),
-                             row("It may take a few minutes to arrive.", "1", 13, 200, 200, 200),
-                             row("Look in the spam folder too.", "1", 13, 200, 200, 200),
-                             row("Still nothing?", "3", 15, 255, 255, 255),
-                             row("Write to us and we will help:", "1", 13, 200, 200, 200),
-                             row("support@pictowits.invalid", "1", 15, 240, 160, 40)});
+    Json rows =
+        Json::array({row("Check your inbox!", "2", 22, 59, 192, 7),
+                     row("We sent your password to dana@example.com", "1", 15, 255, 255, 255),
+                     row("It may take a few minutes to arrive.", "1", 13, 200, 200, 200),
+                     row("Look in the spam folder too.", "1", 13, 200, 200, 200),
+                     row("Still nothing?", "3", 15, 255, 255, 255),
+                     row("Write to us and we will help:", "1", 13, 200, 200, 200),
+                     row("support@pictowits.invalid", "1", 15, 240, 160, 40)});
     form->showRecoveryReply(
         std::make_shared<Json>(Json{{"d", {{"IsSuccess", true}, {"Value", rows}}}}));
 }

@@ -4,8 +4,8 @@
 #include "app/Demos.h"
 #include "platform/core/Display.h"
 #include "platform/core/Timer.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
+#include "shell/kit/Dialogs.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/UserList.h"
 

@@ -24,7 +24,8 @@ void boardFrame(Runtime& rt) {
     auto title = newText(&top, "Pictowits", rt.contentWidth() / 2, 10, GameFont, 20);
     title->anchorX = 0.5;
     title->setTextColor(255, 255, 255);
-    auto tabs = newRect(&top, 0, rt.contentHeight() - tabBarHeight, rt.contentWidth(), tabBarHeight);
+    auto tabs =
+        newRect(&top, 0, rt.contentHeight() - tabBarHeight, rt.contentWidth(), tabBarHeight);
     tabs->setFillColor(20, 20, 20);
 }
 
@@ -34,9 +35,9 @@ void logInDemoPlayer(bool isNew) {
 }
 
 void storeNotifications(const Json& nots, int64_t fresh) {
-    Utils::saveTable(Json{{"Nots", nots}, {"Likes", Json::array()}, {"Cont", Json::array()},
-                          {"New", fresh}},
-                     Utils::notificationsFile);
+    Utils::saveTable(
+        Json{{"Nots", nots}, {"Likes", Json::array()}, {"Cont", Json::array()}, {"New", fresh}},
+        Utils::notificationsFile);
 }
 
 Json notification(int id, NotificationType kind, const Json& data, const char* timeAgo,
@@ -67,10 +68,9 @@ void buildNots(Runtime& rt) {
                      {{"id", SytemUserId}, {"text", "Yael needs a key to unlock level 5."}},
                      "3 days", now - 3 * 86400),
         notification(4, T::ApproveContribute,
-                     {{"text", "Your challenge was approved!"}, {"Q", {{"Id", 12}}}}, "1 week",
-                     0),
-        notification(5, T::WorldHOF, {{"id", SytemUserId}, {"text", "You made the world's top 100."}},
-                     nullptr, 0),
+                     {{"text", "Your challenge was approved!"}, {"Q", {{"Id", 12}}}}, "1 week", 0),
+        notification(5, T::WorldHOF,
+                     {{"id", SytemUserId}, {"text", "You made the world's top 100."}}, nullptr, 0),
     });
     storeNotifications(nots, 2);
     boardFrame(rt);

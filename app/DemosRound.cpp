@@ -64,12 +64,14 @@ std::shared_ptr<gameround::GameScene> buildScene(Runtime& rt, int cannons) {
                      {"Correct", 2},
                      {"AllORNone", 2},
                      {"Image", {{"Image1", "demo_challenge.png"}}}}}};
-    st.roundData = gameround::GameData(rec::Json{
-        {"Q1", q}, {"Q2", q}, {"Q3", q},
-        {"Game", {{"Id", 1}, {"UserIds", "1001"}}},
-        {"UserGame", {{"State", 1}, {"CurrentGameId", 0}}},
-        {"OpponentTools", rec::Json::array({{{"QuestionNum", 1}, {"Id", 1}}})},
-        {"CurQ", 1}});
+    st.roundData = gameround::GameData(
+        rec::Json{{"Q1", q},
+                  {"Q2", q},
+                  {"Q3", q},
+                  {"Game", {{"Id", 1}, {"UserIds", "1001"}}},
+                  {"UserGame", {{"State", 1}, {"CurrentGameId", 0}}},
+                  {"OpponentTools", rec::Json::array({{{"QuestionNum", 1}, {"Id", 1}}})},
+                  {"CurQ", 1}});
     st.pictureReady = {true, true, true, true};
     s->AfterLoad(false);
     return s;

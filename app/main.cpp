@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
 #include "platform/device/Push.h"
 #include "platform/sdl/Window.h"
 #include "platform/store/Files.h"
-#include "platform/core/Paths.h"
 
 // SDL's X11 video keeps a D-Bus connection that it only drops with the whole library; a
 // sanitizer build should not call that ours.

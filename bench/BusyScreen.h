@@ -12,9 +12,9 @@
 #include "bench/FrameTimes.h"
 #include "platform/core/Display.h"
 #include "platform/core/Input.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
-#include "platform/core/Paths.h"
 
 namespace bench {
 

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "bench/BusyScreen.h"
 #include "platform/core/Display.h"
 #include "platform/core/Input.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
-#include "bench/BusyScreen.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
-#include "platform/core/Paths.h"
 #include "shell/kit/CropperView.h"
 
 using namespace platform;

@@ -8,15 +8,17 @@
 
 #include "bench/BusyScreen.h"
 #include "platform/core/Display.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Renderer.h"
-#include "platform/core/Paths.h"
 
 using namespace platform;
 
 namespace {
 
-std::unique_ptr<Runtime> makeRuntime() { return bench::makePhoneRuntime("pictowits-bench"); }
+std::unique_ptr<Runtime> makeRuntime() {
+    return bench::makePhoneRuntime("pictowits-bench");
+}
 
 using bench::buildBusyScreen;
 

@@ -131,8 +131,7 @@ void BM_GamesListFlingFrame(benchmark::State& state) {
     auto board = playboard::board();
     auto& gs = *board->gs;
     bench::FrameTimes frames(true);
-    bench::timeFlingFrames(state, *b.rt, gs, gs.viewHeight() - board->Gscroller->height(),
-                           &frames);
+    bench::timeFlingFrames(state, *b.rt, gs, gs.viewHeight() - board->Gscroller->height(), &frames);
     frames.report(state);
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Runtime.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Runtime.h"
 #include "shell/base/Globals.h"
 
 using namespace platform;

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "platform/core/Json.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/Http.h"
-#include "platform/core/Json.h"
 #include "tests/support/ServiceDouble.h"
 
 using namespace platform;

@@ -2,6 +2,8 @@
 // headless renderer: each frame while the rows come in one a frame (the slowest one is the
 // `max_ms` counter, the 99th percentile `p99_ms`), and a frame while the whole list flings
 // with momentum.
+#include "playboard/Notifications.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "bench/BusyScreen.h"
 #include "bench/FrameTimes.h"
 #include "platform/core/Runtime.h"
-#include "playboard/Notifications.h"
 #include "shell/base/Globals.h"
 #include "shell/base/NotificationStore.h"
 #include "shell/base/Utils.h"
@@ -31,9 +32,9 @@ void storeNotifications(int64_t now) {
                         {"TimeAgo", "1 day"},
                         {"receiveTime", now - i * 600}});
     }
-    Utils::saveTable(Json{{"Nots", nots}, {"Likes", Json::array()}, {"Cont", Json::array()},
-                          {"New", 20}},
-                     Utils::notificationsFile);
+    Utils::saveTable(
+        Json{{"Nots", nots}, {"Likes", Json::array()}, {"Cont", Json::array()}, {"New", 20}},
+        Utils::notificationsFile);
 }
 
 std::shared_ptr<playboard::Notifications> openTab(Runtime& rt) {

@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/device/NativeUI.h"
 #include "platform/draw/Renderer.h"
 #include "platform/store/Box.h"
-#include "platform/core/Paths.h"
-#include "shell/base/Globals.h"
-#include "shell/start/Main.h"
-#include "shell/base/Utils.h"
 #include "platform/testing/RecordingNativeUI.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/start/Main.h"
 #include "tests/support/TestServices.h"
 
 namespace {
@@ -51,26 +51,28 @@ void prepareSecondRun(const std::string& root, platform::Renderer& renderer) {
     platform::Runtime rt(std::make_unique<platform::VirtualClock>(), {});
     G().settings = platform::Box::open("settings");
     G().settings->set(Utils::UserName, "player@example.com");
-    Utils::saveTable(rows(250, [](int i) {
-                         return Json{{"Id", i + 1}, {"Name", "Country " + std::to_string(i)}};
-                     }),
+    Utils::saveTable(rows(250,
+                          [](int i) {
+                              return Json{{"Id", i + 1}, {"Name", "Country " + std::to_string(i)}};
+                          }),
                      "Countries.db");
-    Utils::saveTable(rows(120, [](int i) {
-                         return Json{{"Level", i + 1}, {"Coins", i * 250}, {"Name", "Level"}};
-                     }),
+    Utils::saveTable(rows(120,
+                          [](int i) {
+                              return Json{{"Level", i + 1}, {"Coins", i * 250}, {"Name", "Level"}};
+                          }),
                      "LevelTable.db");
     Utils::saveTable(Json::array({{{"RankOrder", 0}, {"Name", "Rookie"}, {"FromVictory", 0}},
                                   {{"RankOrder", 1}, {"Name", "Master"}, {"FromVictory", 10}},
                                   {{"RankOrder", 2}, {"Name", "Star"}, {"FromVictory", 25}},
                                   {{"RankOrder", 3}, {"Name", "SuperStar"}, {"FromVictory", 50}}}),
                      "CategoryRanks.db");
-    Utils::saveTable(rows(50,
-                          [](int i) {
-                              return Json{{"Q", {{"Id", 900000 + i}, {"Answer1", "A caption"}}},
-                                          {"ImageURL", "http://static.example/q/" +
-                                                           std::to_string(i) + ".jpg"}};
-                          }),
-                     Utils::contributionsFile);
+    Utils::saveTable(
+        rows(50,
+             [](int i) {
+                 return Json{{"Q", {{"Id", 900000 + i}, {"Answer1", "A caption"}}},
+                             {"ImageURL", "http://static.example/q/" + std::to_string(i) + ".jpg"}};
+             }),
+        Utils::contributionsFile);
     resetGlobals();
     platform::closeAllBoxes();
 }

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "bench/BusyScreen.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
-#include "platform/core/Paths.h"
 
 using namespace platform;
 

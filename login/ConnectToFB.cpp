@@ -5,8 +5,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 
 namespace login {
 
@@ -47,8 +47,7 @@ GroupPtr ConnectToFB::GetScreen(const std::optional<std::string>& text) {
     mainGroup->insert(2, content);
     content->x = 7, content->y = navigationBarHeight + 8;
 
-    auto shadow =
-        platform::newRoundedRect(content.get(), 7, 7, cw - 14, (ch - 44) * 2 / 3 + 6, 5);
+    auto shadow = platform::newRoundedRect(content.get(), 7, 7, cw - 14, (ch - 44) * 2 / 3 + 6, 5);
     shadow->setFillColor(0, 0, 0, 15);
     const double cardWidth = cw - 20;
     auto card = platform::newRoundedRect(content.get(), 10, 10, cardWidth, ch - 44, 5);
@@ -59,8 +58,7 @@ GroupPtr ConnectToFB::GetScreen(const std::optional<std::string>& text) {
     title->name = "connectTitle";
     double below = bottomOf(*title);
     if (text && !text->empty()) {
-        if (auto reason =
-                centredText(*content, *text, TextFont, 18, cardWidth - 40, below + 10)) {
+        if (auto reason = centredText(*content, *text, TextFont, 18, cardWidth - 40, below + 10)) {
             reason->name = "connectText";
             below = bottomOf(*reason);
         }
@@ -77,7 +75,8 @@ GroupPtr ConnectToFB::GetScreen(const std::optional<std::string>& text) {
     button->tap = [this](platform::TapEvent&) {
         if (!armed_) return true;
         armed_ = false;
-        platform::timer::performWithDelay(2000, [this] { armed_ = true; }, 1, this);
+        platform::timer::performWithDelay(
+            2000, [this] { armed_ = true; }, 1, this);
         Sounds::onClick();
         // The flags stay: after the log-in the playboard goes on to what the player asked for.
         if (origBackFunc) origBackFunc();

@@ -10,12 +10,12 @@
 #include "platform/widget/ScrollView.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/CropperView.h"
 #include "shell/kit/Dialogs.h"
-#include "shell/base/Globals.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UIUtils.h"
-#include "shell/base/Utils.h"
 
 using namespace platform;
 
@@ -59,7 +59,8 @@ GroupPtr CreateAccount::GetScreen() {
         loaderAnim = nullptr;
         if (auto text = form::failureText(e)) UIUtils::getErrorsDialog({*text});
     });
-    form::wrapBackFunc(*this, [this] { endEditing(); }, backFunc2);
+    form::wrapBackFunc(
+        *this, [this] { endEditing(); }, backFunc2);
     return mainGroupPtr();
 }
 
@@ -86,10 +87,10 @@ void CreateAccount::createPanel() {
     profilePicHintRect =
         newRect(panel.get(), m, m + profilePicSize * 2 / 3, profilePicSize, profilePicSize / 3);
     profilePicHintRect->setFillColor(0, 0, 0, 150);
-    profileHintText = centredText(panel.get(), "Edit", m + profilePicSize / 2, 0, TextFont, 17,
-                                  kWhite);
-    profileHintText->y =
-        profilePicHintRect->y + (profilePicHintRect->height() - profileHintText->contentHeight()) / 2;
+    profileHintText =
+        centredText(panel.get(), "Edit", m + profilePicSize / 2, 0, TextFont, 17, kWhite);
+    profileHintText->y = profilePicHintRect->y +
+                         (profilePicHintRect->height() - profileHintText->contentHeight()) / 2;
 
     auto picture = [&](FormField& field, const std::string& file, double x, double y, double w) {
         field.picture = newImageRect(panel.get(), file, w, kBoxH);
@@ -142,9 +143,9 @@ void CreateAccount::createPanel() {
     };
 
     const double buttonTop = genderY + 22 + 5;
-    auto signUp = form::actionButton(panel.get(), (kPanelWidth - kButtonW) / 2, buttonTop,
-                                     kButtonW, kButtonH, "Images/Login/login-and-send-btn.png",
-                                     "Sign up", 17, [this] { submitSignUp(); });
+    auto signUp = form::actionButton(panel.get(), (kPanelWidth - kButtonW) / 2, buttonTop, kButtonW,
+                                     kButtonH, "Images/Login/login-and-send-btn.png", "Sign up", 17,
+                                     [this] { submitSignUp(); });
     signUp->name = "signUpButton";
     createLegalText(buttonTop + kButtonH + 10);
 
@@ -313,8 +314,8 @@ void CreateAccount::submitSignUp() {
 
 void CreateAccount::markInvalid(FormField& field) {
     if (field.invalidIcon && !field.invalidIcon->isRemoved()) return;
-    auto mark = newImageRect(controlsGroup.get(), "Images/Login/create_acct_error-!.png", kMarkW,
-                             kMarkH);
+    auto mark =
+        newImageRect(controlsGroup.get(), "Images/Login/create_acct_error-!.png", kMarkW, kMarkH);
     mark->name = "invalidMark";
     mark->x = field.picture->x + field.picture->contentWidth() - kMarkW;
     mark->y = field.picture->y;
@@ -383,13 +384,13 @@ GroupPtr CreateAccount::showEmailQuestion(const service::SignUpParams& params) {
 
     const double buttonsTop = address->y + address->contentHeight() + 20;
     std::weak_ptr<Group> weakPopUp = popUp;
-    auto yes = form::actionButton(popUp.get(), centre - 5 - 97, buttonsTop, 97, 33,
-                                  "Images/Login/green-btn.png", "Yes", 17, [this, weakPopUp, params] {
-                                      Utils::removeObject(weakPopUp.lock());
-                                      timer::performWithDelay(
-                                          100, [this, params] { sendSignUp(params); }, 1,
-                                          Owner(this));
-                                  });
+    auto yes =
+        form::actionButton(popUp.get(), centre - 5 - 97, buttonsTop, 97, 33,
+                           "Images/Login/green-btn.png", "Yes", 17, [this, weakPopUp, params] {
+                               Utils::removeObject(weakPopUp.lock());
+                               timer::performWithDelay(
+                                   100, [this, params] { sendSignUp(params); }, 1, Owner(this));
+                           });
     yes->name = "yesButton";
     auto no = form::labelButton(popUp.get(), centre + 5, buttonsTop, 97, 33,
                                 "Images/Login/gray-btn.png", "No", 17, Color::rgba(0, 0, 0),
@@ -417,31 +418,31 @@ void CreateAccount::sendSignUp(const service::SignUpParams& params) {
             shown();
         },
         [overlay, shown = whileShown(Owner(this), [this](const service::ServiceError* e) {
-             loaderAnim = nullptr;
-             if (auto text = form::failureText(e))
-                 UIUtils::getErrorsDialog({*text});
-             else
-                 Utils::ShowGenericReachabilityError(e);
-         })](const service::ServiceError* e) mutable {
+                      loaderAnim = nullptr;
+                      if (auto text = form::failureText(e))
+                          UIUtils::getErrorsDialog({*text});
+                      else
+                          Utils::ShowGenericReachabilityError(e);
+                  })](const service::ServiceError* e) mutable {
             Utils::stopLoader(overlay);
             shown(e);
         });
 }
 
 GroupPtr CreateAccount::showConfirmEmailPopUp() {
-    auto popUp = UIUtils::getWhiteBGMessageScreen(
-        "Images/Login/create_acct_email-pop-up-bg.png", true, std::nullopt,
-        whileShown(Owner(this), [this] {
-            if (onSuccessSignup) onSuccessSignup();
-        }));
+    auto popUp =
+        UIUtils::getWhiteBGMessageScreen("Images/Login/create_acct_email-pop-up-bg.png", true,
+                                         std::nullopt, whileShown(Owner(this), [this] {
+                                             if (onSuccessSignup) onSuccessSignup();
+                                         }));
     popUp->name = "confirmEmail";
     mainGroup->insert(popUp);
     messageGroup = popUp;
     auto& img = popUp->msgImg;
     if (!img) return popUp;
     const double w = img->contentWidth();
-    auto wrapped = [&](const std::string& text, double size, std::vector<int> colour,
-                       double width, double y) {
+    auto wrapped = [&](const std::string& text, double size, std::vector<int> colour, double width,
+                       double y) {
         auto g = Utils::autoWrappedText(text, {.font = GameFont,
                                                .size = size,
                                                .color = std::move(colour),
@@ -455,15 +456,15 @@ GroupPtr CreateAccount::showConfirmEmailPopUp() {
     auto title = wrapped("Confirm your email address", 20, {59, 192, 7}, w - 80, img->y + 20);
     auto body = wrapped("Please click on the link we provided in your email", 17, {255, 255, 255},
                         w - 30, title->y + title->contentHeight() + 10);
-    auto ok = form::labelButton(popUp.get(), img->x + (w - 235) / 2,
-                                body->y + body->contentHeight() + 10, 235, 56,
-                                "Images/Login/ok-btn.png", "OK", 20, kWhite, [this] {
-                                    // A second tap before the form is gone starts nothing more.
-                                    if (confirmed_) return;
-                                    confirmed_ = true;
-                                    if (backFunc) backFunc();
-                                    if (onSuccessSignup) onSuccessSignup();
-                                });
+    auto ok =
+        form::labelButton(popUp.get(), img->x + (w - 235) / 2, body->y + body->contentHeight() + 10,
+                          235, 56, "Images/Login/ok-btn.png", "OK", 20, kWhite, [this] {
+                              // A second tap before the form is gone starts nothing more.
+                              if (confirmed_) return;
+                              confirmed_ = true;
+                              if (backFunc) backFunc();
+                              if (onSuccessSignup) onSuccessSignup();
+                          });
     ok->name = "okButton";
     return popUp;
 }
@@ -511,22 +512,20 @@ GroupPtr CreateAccount::showPhotoSourcePopUp() {
 
 void CreateAccount::takePhoto() {
     const std::string file = imgFileName;
-    native().takePhoto(file, baseDir,
-                       whileShown(Owner(this), [this, file](bool completed) {
+    native().takePhoto(file, baseDir, whileShown(Owner(this), [this, file](bool completed) {
                            if (completed) cropPhoto(file);
                        }));
 }
 
 void CreateAccount::pickPhoto() {
     const std::string file = imgFileName;
-    native().pickPhoto(file, baseDir,
-                       [crop = whileShown(Owner(this), [this, file] { cropPhoto(file); })](
-                           bool completed) mutable {
-                           // The library shows the status bar; it goes again, picked or not.
-                           timer::performWithDelay(
-                               500, [] { native().setStatusBarVisible(false); });
-                           if (completed) crop();
-                       });
+    native().pickPhoto(file, baseDir, [crop = whileShown(Owner(this), [this, file] {
+                                           cropPhoto(file);
+                                       })](bool completed) mutable {
+        // The library shows the status bar; it goes again, picked or not.
+        timer::performWithDelay(500, [] { native().setStatusBarVisible(false); });
+        if (completed) crop();
+    });
 }
 
 void CreateAccount::cropPhoto(const std::string& file) {

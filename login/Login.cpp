@@ -8,11 +8,11 @@
 #include "platform/store/Credentials.h"
 #include "platform/widget/ScrollView.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/Dialogs.h"
 #include "shell/kit/ReportDialog.h"
 #include "shell/kit/UIUtils.h"
-#include "shell/base/Utils.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;
@@ -40,11 +40,11 @@ widget::ButtonOptions buttonOptions(double left, double top, double width, doubl
 
 }  // namespace
 
-widget::ButtonPtr actionButton(Group* parent, double left, double top, double width,
-                               double height, const std::string& file, const std::string& label,
-                               double fontSize, std::function<void()> onTap) {
-    auto o = buttonOptions(left, top, width, height, file, label, fontSize,
-                           Color::rgba(255, 255, 255));
+widget::ButtonPtr actionButton(Group* parent, double left, double top, double width, double height,
+                               const std::string& file, const std::string& label, double fontSize,
+                               std::function<void()> onTap) {
+    auto o =
+        buttonOptions(left, top, width, height, file, label, fontSize, Color::rgba(255, 255, 255));
     auto button = widget::newButton(parent, std::move(o));
     std::weak_ptr<widget::Button> weak = button;
     button->setOnRelease([weak, onTap = std::move(onTap)](const TouchEvent&) {
@@ -117,10 +117,11 @@ void wrapBackFunc(NavigationView& screen, std::function<void()> endEditing,
         if (close) close();
     };
     screen.backFunc = wrapped;
-    if (screen.scroller) screen.scroller->onAndroidBack = [wrapped] {
-        wrapped();
-        return true;
-    };
+    if (screen.scroller)
+        screen.scroller->onAndroidBack = [wrapped] {
+            wrapped();
+            return true;
+        };
 }
 
 void endEditingOnScroller(NavigationView& screen, std::function<void()> endEditing) {
@@ -224,10 +225,10 @@ GroupPtr Login::GetScreen() {
     createForgotPassPane(panelBottom + 5);
 
     form::endEditingOnScroller(*this, [this] { endEditing(); });
-    form::fetchErrorTexts(*this, loaderAnim, [this](const service::ServiceError*) {
-        loaderAnim = nullptr;
-    });
-    form::wrapBackFunc(*this, [this] { endEditing(); }, backFunc2);
+    form::fetchErrorTexts(*this, loaderAnim,
+                          [this](const service::ServiceError*) { loaderAnim = nullptr; });
+    form::wrapBackFunc(
+        *this, [this] { endEditing(); }, backFunc2);
     return mainGroupPtr();
 }
 
@@ -245,7 +246,8 @@ double Login::createLoginForm() {
     bg->setFillColor(0, 0, 0);
 
     const double bx = (kPanelWidth - kBoxW) / 2;
-    auto email = newImageRect(panel.get(), "Images/Login/login_email-address-box.png", kBoxW, kBoxH);
+    auto email =
+        newImageRect(panel.get(), "Images/Login/login_email-address-box.png", kBoxW, kBoxH);
     email->x = bx, email->y = 10;
     auto pass = newImageRect(panel.get(), "Images/Login/login_password-box.png", kBoxW, kBoxH);
     pass->x = bx, pass->y = 10 + kBoxH + 10;
@@ -255,8 +257,8 @@ double Login::createLoginForm() {
                                      [this] { submitLogin(); });
     button->name = "loginButton";
 
-    auto link = newText(panel.get(), "Forgot your password?", 0, buttonTop + kButtonH + 10,
-                        TextFont, 17);
+    auto link =
+        newText(panel.get(), "Forgot your password?", 0, buttonTop + kButtonH + 10, TextFont, 17);
     link->name = "forgotLink";
     link->x = (kPanelWidth - link->contentWidth()) / 2;
     link->setTextColor(255, 255, 255);
@@ -294,12 +296,9 @@ void Login::createForgotPassPane(double top) {
     auto bg = newRoundedRect(pane.get(), 0, 10, kPanelWidth, 10, 8);
     bg->setFillColor(0, 0, 0);
 
-    auto text = Utils::autoWrappedText("Enter the email address you use to log in",
-                                       {.font = TextFont,
-                                        .size = 17,
-                                        .color = {255, 255, 255},
-                                        .width = kBoxW,
-                                        .centered = true});
+    auto text = Utils::autoWrappedText(
+        "Enter the email address you use to log in",
+        {.font = TextFont, .size = 17, .color = {255, 255, 255}, .width = kBoxW, .centered = true});
     pane->insert(text);
     text->x = (kPanelWidth - kBoxW) / 2, text->y = 20;
     const double boxTop = text->y + text->contentHeight() + 10;
@@ -398,8 +397,8 @@ void Login::sendPasswordRecovery() {
 }
 
 GroupPtr Login::showRecoveryReply(const service::Value& reply) {
-    auto popUp = UIUtils::getWhiteBGMessageScreen("Images/Login/forgot-password-pop-up_BG.png",
-                                                  true);
+    auto popUp =
+        UIUtils::getWhiteBGMessageScreen("Images/Login/forgot-password-pop-up_BG.png", true);
     popUp->name = "recoveryPopUp";
     auto& img = popUp->msgImg;
     if (!img) return popUp;
@@ -414,7 +413,8 @@ GroupPtr Login::showRecoveryReply(const service::Value& reply) {
         double spacing;
     };
     // Rows 1 to 7; the separator stands under row 4.
-    const Place places[] = {{30, 1.5}, {0, 1.5}, {-2, 1.1}, {-4, 1.1}, {10, 1.5}, {0, 1.5}, {0, 1.5}};
+    const Place places[] = {{30, 1.5}, {0, 1.5}, {-2, 1.1}, {-4, 1.1},
+                            {10, 1.5}, {0, 1.5}, {0, 1.5}};
     const double width = img->contentWidth() - 10;
     double bottom = img->y;
     for (size_t i = 0; i < rows.size() && i < 7; ++i) {

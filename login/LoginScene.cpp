@@ -9,22 +9,22 @@
 #include "login/Login.h"
 #include "login/Routing.h"
 #include "login/Splash.h"
+#include "platform/core/Json.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "platform/device/Bridges.h"
 #include "platform/device/NativeUI.h"
 #include "platform/device/SocialSdk.h"
-#include "platform/core/Json.h"
 #include "platform/store/Credentials.h"
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UIUtils.h"
-#include "shell/base/Utils.h"
 #include "shell/kit/tran.h"
 
 namespace login {
@@ -77,7 +77,8 @@ class LoginScene : public platform::Scene {
     void enter() override {
         platform::rt().scenes().removeAll();
         resetSession();
-        platform::timer::performWithDelay(10, [] { showSplash(); }, 1, platform::Owner(view));
+        platform::timer::performWithDelay(
+            10, [] { showSplash(); }, 1, platform::Owner(view));
     }
 };
 
@@ -139,13 +140,12 @@ void slideIn(const platform::GroupPtr& form, double closeMs) {
     form->Close = [weak, start, closeMs] {
         if (auto f = weak.lock())
             tran::to(f,
-                     tran::Params{.time = closeMs, .transition = platform::Easing::InOutQuad,
-                                  .y = start},
+                     tran::Params{
+                         .time = closeMs, .transition = platform::Easing::InOutQuad, .y = start},
                      platform::Owner(f));
     };
     tran::to(form,
-             tran::Params{.time = 300, .transition = platform::Easing::InOutQuad,
-                          .y = G().topCut},
+             tran::Params{.time = 300, .transition = platform::Easing::InOutQuad, .y = G().topCut},
              platform::Owner(form));
 }
 
@@ -206,9 +206,8 @@ void measureKeyboard() {
             // The bridge answers in device pixels.
             auto& rt = platform::rt();
             const double pixels = rt.device().pixelHeight;
-            const double h = pixels > 0
-                                 ? bridge->getKeyboardHeight() * rt.contentHeight() / pixels - 2
-                                 : 0;
+            const double h =
+                pixels > 0 ? bridge->getKeyboardHeight() * rt.contentHeight() / pixels - 2 : 0;
             G().keyboardHeight = std::max(0.0, h);
         }
         platform::native().setKeyboardFocus(nullptr);
@@ -248,16 +247,14 @@ void DoPictowitsLogin() {
     if (currentSplash()) showTip();
     moveLoaderAnim();
     // The store answers later; the request waits for the password.
-    platform::credentials().get(platform::kPasswordCredential,
-                                [](const std::optional<std::string>& password) {
-                                    service::LoginParams p;
-                                    p.account = wire(Account::Pictowits);
-                                    p.email = storedText(Utils::UserName);
-                                    p.pass = password;
-                                    serverLogin(p, [] {
-                                        loginErrorHandler(kLoginFailedLog, kLoginFailedAlert);
-                                    });
-                                });
+    platform::credentials().get(
+        platform::kPasswordCredential, [](const std::optional<std::string>& password) {
+            service::LoginParams p;
+            p.account = wire(Account::Pictowits);
+            p.email = storedText(Utils::UserName);
+            p.pass = password;
+            serverLogin(p, [] { loginErrorHandler(kLoginFailedLog, kLoginFailedAlert); });
+        });
 }
 
 void facebookLogin() {
@@ -391,9 +388,8 @@ void loadAfterLoginData() {
             [](const Json&) {
                 moveLoaderAnim();
                 const User me = G().CurUser.User();
-                state().fb->StartPlay(me.FirstName().value_or("") + " " +
-                                          me.LastName().value_or(""),
-                                      {}, {});
+                state().fb->StartPlay(
+                    me.FirstName().value_or("") + " " + me.LastName().value_or(""), {}, {});
                 dataReady();
             },
             [](const FB::Failure&) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/net/Reachability.h"
-#include "social/FB.h"
 #include "service/ServiceRecords.h"
+#include "social/FB.h"
 
 namespace login {
 
@@ -23,7 +23,7 @@ void install();
 struct SceneState {
     bool splashDone = false;
     bool dataDone = false;
-    FB::ObjectPtr fb;   // made once, with every permission the log-in asks for
+    FB::ObjectPtr fb;      // made once, with every permission the log-in asks for
     int networkWatch = 0;  // the reachability watch after a failed log-in; 0 when none
 };
 SceneState& state();

@@ -3,14 +3,14 @@
 #include <memory>
 #include <utility>
 
-#include "platform/net/Http.h"
 #include "platform/core/Json.h"
+#include "platform/net/Http.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Dialogs.h"
 
 namespace login {
 
@@ -91,8 +91,8 @@ void updateReferenceTables() {
                                tableFailure("Error getting LevelTable."));
     ServerCalls_v2::GetCategoryRank(
         [](service::Value reply) {
-            const Json* d = reply && reply->is_object() && reply->contains("d") ? &(*reply)["d"]
-                                                                                 : nullptr;
+            const Json* d =
+                reply && reply->is_object() && reply->contains("d") ? &(*reply)["d"] : nullptr;
             if (!d || !d->is_object() || !d->contains("Value") || (*d)["Value"].is_null()) return;
             G().CategoryRanks = rec::Record((*d)["Value"]);
             Utils::saveTable((*d)["Value"], "CategoryRanks.db");

@@ -10,8 +10,8 @@
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 
 namespace login {
 
@@ -67,8 +67,8 @@ platform::GroupPtr buildStartButtons(SplashGroup& splash) {
     auto logo = platform::newImageRect(buttons.get(), "Images/Logo.png", 165, 34);
     logo->x = (kButtonsWidth - 165) / 2, logo->y = 0;
 
-    auto social = platform::newImageRect(buttons.get(), "Images/Login/start_fb-btn.png",
-                                         kButtonsWidth, 75);
+    auto social =
+        platform::newImageRect(buttons.get(), "Images/Login/start_fb-btn.png", kButtonsWidth, 75);
     social->name = "startSocialButton";
     social->x = 0, social->y = logo->y + 34 + 20;
     // Disarmed for 2000 ms after a tap; the re-arm belongs to the splash.
@@ -76,7 +76,8 @@ platform::GroupPtr buildStartButtons(SplashGroup& splash) {
     social->tap = [armed, owner = platform::Owner(&splash)](platform::TapEvent&) {
         if (!*armed) return true;
         *armed = false;
-        platform::timer::performWithDelay(2000, [armed] { *armed = true; }, 1, owner);
+        platform::timer::performWithDelay(
+            2000, [armed] { *armed = true; }, 1, owner);
         socialButtonTapped();
         return true;
     };
@@ -87,8 +88,7 @@ platform::GroupPtr buildStartButtons(SplashGroup& splash) {
     auto catcher = hitArea(row.get(), 0, 0, 1, 1);
     swallow(*catcher);
     auto signUp = link(row.get(), "Sign up with email", 0, "startSignUp", openSignUpForm);
-    auto separator =
-        platform::newImageRect(row.get(), "Images/Login/start_seperator.png", 1, 23);
+    auto separator = platform::newImageRect(row.get(), "Images/Login/start_seperator.png", 1, 23);
     separator->x = signUp->width() + 10;
     separator->y = (signUp->height() - 23) / 2;
     link(row.get(), "Login", separator->x + 1 + 10, "startLoginLink", openLoginForm);
@@ -257,13 +257,13 @@ void showTip() {
     if (settings) settings->set(SettingKeys::LastTip, platform::BoxValue(n));
 
     const double width = contentWidth() - 46;
-    auto tip = Utils::autoWrappedText(loginTips[static_cast<size_t>(n - 1)],
-                                      {.font = GameFont,
-                                       .size = 24,
-                                       .color = {255, 255, 255},
-                                       .width = width,
-                                       .centered = true,
-                                       .lineSpacing = 1.4});
+    auto tip =
+        Utils::autoWrappedText(loginTips[static_cast<size_t>(n - 1)], {.font = GameFont,
+                                                                       .size = 24,
+                                                                       .color = {255, 255, 255},
+                                                                       .width = width,
+                                                                       .centered = true,
+                                                                       .lineSpacing = 1.4});
     splash->insert(tip);
     tip->name = "tip";
     tip->x = (contentWidth() - width) / 2;
@@ -331,22 +331,22 @@ void moveLoaderAnim() {
 }
 
 void animateCube(const platform::ObjPtr& obj, platform::Owner owner) {
-    platform::transition::to(
-        obj,
-        {.time = 500,
-         .transition = platform::Easing::OutQuad,
-         .onComplete =
-             [owner](const platform::ObjPtr& o) {
-                 platform::transition::to(o,
+    platform::transition::to(obj,
+                             {.time = 500,
+                              .transition = platform::Easing::OutQuad,
+                              .onComplete =
+                                  [owner](const platform::ObjPtr& o) {
+                                      platform::transition::to(
+                                          o,
                                           {.time = 200,
                                            .transition = platform::Easing::OutQuad,
                                            .xScale = 1,
                                            .yScale = 1},
                                           owner);
-             },
-         .xScale = 1.1,
-         .yScale = 1.1},
-        owner);
+                                  },
+                              .xScale = 1.1,
+                              .yScale = 1.1},
+                             owner);
 }
 
 }  // namespace login

@@ -9,10 +9,10 @@
 #include "platform/device/NativeUI.h"
 #include "playboard/EventHandler.h"
 #include "service/ServerCalls.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 using P = EventPlaceType;
@@ -210,8 +210,7 @@ Utils::AlertGroupPtr showCampaign(const Campaign& campaign) {
     std::string fileName = "campaignPic_" + (s->id ? s->id->text() : std::string()) + "_" +
                            std::to_string(pick(rt().random()));
     Utils::GetRemotePic(
-        campaign.Picture().value_or(""), fileName,
-        [s, action](const Utils::CacheResult& r) {
+        campaign.Picture().value_or(""), fileName, [s, action](const Utils::CacheResult& r) {
             auto a = s->alert.lock();
             if (!a || s->closed || a->isRemoved()) return;
             if (r.isError || !r.target) {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "platform/core/Display.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/UserDashboardData.h"
+#include "shell/kit/Dialogs.h"
 
 namespace playboard {
 

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "platform/net/Http.h"
-#include "platform/core/Paths.h"
 #include "playboard/MessageScreens.h"
 #include "playboard/PlayboardAlerts.h"
 #include "playboard/PopUp.h"
-#include "social/FB.h"
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
+#include "social/FB.h"
 
 using platform::GroupPtr;
 using rec::Json;
@@ -174,8 +174,7 @@ void didYouKnow(const Ctx& c) {
     auto list = c.event.elements();
     std::optional<std::string> address;
     if (list && list->size() >= 2) address = (*list)[1].Text();
-    if (!address || address->empty())
-        return skipMalformed(c, "no address in its second element");
+    if (!address || address->empty()) return skipMalformed(c, "no address in its second element");
     auto loader = Utils::StartLoader(platform::rt().contentHeight() / 2);
     UserEvent event = c.event;
     Continuation next = c.next;
@@ -200,7 +199,8 @@ void autoPost(const Ctx& c) {
     auto post = c.event.decodedMessage();
     if (!post || !post->is_object()) return skipMalformed(c, "its Message is no post");
     auto fb = FB::Create(FB::PermissionsTypes::Publish);
-    fb->AutoPost(FB::FeedPost(std::move(*post)), [](const Json&) {}, [](const FB::Failure&) {});
+    fb->AutoPost(
+        FB::FeedPost(std::move(*post)), [](const Json&) {}, [](const FB::Failure&) {});
     c.next();
 }
 
@@ -218,46 +218,67 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         // when the alert closes
-        {P::OnLogin, {E::VersionUpgrade}, nullptr,
+        {P::OnLogin,
+         {E::VersionUpgrade},
+         nullptr,
          [](const Ctx& c) { playboard::showNewVersionAlert(c.next); }},
         // when the alert closes
-        {P::OnPopupOnWin, {E::RateApp}, nullptr,
+        {P::OnPopupOnWin,
+         {E::RateApp},
+         nullptr,
          [](const Ctx& c) {
-             platform::timer::performWithDelay(
-                 500, [event = c.event, next = c.next] { playboard::showRateUsAlert(next, event); });
+             platform::timer::performWithDelay(500, [event = c.event, next = c.next] {
+                 playboard::showRateUsAlert(next, event);
+             });
          }},
         // when the alert closes
-        {P::OnPopupOnWin, {E::FBLikeUs}, nullptr,
+        {P::OnPopupOnWin,
+         {E::FBLikeUs},
+         nullptr,
          [](const Ctx& c) { playboard::showLikeUsAlert(c.next, c.event); }},
         // the X, or once the brain-cell screen has slid out
-        {P::OnPopupOnWin, {E::GetBrainCells}, nullptr,
+        {P::OnPopupOnWin,
+         {E::GetBrainCells},
+         nullptr,
          [](const Ctx& c) { StandaloneScreens::getBoostHIntScreen(c.next); }},
         // the X only
-        {P::OnLoginPopup, {E::InviteConnected}, nullptr,
+        {P::OnLoginPopup,
+         {E::InviteConnected},
+         nullptr,
          [](const Ctx& c) { StandaloneScreens::getCanYouBetterThenFriends(c.next); }},
         // the X only
-        {P::OnLoginPopup, {E::InviteNotConnected}, nullptr,
+        {P::OnLoginPopup,
+         {E::InviteNotConnected},
+         nullptr,
          [](const Ctx& c) { StandaloneScreens::getConnectToFBHIntScreen(c.next); }},
         // when the pop-up ends
-        {P::OnHeaderTip, {E::NewMission}, "LOCK",
+        {P::OnHeaderTip,
+         {E::NewMission},
+         "LOCK",
          [](const Ctx& c) {
              viaSlot("MissionLockPUP", eventSlots().MissionLockPUP, c, c.event, c.next);
          }},
         // when the pop-up ends
-        {P::OnHeaderTip, {E::NewProgressMission}, "LOCK",
+        {P::OnHeaderTip,
+         {E::NewProgressMission},
+         "LOCK",
          [](const Ctx& c) {
              if (!replaceLockRecord(c)) return skipMalformed(c, "no LockUserInfo in its Data");
              viaSlot("MissionProgressLockPUP", eventSlots().MissionProgressLockPUP, c, c.event,
                      c.next);
          }},
         // never
-        {P::OnHeaderTip, {E::NewMission, E::NewProgressMission}, nullptr,
+        {P::OnHeaderTip,
+         {E::NewMission, E::NewProgressMission},
+         nullptr,
          [](const Ctx& c) {
              noteCatMeow(c);
              openPopUp(c, true, {});
          }},
         // at once
-        {P::OnSuccessAnimations, {}, nullptr,
+        {P::OnSuccessAnimations,
+         {},
+         nullptr,
          [](const Ctx& c) {
              if (auto& pool = eventSlots().AddAnimationToPool)
                  pool(c.event);
@@ -266,45 +287,58 @@ const std::vector<Row>& rows() {
              c.next();
          }},
         // when the lock pop-up ends
-        {P::Mission, {E::NewMission}, "LOCK",
+        {P::Mission,
+         {E::NewMission},
+         "LOCK",
          [](const Ctx& c) {
              viaSlot("showLockAnimation", eventSlots().showLockAnimation, c, c.event, c.parent,
                      c.next);
          }},
         // when its button is tapped; never through its X or the back key
-        {P::Mission, {E::NewMission}, nullptr,
+        {P::Mission,
+         {E::NewMission},
+         nullptr,
          [](const Ctx& c) {
              noteCatMeow(c);
              openPopUp(c, true, c.next);
          }},
         // when its button is tapped
-        {P::EndMission, {E::BrainLevelUp}, "BADGE",
+        {P::EndMission,
+         {E::BrainLevelUp},
+         "BADGE",
          [](const Ctx& c) {
              auto level = G().CurUser.User().TotalLevel();
              openPopUp(c, false, c.next,
                        G().LevelAwardsPath + (level ? std::to_string(*level) : "") + ".png");
          }},
         // when it ends
-        {P::EndMission, {E::BrainLevelUp}, "UNLOCK",
+        {P::EndMission,
+         {E::BrainLevelUp},
+         "UNLOCK",
          [](const Ctx& c) {
              viaSlot("MissionUnlockedPUP", eventSlots().MissionUnlockedPUP, c, c.event, c.next);
          }},
         // when it ends
         {P::EndMission, {E::BrainLevelUp}, "KNOW", didYouKnow},
         // when it ends
-        {P::EndMission, {E::BrainLevelUp}, "DEFAULT",
+        {P::EndMission,
+         {E::BrainLevelUp},
+         "DEFAULT",
          [](const Ctx& c) {
-             viaSlot("DefaultAnimPopUp", eventSlots().DefaultAnimPopUp, c, c.event, false,
-                     c.next);
+             viaSlot("DefaultAnimPopUp", eventSlots().DefaultAnimPopUp, c, c.event, false, c.next);
          }},
         // when it ends
-        {P::EndMission, {E::BrainLevelUp}, "DOUBLE_OR_NOTHING",
+        {P::EndMission,
+         {E::BrainLevelUp},
+         "DOUBLE_OR_NOTHING",
          [](const Ctx& c) {
-             viaSlot("DoubleOrNothingAnimPopUp", eventSlots().DoubleOrNothingAnimPopUp, c,
-                     c.event, false, c.next);
+             viaSlot("DoubleOrNothingAnimPopUp", eventSlots().DoubleOrNothingAnimPopUp, c, c.event,
+                     false, c.next);
          }},
         // when the tooltip has gone; never while the splash postpones it
-        {P::OnFlag, {E::HeaderTip}, nullptr,
+        {P::OnFlag,
+         {E::HeaderTip},
+         nullptr,
          [](const Ctx& c) {
              G().SeeYourMissionAnimDelayed = false;
              if (G().splashScreen && !G().splashScreen->isRemoved()) {
@@ -327,9 +361,8 @@ void dispatch(P place, const UserEvent& event, const GroupPtr& parent, Continuat
     auto code = event.Code();
     for (const Row& row : rows()) {
         if (row.place != place) continue;
-        if (!row.actions.empty() &&
-            (!action || std::find(row.actions.begin(), row.actions.end(), *action) ==
-                            row.actions.end()))
+        if (!row.actions.empty() && (!action || std::find(row.actions.begin(), row.actions.end(),
+                                                          *action) == row.actions.end()))
             continue;
         if (row.code && code != row.code) continue;
         row.open(c);
@@ -366,7 +399,8 @@ void readCategoryToShowFirst(const UserEvent& event) {
     if (!decoded) return;
     rec::Record list(std::move(*decoded));
     for (const PopUpElement& e : list.elements<PopUpElement>())
-        if (e.Type() == PopUpElementsType::Image) G().catIdToShowFirst = rec::asInt(e.field("Text"));
+        if (e.Type() == PopUpElementsType::Image)
+            G().catIdToShowFirst = rec::asInt(e.field("Text"));
 }
 
 }  // namespace
@@ -420,23 +454,44 @@ Json getEventsArrByType(EventPlaceType place) {
 }
 
 void handleEvents(EventPlaceType place, int position, const GroupPtr& parent, Continuation done) {
-    auto w = std::make_shared<Walk>(Walk{place, getEventsArrByType(place), parent, std::move(done)});
+    auto w =
+        std::make_shared<Walk>(Walk{place, getEventsArrByType(place), parent, std::move(done)});
     walkFrom(w, static_cast<size_t>(std::max(position, 1)));
 }
 
 void handleEvent(EventPlaceType place, const UserEvent& event, const GroupPtr& parent,
                  Continuation next) {
     switch (place) {
-        case P::OnLogin: handleOnLoginEvent(event, std::move(next)); break;
-        case P::OnPopupOnWin: handleOnPopupOnWin(event, std::move(next)); break;
-        case P::OnLoginPopup: handleOnLoginPopupEvent(event, std::move(next)); break;
-        case P::OnHeaderTip: handleOnHeaderTip(event, std::move(next)); break;
-        case P::OnSuccessAnimations: handleOnSuccessAnimationsEvent(event, std::move(next)); break;
-        case P::Mission: handleMissionPopup(event, parent, std::move(next)); break;
-        case P::EndMission: handleEndMissionPopup(event, std::move(next)); break;
-        case P::OnFlag: handleOnFlagEvent(event, std::move(next)); break;
-        case P::OnAutoPost: handleOnAutoPostEvent(event, std::move(next)); break;
-        default: Utils::Print("ERROR!! no handler for the place", wire(place)); break;
+        case P::OnLogin:
+            handleOnLoginEvent(event, std::move(next));
+            break;
+        case P::OnPopupOnWin:
+            handleOnPopupOnWin(event, std::move(next));
+            break;
+        case P::OnLoginPopup:
+            handleOnLoginPopupEvent(event, std::move(next));
+            break;
+        case P::OnHeaderTip:
+            handleOnHeaderTip(event, std::move(next));
+            break;
+        case P::OnSuccessAnimations:
+            handleOnSuccessAnimationsEvent(event, std::move(next));
+            break;
+        case P::Mission:
+            handleMissionPopup(event, parent, std::move(next));
+            break;
+        case P::EndMission:
+            handleEndMissionPopup(event, std::move(next));
+            break;
+        case P::OnFlag:
+            handleOnFlagEvent(event, std::move(next));
+            break;
+        case P::OnAutoPost:
+            handleOnAutoPostEvent(event, std::move(next));
+            break;
+        default:
+            Utils::Print("ERROR!! no handler for the place", wire(place));
+            break;
     }
     dismissEvent(event);
 }

@@ -27,8 +27,8 @@ using Continuation = std::function<void()>;
 // goes on at once (a continuation runs, the pool's `done` runs, the doors end the chain).
 struct EventSlots {
     // The end-mission reward pop-ups: (event, close button, continuation).
-    std::function<void(const UserEvent&, bool, Continuation)> DefaultAnimPopUp,
-        DidYouKnowAnimPopUp, DoubleOrNothingAnimPopUp;
+    std::function<void(const UserEvent&, bool, Continuation)> DefaultAnimPopUp, DidYouKnowAnimPopUp,
+        DoubleOrNothingAnimPopUp;
     // GetMissionUnlockedPUP, GetScreen of MissionLockPUP and of MissionProgressLockPUP.
     std::function<void(const UserEvent&, Continuation)> MissionUnlockedPUP, MissionLockPUP,
         MissionProgressLockPUP;

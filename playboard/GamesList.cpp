@@ -8,14 +8,14 @@
 #include "playboard/PlayBoard.h"
 #include "playboard/SharesStrip.h"
 #include "service/ServerCalls.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/Dialogs.h"
-#include "shell/base/Globals.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/NumberAnimations.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

@@ -5,8 +5,8 @@
 #include "playboard/NewGameMenu.h"
 #include "playboard/SharesStrip.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 

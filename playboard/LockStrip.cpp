@@ -10,8 +10,8 @@
 #include "playboard/Layout.h"
 #include "playboard/Screens.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

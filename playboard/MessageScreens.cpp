@@ -8,8 +8,8 @@
 #include "platform/widget/Button.h"
 #include "playboard/EventHandler.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;
@@ -43,7 +43,8 @@ struct ScreenSpec {
 // the screen's removal, then what the button does.
 MessageScreenPtr build(const ScreenSpec& spec, std::function<void()> onClose,
                        std::function<void()> action) {
-    auto screen = UIUtils::getWhiteBGMessageScreen(spec.card, true, std::nullopt, std::move(onClose));
+    auto screen =
+        UIUtils::getWhiteBGMessageScreen(spec.card, true, std::nullopt, std::move(onClose));
     const double W = rt().contentWidth();
     const auto& card = screen->msgImg;
     const double cardW = card ? card->contentWidth() : W;
@@ -93,8 +94,7 @@ MessageScreenPtr build(const ScreenSpec& spec, std::function<void()> onClose,
 
 void linkSocialNetwork() {
     if (G().settings)
-        G().settings->set(Utils::LoginType,
-                          BoxValue(wire(Account::FacebookPictowitsTransition)));
+        G().settings->set(Utils::LoginType, BoxValue(wire(Account::FacebookPictowitsTransition)));
     auto& scenes = rt().scenes();
     if (!scenes.isRegistered("StoryBoard.login")) {
         Utils::Print("No scene StoryBoard.login to link the social network in");
@@ -151,22 +151,27 @@ void openBrainCells(const std::function<void()>& onClose) {
 }  // namespace
 
 MessageScreenPtr getConnectToFBHIntScreen(std::function<void()> onClose) {
-    ScreenSpec spec{"Images/connect-to-facebook-bg.png",
-                    {{"It's more fun to play with friends!", GameFont, 20, {255, 255, 255}, 30,
-                      1.5, 30}},
-                    "Images/connect-to-facebook-btn.png",
-                    "Connect to Facebook",
-                    17,
-                    8,
-                    10,
-                    "connectButton"};
+    ScreenSpec spec{
+        "Images/connect-to-facebook-bg.png",
+        {{"It's more fun to play with friends!", GameFont, 20, {255, 255, 255}, 30, 1.5, 30}},
+        "Images/connect-to-facebook-btn.png",
+        "Connect to Facebook",
+        17,
+        8,
+        10,
+        "connectButton"};
     return build(spec, std::move(onClose), linkSocialNetwork);
 }
 
 MessageScreenPtr getCanYouBetterThenFriends(std::function<void()> onClose) {
     ScreenSpec spec{"Images/connect-to-facebook-bg.png",
-                    {{"Can you get more brain cells than your fiends?", GameFont, 18,
-                      {255, 255, 255}, 10, 1.5, 30},
+                    {{"Can you get more brain cells than your fiends?",
+                      GameFont,
+                      18,
+                      {255, 255, 255},
+                      10,
+                      1.5,
+                      30},
                      {"Let's find out", GameFont, 28, {54, 189, 8}, 10, 1.5, 0}},
                     "Images/connect-to-facebook-btn.png",
                     "Invite friends",
@@ -184,8 +189,13 @@ MessageScreenPtr getCanYouBetterThenFriends(std::function<void()> onClose) {
 
 MessageScreenPtr getBoostHIntScreen(std::function<void()> onClose) {
     ScreenSpec spec{"Images/bg-get-a-boost.png",
-                    {{"Oh nno! You seem to be running out of brain cells!", GameFont, 20,
-                      {255, 255, 255}, 30, 1.5, 30}},
+                    {{"Oh nno! You seem to be running out of brain cells!",
+                      GameFont,
+                      20,
+                      {255, 255, 255},
+                      30,
+                      1.5,
+                      30}},
                     "Images/get-a-boost-btn.png",
                     "Get a boost",
                     18,
@@ -198,17 +208,22 @@ MessageScreenPtr getBoostHIntScreen(std::function<void()> onClose) {
 
 MessageScreenPtr getUrgeUpdateScreen(std::function<void()> onChat, const std::string& firstName,
                                      std::function<void()> onClose) {
-    ScreenSpec spec{"Images/Login/forgot-password-pop-up_BG.png",
-                    {{"Not so fast!", GameFont, 23, {255, 255, 255}, 30, 1.1, 30},
-                     {"Urge " + firstName +
-                          " to update to Pictowits' new version so you can keep playing.",
-                      TextFont, 18, {255, 255, 255}, 20, 1.2, 10}},
-                    "Images/Login/dissmis-btn.png",
-                    "Chat with " + firstName,
-                    17,
-                    8,
-                    20,
-                    "chatButton"};
+    ScreenSpec spec{
+        "Images/Login/forgot-password-pop-up_BG.png",
+        {{"Not so fast!", GameFont, 23, {255, 255, 255}, 30, 1.1, 30},
+         {"Urge " + firstName + " to update to Pictowits' new version so you can keep playing.",
+          TextFont,
+          18,
+          {255, 255, 255},
+          20,
+          1.2,
+          10}},
+        "Images/Login/dissmis-btn.png",
+        "Chat with " + firstName,
+        17,
+        8,
+        20,
+        "chatButton"};
     return build(spec, std::move(onClose), std::move(onChat));
 }
 

@@ -11,11 +11,11 @@
 #include "playboard/Screens.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/Dialogs.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "playboard/Board.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Record.h"
+#include "shell/kit/Dialogs.h"
 
 namespace playboard {
 

@@ -8,13 +8,13 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "playboard/Tutorial.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/Dialogs.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UIUtils.h"
-#include "shell/base/Utils.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;
@@ -63,7 +63,10 @@ bool playerLocked() {
 
 // The opponent record the category choice opens with.
 Json opponent(const std::string& uid, int64_t scoreMe, int64_t score, Json name) {
-    return Json{{"uid", uid}, {"scoreMe", scoreMe}, {"score", score}, {"coins", 0},
+    return Json{{"uid", uid},
+                {"scoreMe", scoreMe},
+                {"score", score},
+                {"coins", 0},
                 {"Name", std::move(name)}};
 }
 
@@ -185,9 +188,7 @@ void Notifications::buildContent() {
     Utils::UserListOptions o;
     o.items = rec::Record(std::move(nots));
     o.rowBuilder = [this](int position, const Utils::UserListRowPtr& row, const rec::Record& item,
-                          double, int, const Utils::UserListPtr&) {
-        drawRow(position, row, item);
-    };
+                          double, int, const Utils::UserListPtr&) { drawRow(position, row, item); };
     o.bgType = UserListBGType::TopAndBottom;
     o.topStyle = false;  // the tab's own header stands over the list's top
     o.FixedBGHeight = H - navigationBarHeight - tabBarHeight;
@@ -281,9 +282,8 @@ void Notifications::drawRow(int position, const Utils::UserListRowPtr& row,
         when->name = "timeAgo";
     }
 
-    auto del = UIUtils::addDeleteButton(*row, [this, entry, position] {
-        removeNotification(entry, position);
-    });
+    auto del = UIUtils::addDeleteButton(
+        *row, [this, entry, position] { removeNotification(entry, position); });
 
     // Each row shows and hides its own delete button; several may show at once.
     std::weak_ptr<widget::Button> weakDel = del;
@@ -386,9 +386,9 @@ void Notifications::notificationTouched(const Json& entry, int rowPosition) {
         std::string fileName;
         if (auto fb = Utils::loadTable(Utils::fbDataPref); fb && fb->is_object())
             fileName = rec::asText(fieldOf(*fb, sender.c_str())).value_or("");
-        auto screen = g.ProfileGetScreen(sender, fileName, rec::asText(fieldOf(data, "FirstName")),
-                                         rec::asText(fieldOf(data, "LastName")), nullptr, nullptr,
-                                         false);
+        auto screen =
+            g.ProfileGetScreen(sender, fileName, rec::asText(fieldOf(data, "FirstName")),
+                               rec::asText(fieldOf(data, "LastName")), nullptr, nullptr, false);
         if (screen && !screen->parent()) {
             if (auto board = g.PlayBoard.lock()) board->insert(screen);
         }
@@ -425,8 +425,8 @@ void Notifications::notificationTouched(const Json& entry, int rowPosition) {
         return switchToPlayboardTab();
     if (is({T::KeyRequest})) {
         if (!links.GetKeyRequestPUP) return Utils::Print("Notifications: no key-request pop-up");
-        std::weak_ptr<Notifications> weak = std::static_pointer_cast<Notifications>(
-            shared_from_this());
+        std::weak_ptr<Notifications> weak =
+            std::static_pointer_cast<Notifications>(shared_from_this());
         links.GetKeyRequestPUP(Notification(entry), [weak, entry, rowPosition] {
             if (auto self = weak.lock())
                 self->removeNotification(entry, rowPosition);
@@ -469,7 +469,8 @@ void Notifications::openGameWithSender(const Json& data, const std::string& send
         PlayerSideGame side = game->seenByPlayer();
         if (side.isMyMove()) {
             const std::string opp = side.opponentId.value_or("");
-            const int64_t scoreMe = side.myScore.value_or(0), score = side.opponentScore.value_or(0);
+            const int64_t scoreMe = side.myScore.value_or(0),
+                          score = side.opponentScore.value_or(0);
             const Json* matchName = game->field("Name");
             Json withName = matchName ? *matchName : Json::object();
             auto state = game->State();
@@ -480,10 +481,9 @@ void Notifications::openGameWithSender(const Json& data, const std::string& send
                 done = categoryChoice();
             } else {
                 Json* cats = nullptr;
-                if (Json* user = g.CurUser.node(); user && user->is_object() &&
-                                                   user->contains("User") &&
-                                                   (*user)["User"].is_object() &&
-                                                   (*user)["User"].contains("Cats"))
+                if (Json* user = g.CurUser.node();
+                    user && user->is_object() && user->contains("User") &&
+                    (*user)["User"].is_object() && (*user)["User"].contains("Cats"))
                     cats = &(*user)["User"]["Cats"];
                 Json none = Json::array();
                 Json& list = cats && cats->is_array() ? *cats : none;
@@ -497,8 +497,8 @@ void Notifications::openGameWithSender(const Json& data, const std::string& send
                     std::optional<size_t> lastAt;
                     if (auto lastId = game->LastGameCatId()) {
                         lastAt = categoryWithId(list, lastId);
-                        bool sameAsCat = lastAt && game->CatId() &&
-                                         game->CatId()->text() == lastId->text();
+                        bool sameAsCat =
+                            lastAt && game->CatId() && game->CatId()->text() == lastId->text();
                         if (!lastAt && !list.empty()) lastAt = 0;
                         // The player's own entry: in the first case `Cat` shows level 0 too.
                         if (lastAt && (sameAsCat || !categoryWithId(list, lastId)))

@@ -25,8 +25,8 @@
 #include "playboard/Tabs.h"
 #include "playboard/Tutorial.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Loader.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Loader.h"
 
 using namespace platform;
 

@@ -6,14 +6,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "playboard/Screens.h"
-#include "social/FB.h"
 #include "service/ServerCalls.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Loader.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/UserDashboardData.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/Sounds.h"
+#include "social/FB.h"
 
 using namespace platform;
 using rec::Json;

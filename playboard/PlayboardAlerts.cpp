@@ -7,8 +7,8 @@
 #include "platform/widget/Button.h"
 #include "playboard/EventHandler.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 
@@ -73,8 +73,7 @@ void addCloseButton(Group* box, const PromptPtr& p) {
 }
 
 std::shared_ptr<TextObject> centredLine(Group* box, const std::string& text, double y,
-                                        const std::string& font, double size, int r, int g,
-                                        int b) {
+                                        const std::string& font, double size, int r, int g, int b) {
     auto t = newText(box, text, 0, y, font, size);
     t->setTextColor(r, g, b);
     t->anchorX = 0.5;
@@ -87,7 +86,7 @@ Utils::AlertGroupPtr show(const PromptPtr& p, double extraHeight, bool centred,
     Utils::AlertOptions o;
     o.colour = Color::rgba(0, 0, 0);
     o.builder = [p, builder = std::move(builder)](const Utils::AlertBoxPtr& box, double y,
-                                                   double cx) {
+                                                  double cx) {
         builder(box, y, cx);
         addCloseButton(box.get(), p);
     };
@@ -138,18 +137,20 @@ Utils::AlertGroupPtr showRateUsAlert(std::function<void()> onClose, const UserEv
         stars->x = kFrameWidth / 2 - 247.0 / 2;
         stars->y = y + 76;
         double top = stars->y + 21 + 10;
-        top = addButton(box.get(), "Images/Alerts/rateNow.png", 247, 35, top, [p, event] {
-                  closePrompt(p);
-                  Utils::redirectToStore();
-                  setSetting(SettingKeys::RatedUs, true);
-                  EventHandler::dismissEvent(event, AlertActionType::Completed);
-              }) +
+        top = addButton(box.get(), "Images/Alerts/rateNow.png", 247, 35, top,
+                        [p, event] {
+                            closePrompt(p);
+                            Utils::redirectToStore();
+                            setSetting(SettingKeys::RatedUs, true);
+                            EventHandler::dismissEvent(event, AlertActionType::Completed);
+                        }) +
               6;
-        top = addButton(box.get(), "Images/Alerts/NoThanks2.png", 247, 36, top, [p, event] {
-                  setSetting(SettingKeys::RatedUs, true);
-                  closePrompt(p);
-                  EventHandler::dismissEvent(event, AlertActionType::NeverAgain);
-              }) +
+        top = addButton(box.get(), "Images/Alerts/NoThanks2.png", 247, 36, top,
+                        [p, event] {
+                            setSetting(SettingKeys::RatedUs, true);
+                            closePrompt(p);
+                            EventHandler::dismissEvent(event, AlertActionType::NeverAgain);
+                        }) +
               6;
         addButton(box.get(), "Images/Alerts/remindMeLater.png", 248, 36, top, [p, event] {
             closePrompt(p);
@@ -163,12 +164,13 @@ Utils::AlertGroupPtr showLikeUsAlert(std::function<void()> onClose, const UserEv
     return show(p, 20, false, [p, event](const Utils::AlertBoxPtr& box, double y, double) {
         centredLine(box.get(), "We like you, winner!", y, GameFont, 18, 255, 255, 255);
         double top = y + 30;
-        top = addButton(box.get(), "Images/Alerts/like-us-too.png", 232, 51, top, [p, event] {
-                  closePrompt(p);
-                  Utils::OpenWebView(Utils::FacebookPageURL);
-                  setSetting(SettingKeys::LikedUs, true);
-                  EventHandler::dismissEvent(event, AlertActionType::Completed);
-              }) +
+        top = addButton(box.get(), "Images/Alerts/like-us-too.png", 232, 51, top,
+                        [p, event] {
+                            closePrompt(p);
+                            Utils::OpenWebView(Utils::FacebookPageURL);
+                            setSetting(SettingKeys::LikedUs, true);
+                            EventHandler::dismissEvent(event, AlertActionType::Completed);
+                        }) +
               6;
         top = addButton(box.get(), "Images/Alerts/like-us-maybe-later.png", 232, 36, top,
                         [p, event] {

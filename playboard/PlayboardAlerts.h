@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "shell/kit/Dialogs.h"
 #include "shell/base/UserEvent.h"
+#include "shell/kit/Dialogs.h"
 
 namespace playboard {
 

@@ -8,15 +8,15 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/widget/Button.h"
-#include "social/FB.h"
 #include "service/ServiceURL.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/NumberAnimations.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
+#include "social/FB.h"
 
 using namespace platform;
 
@@ -119,12 +119,19 @@ double PopUP::addElement(const PopUpElement& e, double y) {
             double bottom = addWrapped(e, y, W() - 60, 1.5, "popUpTitle");
             return bottom > y ? bottom + gap : y;
         }
-        case PopUpElementsType::Text: return addWrapped(e, y, W() - 40, 1.3, "popUpText");
-        case PopUpElementsType::Image: return addPicture(e, y);
-        case PopUpElementsType::Button: return addButton(e, y);
-        case PopUpElementsType::Progress: return addProgress(e, y);
-        case PopUpElementsType::ShareButton: addShareButton(); return y;
-        default: return y;  // Success, Failure, Space and kinds not known here
+        case PopUpElementsType::Text:
+            return addWrapped(e, y, W() - 40, 1.3, "popUpText");
+        case PopUpElementsType::Image:
+            return addPicture(e, y);
+        case PopUpElementsType::Button:
+            return addButton(e, y);
+        case PopUpElementsType::Progress:
+            return addProgress(e, y);
+        case PopUpElementsType::ShareButton:
+            addShareButton();
+            return y;
+        default:
+            return y;  // Success, Failure, Space and kinds not known here
     }
 }
 
@@ -193,14 +200,14 @@ double PopUP::addCategoryPicture(const PopUpElement& e, double y, double scale) 
     box->x = W() / 2 - defualtImageW * scale / 2;
     box->y = y + gap;
     if (id) {
-        auto wire = *id >= 0 ? rec::WireId::ofNumber(uint64_t(*id)) : rec::WireId::ofText(std::to_string(*id));
-        Utils::GetRemoteCatPic(
-            wire, defualtImageW, defualtImageH,
-            whileShown(box,
-                       [raw = box.get()](const Utils::CacheResult& r) {
-                           if (!r.isError && r.target) raw->insert(r.target);
-                       }),
-            CategoryImgType::GameBlue);
+        auto wire = *id >= 0 ? rec::WireId::ofNumber(uint64_t(*id))
+                             : rec::WireId::ofText(std::to_string(*id));
+        Utils::GetRemoteCatPic(wire, defualtImageW, defualtImageH,
+                               whileShown(box,
+                                          [raw = box.get()](const Utils::CacheResult& r) {
+                                              if (!r.isError && r.target) raw->insert(r.target);
+                                          }),
+                               CategoryImgType::GameBlue);
     }
     return box->y + defualtImageH * scale + gap;
 }
@@ -308,10 +315,10 @@ double PopUP::addGrid(double y, bool players) {
         }
         if (has) {
             playerPicture(c.get(), entries[i - 1].Picture().value_or(""), cell, true);
-            auto badge = newImageRect(c.get(),
-                                      code == "DIFF_USERS" ? "Images/PopUp/popup_v.png"
-                                                           : "Images/PopUp/popup_crown.png",
-                                      31, 31);
+            auto badge = newImageRect(
+                c.get(),
+                code == "DIFF_USERS" ? "Images/PopUp/popup_v.png" : "Images/PopUp/popup_crown.png",
+                31, 31);
             badge->name = "gridBadge";
             badge->x = cell - 5 - 31.0 / 2;
             badge->y = cell - 5 - 31.0 / 2;
@@ -386,14 +393,14 @@ void PopUP::addShareButton() {
     b.width = 87, b.height = 35;
     b.onRelease = [raw = holder.get(), owner = Owner(holder)](const TouchEvent&) {
         auto fb = FB::Create(FB::PermissionsTypes::Publish);
-        fb->NewBrainLevelUp(whileShown(owner,
-                                       [raw](const rec::Json&) {
-                                           while (raw->numChildren() > 0) raw->remove(1);
-                                           auto shared = newImageRect(
-                                               raw, "Images/PopUp/f-shared.png", 87, 35);
-                                           shared->name = "sharedMark";
-                                       }),
-                            [](const FB::Failure&) {}, true);
+        fb->NewBrainLevelUp(
+            whileShown(owner,
+                       [raw](const rec::Json&) {
+                           while (raw->numChildren() > 0) raw->remove(1);
+                           auto shared = newImageRect(raw, "Images/PopUp/f-shared.png", 87, 35);
+                           shared->name = "sharedMark";
+                       }),
+            [](const FB::Failure&) {}, true);
     };
     widget::newButton(holder.get(), std::move(b));
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "shell/base/Record.h"
-#include "shell/kit/Screen.h"
 #include "shell/base/UserEvent.h"
+#include "shell/kit/Screen.h"
 
 class PopUP : public Screen {
   public:
@@ -25,8 +25,8 @@ class PopUP : public Screen {
                                       std::function<void()> actionCB,
                                       std::optional<std::string> customImg = std::nullopt);
     // The same in the shape of the shell's hook.
-    static void open(const rec::Record& event, bool showCloseButton,
-                     std::function<void()> actionCB, std::optional<std::string> customImg);
+    static void open(const rec::Record& event, bool showCloseButton, std::function<void()> actionCB,
+                     std::optional<std::string> customImg);
 
     UserEvent event;
     bool showCloseButton = false;

@@ -9,8 +9,8 @@
 #include "playboard/NewGameMenu.h"
 #include "playboard/Screens.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Loader.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Loader.h"
 
 using namespace platform;
 

@@ -10,9 +10,9 @@
 #include "playboard/Registry.h"
 #include "playboard/Screens.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 
 using namespace platform;
 using rec::Json;

@@ -4,10 +4,10 @@
 #include "playboard/PlayButton.h"
 #include "playboard/SharesStrip.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/ImageView.h"
 #include "shell/base/NotificationStore.h"
-#include "shell/kit/UserList.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/UserList.h"
 
 using namespace platform;
 

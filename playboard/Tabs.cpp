@@ -11,8 +11,8 @@
 #include "playboard/Screens.h"
 #include "shell/base/Globals.h"
 #include "shell/base/NotificationStore.h"
-#include "shell/kit/UIUtils.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/UIUtils.h"
 
 using namespace platform;
 

@@ -6,9 +6,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 
 using namespace platform;
 
@@ -93,8 +93,8 @@ ObjPtr Wizard::buildPage(int n) {
     auto black = newRect(page.get(), 0, 0, W, H + 5);
     black->setFillColor(0, 0, 0);
     const double px = (W - picW) / 2, py = (H + 5 - picH) / 2;
-    auto pic =
-        newImageRect(page.get(), "Images/Wizzard/tutorial" + std::to_string(n) + ".jpg", picW, picH);
+    auto pic = newImageRect(page.get(), "Images/Wizzard/tutorial" + std::to_string(n) + ".jpg",
+                            picW, picH);
     pic->x = px, pic->y = py;
     pic->name = "tutorial" + std::to_string(n);
 
@@ -104,8 +104,8 @@ ObjPtr Wizard::buildPage(int n) {
             return true;
         };
     } else {
-        auto action = clearArea(page.get(), W / 2 - 150, py + picH / 2 + 85 - 35, 300, 70,
-                                "tutorialAction");
+        auto action =
+            clearArea(page.get(), W / 2 - 150, py + picH / 2 + 85 - 35, 300, 70, "tutorialAction");
         action->tap = [this](TapEvent&) {
             finish();
             return true;

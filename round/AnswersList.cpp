@@ -7,10 +7,10 @@
 #include "platform/core/Transition.h"
 #include "round/ResultsKit.h"
 #include "round/Stats1.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 
@@ -32,7 +32,8 @@ double orgY(const ObjPtr& o) {
 }
 
 // The other side's field of the round row: "User2Answer1" where the player's is "UserAnswer1".
-std::optional<int64_t> otherField(const Game& game, const PlayerSide& mine, const std::string& rest) {
+std::optional<int64_t> otherField(const Game& game, const PlayerSide& mine,
+                                  const std::string& rest) {
     return rec::asInt(game.field((mine.isFirstPlayer() ? "User2" : "User") + rest));
 }
 
@@ -68,7 +69,8 @@ bool roomForShare(const Sums& sums) {
     return sums.me > sums.other && sums.me + sums.other >= 50;
 }
 
-AnswersList::AnswersList(Host host, GameData round) : host_(std::move(host)), round_(std::move(round)) {}
+AnswersList::AnswersList(Host host, GameData round)
+    : host_(std::move(host)), round_(std::move(round)) {}
 
 bool AnswersList::showResults() {
     auto area = host_.scrollArea.lock();
@@ -225,7 +227,8 @@ void AnswersList::toggleBottomG(double h) {
     std::weak_ptr<widget::ScrollView> area = host_.scrollArea;
     ObjPtr bottom = host_.bottomG ? host_.bottomG() : nullptr;
     bool scrollPending = true;
-    for (const ObjPtr& o : {bottom, dropDownlistBG, LsumBG, RsumBG, ObjPtr(meSumT), ObjPtr(friendSumT)}) {
+    for (const ObjPtr& o :
+         {bottom, dropDownlistBG, LsumBG, RsumBG, ObjPtr(meSumT), ObjPtr(friendSumT)}) {
         if (!o || o->isRemoved()) continue;
         TransitionParams p;
         p.time = 300;

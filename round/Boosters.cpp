@@ -11,8 +11,8 @@
 #include "round/GameScene.h"
 #include "service/ServerCalls.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 
@@ -42,11 +42,16 @@ void resetChallengeState() {
 
 int boosterPrice(BoosterTypes type) {
     switch (type) {
-        case BoosterTypes::DevilBooster: return 15;
-        case BoosterTypes::SpeedBooster: return 8;
-        case BoosterTypes::MagicBooster: return 8;
-        case BoosterTypes::BlowBooster: return 10;
-        case BoosterTypes::CannonBooster: return 0;
+        case BoosterTypes::DevilBooster:
+            return 15;
+        case BoosterTypes::SpeedBooster:
+            return 8;
+        case BoosterTypes::MagicBooster:
+            return 8;
+        case BoosterTypes::BlowBooster:
+            return 10;
+        case BoosterTypes::CannonBooster:
+            return 0;
     }
     return 0;
 }
@@ -75,7 +80,6 @@ std::string starFrame(int k) {
 std::string cannonFrame(int f) {
     return "Images/Boosters/canon/" + std::to_string(f) + ".png";
 }
-
 
 TransitionParams params(double time) {
     TransitionParams p;
@@ -119,18 +123,28 @@ BoostersPanelPtr GameScene::getBoostersPanel(const QuestionEntry&) {
         if (type == BoosterTypes::CannonBooster) {
             newImageRect(b.get(), "Images/Boosters/pink-btn_small.png", 73, 38);
         } else {
-            newImageRect(b.get(),
-                         small ? "Images/Boosters/yellow-btn_small.png" : "Images/Boosters/yellow-btn.png",
-                         w, 38);
+            newImageRect(
+                b.get(),
+                small ? "Images/Boosters/yellow-btn_small.png" : "Images/Boosters/yellow-btn.png",
+                w, 38);
             if (!small) centred(b.get(), "Images/white-sep.png", 1, 27, w / 2, 19);
         }
         b->tap = [this, type](TapEvent&) {
             switch (type) {
-                case BoosterTypes::MagicBooster: useWand(); break;
-                case BoosterTypes::BlowBooster: useTNT(); break;
-                case BoosterTypes::DevilBooster: useDevil(); break;
-                case BoosterTypes::CannonBooster: useCannon(); break;
-                default: break;
+                case BoosterTypes::MagicBooster:
+                    useWand();
+                    break;
+                case BoosterTypes::BlowBooster:
+                    useTNT();
+                    break;
+                case BoosterTypes::DevilBooster:
+                    useDevil();
+                    break;
+                case BoosterTypes::CannonBooster:
+                    useCannon();
+                    break;
+                default:
+                    break;
             }
             return true;
         };
@@ -164,21 +178,25 @@ BoostersPanelPtr GameScene::getBoostersPanel(const QuestionEntry&) {
     }
     double step = small ? 73 : 97;
     panel->wand = button(BoosterTypes::MagicBooster, x, "wand");
-    panel->wand->icon = centred(panel->wand.get(), "Images/Boosters/Magic/magic-stick.png", 26, 24, 20, 19);
+    panel->wand->icon =
+        centred(panel->wand.get(), "Images/Boosters/Magic/magic-stick.png", 26, 24, 20, 19);
     panel->wand->stars = centred(panel->wand.get(), starFrame(1), 26, 24, 20, 19);
     price(panel->wand);
     if (means < boosterPrice(BoosterTypes::MagicBooster)) refuse(panel->wand, true);
 
     panel->tnt = button(BoosterTypes::BlowBooster, x + step, "tnt");
     panel->tnt->icon = centred(panel->tnt.get(), "Images/Boosters/Blow/box.png", 26, 21, 20, 22);
-    panel->tnt->plunger = centred(panel->tnt.get(), "Images/Boosters/Blow/stick.png", 16, 12, 20, 6);
+    panel->tnt->plunger =
+        centred(panel->tnt.get(), "Images/Boosters/Blow/stick.png", 16, 12, 20, 6);
     panel->tnt->plunger->setMask("Images/Boosters/Blow/stickMask.png");
     price(panel->tnt);
     if (means < boosterPrice(BoosterTypes::BlowBooster)) refuse(panel->tnt, true);
 
     panel->devil = button(BoosterTypes::DevilBooster, x + 2 * step, "devil");
-    panel->devil->icon = centred(panel->devil.get(), "Images/Boosters/Devil/devil.png", 36, 26, 22, 19);
-    panel->devil->smile = centred(panel->devil.get(), "Images/Boosters/Devil/smile.png", 6, 4, 21, 24);
+    panel->devil->icon =
+        centred(panel->devil.get(), "Images/Boosters/Devil/devil.png", 36, 26, 22, 19);
+    panel->devil->smile =
+        centred(panel->devil.get(), "Images/Boosters/Devil/smile.png", 6, 4, 21, 24);
     panel->devil->smile->rotation = -100;
     price(panel->devil);
     if (means < boosterPrice(BoosterTypes::DevilBooster) || st.roundData.UserGame().State() != 1)
@@ -224,19 +242,22 @@ void GameScene::useWand(bool byCannon) {
         if (wand->price) wand->price->play(0);
         std::weak_ptr<ImageObject> stars = wand->stars;
         for (int k = 1; k <= 5; ++k)
-            timer::performWithDelay(100 * k, [w = std::weak_ptr<BoosterButton>(wand), k] {
-                auto b = w.lock();
-                if (!b || !b->stars) return;
-                if (k == 5) {
-                    b->stars = Utils::removeObject(b->stars);
-                    return;
-                }
-                auto next = newImageRect(b.get(), starFrame(k + 1), 26, 24);
-                next->anchorX = next->anchorY = 0.5;
-                next->x = b->stars->x, next->y = b->stars->y;
-                b->stars->removeSelf();
-                b->stars = next;
-            }, 1, Owner(visit));
+            timer::performWithDelay(
+                100 * k,
+                [w = std::weak_ptr<BoosterButton>(wand), k] {
+                    auto b = w.lock();
+                    if (!b || !b->stars) return;
+                    if (k == 5) {
+                        b->stars = Utils::removeObject(b->stars);
+                        return;
+                    }
+                    auto next = newImageRect(b.get(), starFrame(k + 1), 26, 24);
+                    next->anchorX = next->anchorY = 0.5;
+                    next->x = b->stars->x, next->y = b->stars->y;
+                    b->stars->removeSelf();
+                    b->stars = next;
+                },
+                1, Owner(visit));
         auto fade = params(1000);
         fade.alpha = 0.6;
         transition::to(wand, fade, Owner(visit));
@@ -273,9 +294,12 @@ void GameScene::remove2answers() {
             flash.alpha = glowAlphas[k];
             transition::to(glow, flash, owner);
         }
-        timer::performWithDelay(1500, [weakG] {
-            if (auto g = weakG.lock()) g->removeSelf();
-        }, 1, owner);
+        timer::performWithDelay(
+            1500,
+            [weakG] {
+                if (auto g = weakG.lock()) g->removeSelf();
+            },
+            1, owner);
         if (++taken == 2) break;
     }
 }
@@ -351,33 +375,39 @@ void GameScene::blowAllTiles() {
         }
         double homeY = tile->y;
         std::weak_ptr<Tile> weak = tile;
-        timer::performWithDelay(200, [weak, owner, homeY] {
-            auto t = weak.lock();
-            if (!t) return;
-            const double angles[] = {5, -5, 5, -5};
-            std::array<TransitionHandle, 4> rocks{};
-            for (int k = 0; k < 4; ++k) {
-                auto rock = params(50);
-                rock.delay = 50 * k;
-                rock.rotation = angles[k];
-                rocks[k] = transition::to(t, rock, owner);
-            }
-            timer::performWithDelay(200, [weak, owner, homeY, rocks] {
-                auto t2 = weak.lock();
-                if (!t2) return;
-                // The last rock ends in this very frame, after the timers: without this it
-                // would tilt the tile again and it would fall askew.
-                for (auto h : rocks) transition::cancel(h);
-                t2->rotation = 0;
-                auto fall = params(300);
-                fall.y = 250;
-                fall.onComplete = [homeY](const ObjPtr& o) {
-                    o->y = homeY;
-                    o->alpha = 0;
-                };
-                transition::to(t2, fall, owner);
-            }, 1, owner);
-        }, 1, owner);
+        timer::performWithDelay(
+            200,
+            [weak, owner, homeY] {
+                auto t = weak.lock();
+                if (!t) return;
+                const double angles[] = {5, -5, 5, -5};
+                std::array<TransitionHandle, 4> rocks{};
+                for (int k = 0; k < 4; ++k) {
+                    auto rock = params(50);
+                    rock.delay = 50 * k;
+                    rock.rotation = angles[k];
+                    rocks[k] = transition::to(t, rock, owner);
+                }
+                timer::performWithDelay(
+                    200,
+                    [weak, owner, homeY, rocks] {
+                        auto t2 = weak.lock();
+                        if (!t2) return;
+                        // The last rock ends in this very frame, after the timers: without this it
+                        // would tilt the tile again and it would fall askew.
+                        for (auto h : rocks) transition::cancel(h);
+                        t2->rotation = 0;
+                        auto fall = params(300);
+                        fall.y = 250;
+                        fall.onComplete = [homeY](const ObjPtr& o) {
+                            o->y = homeY;
+                            o->alpha = 0;
+                        };
+                        transition::to(t2, fall, owner);
+                    },
+                    1, owner);
+            },
+            1, owner);
     }
 }
 
@@ -420,8 +450,8 @@ void GameScene::useDevil() {
 // The glow, the devil tiles, the wand's stars and glow, the cannon's frames (its first comes
 // back at the end) and its ball.
 std::vector<std::string> boosterEffectPictures() {
-    std::vector<std::string> files = {kGlowUp,   kGlowMiddle, kGlowMiddleSmall, kGlowBottom,
-                                      kDevilTile, kWandGlow,  kCannonBall};
+    std::vector<std::string> files = {kGlowUp,    kGlowMiddle, kGlowMiddleSmall, kGlowBottom,
+                                      kDevilTile, kWandGlow,   kCannonBall};
     for (int k = 2; k <= 5; ++k) files.push_back(starFrame(k));
     for (int f = 1; f <= 12; ++f) files.push_back(cannonFrame(f));
     return files;
@@ -430,12 +460,12 @@ std::vector<std::string> boosterEffectPictures() {
 void GameScene::holdBoosterPictures() {
     Owner owner(visit);
     for (const auto& file : boosterEffectPictures())
-        decodePictureAsync(
-            file, Folder::Resource,
-            whileShown(owner, [this](PicturePtr p) {
-                if (p) boosterPictures.push_back(std::move(p));
-            }),
-            true);
+        decodePictureAsync(file, Folder::Resource,
+                           whileShown(owner,
+                                      [this](PicturePtr p) {
+                                          if (p) boosterPictures.push_back(std::move(p));
+                                      }),
+                           true);
 }
 
 // The red glow around the picture and the answers, under the challenge's layer.
@@ -489,65 +519,74 @@ void GameScene::useCannon() {
     Owner owner(visit);
     std::weak_ptr<BoosterButton> weak = cannon;
     for (int f = 2; f <= 13; ++f)
-        timer::performWithDelay(50 * (f - 1), [weak, f] {
+        timer::performWithDelay(
+            50 * (f - 1),
+            [weak, f] {
+                auto b = weak.lock();
+                if (!b || !b->icon) return;
+                int frame = f <= 12 ? f : 1;
+                auto next = newImageRect(b.get(), cannonFrame(frame), 39, 23);
+                next->anchorX = next->anchorY = 0.5;
+                next->x = b->icon->x, next->y = b->icon->y;
+                b->icon->removeSelf();
+                b->icon = next;
+                if (frame == 1) b->dim();
+            },
+            1, owner);
+    timer::performWithDelay(
+        50,
+        [this, weak, owner, blow, wand] {
             auto b = weak.lock();
-            if (!b || !b->icon) return;
-            int frame = f <= 12 ? f : 1;
-            auto next = newImageRect(b.get(), cannonFrame(frame), 39, 23);
-            next->anchorX = next->anchorY = 0.5;
-            next->x = b->icon->x, next->y = b->icon->y;
-            b->icon->removeSelf();
-            b->icon = next;
-            if (frame == 1) b->dim();
-        }, 1, owner);
-    timer::performWithDelay(50, [this, weak, owner, blow, wand] {
-        auto b = weak.lock();
-        if (!b || !b->bomb) return;
-        if (b->count) b->count->isVisible = false;
-        double bx = b->bomb->x;
-        auto tilt = params(100);
-        tilt.rotation = 35;
-        tilt.xScale = tilt.yScale = 0.6;
-        tilt.x = bx - 7;
-        tilt.onComplete = [this, weak, owner, bx, blow, wand](const ObjPtr& o) {
-            o->isVisible = false;
-            o->rotation = 0, o->xScale = o->yScale = 1, o->x = bx;
-            auto b2 = weak.lock();
-            if (!b2) return;
-            b2->ball = newImageRect(b2.get(), kCannonBall, 30, 40);
-            b2->ball->anchorX = b2->ball->anchorY = 0.5;
-            b2->ball->x = bx, b2->ball->y = 19;
-            b2->ball->xScale = b2->ball->yScale = 0.3;
-            b2->ball->name = "cannonBall";
-            timer::performWithDelay(350, [this, weak, owner, blow, wand] {
-                auto b3 = weak.lock();
-                if (!b3 || !b3->ball) return;
-                Sounds::play(kBombSound);
-                auto fly = params(100);
-                fly.x = 250, fly.y = -100;
-                fly.rotation = 135;
-                fly.xScale = fly.yScale = 1;
-                fly.onComplete = [this, weak, blow, wand](const ObjPtr& ball) {
-                    ball->removeSelf();
-                    auto b4 = weak.lock();
-                    RoundState& st = state();
-                    st.cannonQty = std::max(0, st.cannonQty - 1);
-                    if (b4) {
-                        b4->ball = nullptr;
-                        if (b4->bomb) b4->bomb->isVisible = true;
-                        if (b4->count) {
-                            b4->count->setText(std::to_string(st.cannonQty));
-                            b4->count->isVisible = true;
-                        }
-                    }
-                    if (wand) useWand(true);
-                    if (blow) useTNT(true);
-                };
-                transition::to(b3->ball, fly, owner);
-            }, 1, owner);
-        };
-        transition::to(b->bomb, tilt, owner);
-    }, 1, owner);
+            if (!b || !b->bomb) return;
+            if (b->count) b->count->isVisible = false;
+            double bx = b->bomb->x;
+            auto tilt = params(100);
+            tilt.rotation = 35;
+            tilt.xScale = tilt.yScale = 0.6;
+            tilt.x = bx - 7;
+            tilt.onComplete = [this, weak, owner, bx, blow, wand](const ObjPtr& o) {
+                o->isVisible = false;
+                o->rotation = 0, o->xScale = o->yScale = 1, o->x = bx;
+                auto b2 = weak.lock();
+                if (!b2) return;
+                b2->ball = newImageRect(b2.get(), kCannonBall, 30, 40);
+                b2->ball->anchorX = b2->ball->anchorY = 0.5;
+                b2->ball->x = bx, b2->ball->y = 19;
+                b2->ball->xScale = b2->ball->yScale = 0.3;
+                b2->ball->name = "cannonBall";
+                timer::performWithDelay(
+                    350,
+                    [this, weak, owner, blow, wand] {
+                        auto b3 = weak.lock();
+                        if (!b3 || !b3->ball) return;
+                        Sounds::play(kBombSound);
+                        auto fly = params(100);
+                        fly.x = 250, fly.y = -100;
+                        fly.rotation = 135;
+                        fly.xScale = fly.yScale = 1;
+                        fly.onComplete = [this, weak, blow, wand](const ObjPtr& ball) {
+                            ball->removeSelf();
+                            auto b4 = weak.lock();
+                            RoundState& st = state();
+                            st.cannonQty = std::max(0, st.cannonQty - 1);
+                            if (b4) {
+                                b4->ball = nullptr;
+                                if (b4->bomb) b4->bomb->isVisible = true;
+                                if (b4->count) {
+                                    b4->count->setText(std::to_string(st.cannonQty));
+                                    b4->count->isVisible = true;
+                                }
+                            }
+                            if (wand) useWand(true);
+                            if (blow) useTNT(true);
+                        };
+                        transition::to(b3->ball, fly, owner);
+                    },
+                    1, owner);
+            };
+            transition::to(b->bomb, tilt, owner);
+        },
+        1, owner);
 }
 
 }  // namespace gameround

@@ -5,11 +5,11 @@
 #include "platform/core/Transition.h"
 #include "round/GameScene.h"
 #include "round/ScoreCard.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/Mask.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UserList.h"
-#include "shell/base/Utils.h"
 
 using namespace platform;
 

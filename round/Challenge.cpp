@@ -9,11 +9,11 @@
 #include "platform/draw/Picture.h"
 #include "round/GameScene.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Enums.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 
@@ -33,10 +33,14 @@ int draw(int from, int to) {
 
 std::string captionText(const Question& q, int a) {
     switch (a) {
-        case 1: return q.Answer1().value_or("");
-        case 2: return q.Answer2().value_or("");
-        case 3: return q.Answer3().value_or("");
-        default: return q.AllORNone() == 2 ? "None" : "All";
+        case 1:
+            return q.Answer1().value_or("");
+        case 2:
+            return q.Answer2().value_or("");
+        case 3:
+            return q.Answer3().value_or("");
+        default:
+            return q.AllORNone() == 2 ? "None" : "All";
     }
 }
 
@@ -64,9 +68,12 @@ TransitionParams params(double time) {
 std::array<int, 3> captionOrder(const std::string& answer1, int r, int s) {
     if (answer1.find(':') != std::string::npos) return {1, 2, 3};
     switch (r) {
-        case 3: return s == 1 ? std::array<int, 3>{3, 2, 1} : std::array<int, 3>{3, 1, 2};
-        case 2: return s == 1 ? std::array<int, 3>{2, 1, 3} : std::array<int, 3>{2, 3, 1};
-        default: return s == 2 ? std::array<int, 3>{1, 2, 3} : std::array<int, 3>{1, 3, 2};
+        case 3:
+            return s == 1 ? std::array<int, 3>{3, 2, 1} : std::array<int, 3>{3, 1, 2};
+        case 2:
+            return s == 1 ? std::array<int, 3>{2, 1, 3} : std::array<int, 3>{2, 3, 1};
+        default:
+            return s == 2 ? std::array<int, 3>{1, 2, 3} : std::array<int, 3>{1, 3, 2};
     }
 }
 
@@ -89,7 +96,8 @@ TilePtr GameScene::tileAtStep(int step) const {
 AnswerButtonPtr GameScene::answerButton(int a) const {
     if (!Answers) return nullptr;
     for (const auto& c : Answers->children())
-        if (c && c->name == "A" + std::to_string(a)) return std::dynamic_pointer_cast<AnswerButton>(c);
+        if (c && c->name == "A" + std::to_string(a))
+            return std::dynamic_pointer_cast<AnswerButton>(c);
     return nullptr;
 }
 
@@ -118,8 +126,8 @@ void digitStep(std::weak_ptr<Group> weak, Owner owner, std::function<void()> onE
     if (d == 1) grow.onComplete = [onEnd](const ObjPtr&) { onEnd(); };
     transition::to(pic, grow, owner);
     if (d > 1)
-        timer::performWithDelay(700, [weak, owner, onEnd, d] { digitStep(weak, owner, onEnd, d - 1); },
-                                1, owner);
+        timer::performWithDelay(
+            700, [weak, owner, onEnd, d] { digitStep(weak, owner, onEnd, d - 1); }, 1, owner);
 }
 }  // namespace
 
@@ -166,20 +174,20 @@ void GameScene::layoutChallenge() {
             gridData[key] = tile;
             if (blue && catId) {
                 std::weak_ptr<Tile> weak = tile;
-                Utils::GetRemoteCatPic(
-                    *catId, 66, 50,
-                    whileShown(Owner(tile),
-                               [this, weak](const Utils::CacheResult& res) {
-                                   auto t = weak.lock();
-                                   if (!t || !res.target || t->devil) return;
-                                   res.target->anchorX = res.target->anchorY = 0.5;
-                                   res.target->x = 36, res.target->y = 30.25;
-                                   res.target->name = "catPic";
-                                   t->insert(res.target);
-                                   t->catPic = res.target;
-                                   catPicture = res.target->picture();
-                               }),
-                    CategoryImgType::Game);
+                Utils::GetRemoteCatPic(*catId, 66, 50,
+                                       whileShown(Owner(tile),
+                                                  [this, weak](const Utils::CacheResult& res) {
+                                                      auto t = weak.lock();
+                                                      if (!t || !res.target || t->devil) return;
+                                                      res.target->anchorX = res.target->anchorY =
+                                                          0.5;
+                                                      res.target->x = 36, res.target->y = 30.25;
+                                                      res.target->name = "catPic";
+                                                      t->insert(res.target);
+                                                      t->catPic = res.target;
+                                                      catPicture = res.target->picture();
+                                                  }),
+                                       CategoryImgType::Game);
             }
         }
 
@@ -240,8 +248,8 @@ void GameScene::startClock() {
     auto level = curGame().Cat().Level();
     double first = level && *level <= 2 ? 2500 : 2000;
     double startedAt = rt().now();
-    timer::performWithDelay(first, [this, startedAt, first] { tick(startedAt, first); }, 1,
-                            Owner(visit));
+    timer::performWithDelay(
+        first, [this, startedAt, first] { tick(startedAt, first); }, 1, Owner(visit));
 }
 
 void GameScene::tick(double startedAt, double first) {
@@ -259,8 +267,9 @@ void GameScene::tick(double startedAt, double first) {
     }
     // Due from the start, so frames never add up to a drift.
     double due = startedAt + first + ticks * kTickMs;
-    timer::performWithDelay(std::max(0.0, due - rt().now()),
-                            [this, startedAt, first] { tick(startedAt, first); }, 1, Owner(visit));
+    timer::performWithDelay(
+        std::max(0.0, due - rt().now()), [this, startedAt, first] { tick(startedAt, first); }, 1,
+        Owner(visit));
 }
 
 void GameScene::uncoverTile() {
@@ -315,9 +324,12 @@ std::shared_ptr<Bubble> newBubble(Group* parent, const std::string& text, double
 void GameScene::showBubble(const std::string& text, double y, double lifeMs) {
     auto b = newBubble(view.get(), text, y);
     std::weak_ptr<Bubble> weak = b;
-    timer::performWithDelay(lifeMs, [weak] {
-        if (auto s = weak.lock()) s->removeSelf();
-    }, 1, Owner(visit));
+    timer::performWithDelay(
+        lifeMs,
+        [weak] {
+            if (auto s = weak.lock()) s->removeSelf();
+        },
+        1, Owner(visit));
 }
 
 void GameScene::startCountdown() {
@@ -392,8 +404,8 @@ void GameScene::AnswerClick(int a) {
         double w = green ? 302 : 292, h = green ? 48 : 38;
         r->x = green ? -6 : b->x;
         r->y = green ? b->y - 5 : b->y;
-        newImageRect(r.get(), green ? "Images/GameAnswerCorrectB.png" : "Images/GameAnswerWrongB.png",
-                     w, h);
+        newImageRect(r.get(),
+                     green ? "Images/GameAnswerCorrectB.png" : "Images/GameAnswerWrongB.png", w, h);
         auto t = newText(r.get(), shownCaption(q, b->a), w / 2, h / 2, TextFont, 16);
         t->anchorX = t->anchorY = 0.5;
         t->setTextColor(255, 255, 255);
@@ -426,24 +438,28 @@ void GameScene::AnswerClick(int a) {
         grow.y = 180;
         grow.alpha = 1;
         grow.onComplete = [owner, f](const ObjPtr& o) {
-            timer::performWithDelay(500, [o, owner, f] {
-                auto full = params(250);
-                full.xScale = f;
-                full.onComplete = [owner, f](const ObjPtr& o2) {
-                    auto out = params(250);
-                    out.xScale = out.yScale = 0.5 * f;
-                    out.alpha = 0;
-                    out.onComplete = [](const ObjPtr& o3) { o3->removeSelf(); };
-                    transition::to(o2, out, owner);
-                };
-                transition::to(o, full, owner);
-            }, 1, owner);
+            timer::performWithDelay(
+                500,
+                [o, owner, f] {
+                    auto full = params(250);
+                    full.xScale = f;
+                    full.onComplete = [owner, f](const ObjPtr& o2) {
+                        auto out = params(250);
+                        out.xScale = out.yScale = 0.5 * f;
+                        out.alpha = 0;
+                        out.onComplete = [](const ObjPtr& o3) { o3->removeSelf(); };
+                        transition::to(o2, out, owner);
+                    };
+                    transition::to(o, full, owner);
+                },
+                1, owner);
         };
         transition::to(strip, grow, owner);
     }
 
     if (n >= 3) {
-        timer::performWithDelay(2500, [this] { handOn(); }, 1, Owner(visit));
+        timer::performWithDelay(
+            2500, [this] { handOn(); }, 1, Owner(visit));
         return;
     }
     createGameStep();
@@ -503,27 +519,33 @@ void GameScene::createGameStep() {
 
 void GameScene::showNextIn(std::function<void()> onEnd) {
     Owner owner(visit);
-    timer::performWithDelay(500, [this, owner, onEnd] {
-        GlobalState& g = G();
-        NextIn = newGroup(view.get());
-        NextIn->name = "NextIn";
-        NextIn->x = g.LeftCut + rt().contentWidth() / 2;
-        NextIn->y = g.topCut + 80;
-        NextIn->alpha = 0;
-        auto digit = newImageRect(NextIn.get(), "Images/3.png", 47, 56);
-        digit->x = -23.5;
-        std::weak_ptr<Group> weak = NextIn;
-        timer::performWithDelay(1500, [weak, owner, onEnd] {
-            auto group = weak.lock();
-            if (!group) return;
-            auto fade = params(500);
-            fade.alpha = 1;
-            fade.onComplete = [weak, owner, onEnd](const ObjPtr&) {
-                digitStep(weak, owner, onEnd, 3);
-            };
-            transition::to(group, fade, owner);
-        }, 1, owner);
-    }, 1, owner);
+    timer::performWithDelay(
+        500,
+        [this, owner, onEnd] {
+            GlobalState& g = G();
+            NextIn = newGroup(view.get());
+            NextIn->name = "NextIn";
+            NextIn->x = g.LeftCut + rt().contentWidth() / 2;
+            NextIn->y = g.topCut + 80;
+            NextIn->alpha = 0;
+            auto digit = newImageRect(NextIn.get(), "Images/3.png", 47, 56);
+            digit->x = -23.5;
+            std::weak_ptr<Group> weak = NextIn;
+            timer::performWithDelay(
+                1500,
+                [weak, owner, onEnd] {
+                    auto group = weak.lock();
+                    if (!group) return;
+                    auto fade = params(500);
+                    fade.alpha = 1;
+                    fade.onComplete = [weak, owner, onEnd](const ObjPtr&) {
+                        digitStep(weak, owner, onEnd, 3);
+                    };
+                    transition::to(group, fade, owner);
+                },
+                1, owner);
+        },
+        1, owner);
 }
 
 void GameScene::nextChallenge() {

@@ -9,10 +9,10 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/ReportDialog.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 
 using namespace platform;
 

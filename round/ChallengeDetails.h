@@ -10,9 +10,9 @@
 
 #include "platform/core/Display.h"
 #include "platform/widget/ScrollView.h"
-#include "social/FB.h"
 #include "service/ServiceRecords.h"
 #include "shell/kit/UserList.h"
+#include "social/FB.h"
 
 namespace gameround {
 

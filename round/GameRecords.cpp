@@ -6,10 +6,14 @@ namespace gameround {
 
 QuestionEntry GameData::question(int n) const {
     switch (n) {
-        case 1: return Q1();
-        case 2: return Q2();
-        case 3: return Q3();
-        default: return sub<QuestionEntry>("Q0");
+        case 1:
+            return Q1();
+        case 2:
+            return Q2();
+        case 3:
+            return Q3();
+        default:
+            return sub<QuestionEntry>("Q0");
     }
 }
 

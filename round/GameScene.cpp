@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "platform/core/Lifetime.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
 #include "platform/draw/Picture.h"
 #include "platform/net/Http.h"
-#include "platform/core/Paths.h"
 #include "playboard/Screens.h"
 #include "round/Categories.h"
 #include "round/Stats1.h"
@@ -16,12 +16,12 @@
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Enums.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 
 using namespace platform;
 
@@ -159,8 +159,8 @@ void GameScene::buildCover() {
 
     int tips = cg.isNewGame() == true ? 3 : 2;
     int tip = static_cast<int>(Utils::getRand(1, tips)[0]);
-    auto tipPic = newImageRect(cover, "Images/Dashboard/boost" + std::to_string(tip) + ".png", 256,
-                               105);
+    auto tipPic =
+        newImageRect(cover, "Images/Dashboard/boost" + std::to_string(tip) + ".png", 256, 105);
     tipPic->anchorX = tipPic->anchorY = 0.5;
     tipPic->y = 80 + tall();
     tipPic->name = "tip" + std::to_string(tip);
@@ -168,31 +168,31 @@ void GameScene::buildCover() {
     auto catId = cat.Id();
     if (catId) {
         Utils::GetRemoteCatSound(*catId, whileShown(Owner(visit), [](const Utils::CacheResult& r) {
-                                     if (!r.isError) Sounds::playFromCache(r.fileName);
-                                 }));
+            if (!r.isError) Sounds::playFromCache(r.fileName);
+        }));
         bool nine = catId->text() == "9";
         std::weak_ptr<Group> coverWeak = TapToPlayG;
-        Utils::GetRemoteCatPic(
-            *catId, 168, 127,
-            whileShown(Owner(TapToPlayG),
-                       [this, coverWeak, nine](const Utils::CacheResult& r) {
-                           auto c = coverWeak.lock();
-                           if (!c || !r.target) return;
-                           r.target->anchorX = r.target->anchorY = 0.5;
-                           r.target->x = 0;
-                           r.target->y = nine ? -80 : -75;
-                           r.target->setFillColor(29, 141, 205);
-                           r.target->name = "coverCatPic";
-                           c->insert(r.target);
-                           coverCatPic = r.target;
-                       }),
-            CategoryImgType::Game);
+        Utils::GetRemoteCatPic(*catId, 168, 127,
+                               whileShown(Owner(TapToPlayG),
+                                          [this, coverWeak, nine](const Utils::CacheResult& r) {
+                                              auto c = coverWeak.lock();
+                                              if (!c || !r.target) return;
+                                              r.target->anchorX = r.target->anchorY = 0.5;
+                                              r.target->x = 0;
+                                              r.target->y = nine ? -80 : -75;
+                                              r.target->setFillColor(29, 141, 205);
+                                              r.target->name = "coverCatPic";
+                                              c->insert(r.target);
+                                              coverCatPic = r.target;
+                                          }),
+                               CategoryImgType::Game);
         if (nine) {
             auto bar = newRect(cover, -92, -24, 184, 41.25);
             bar->setFillColor(0);
             bar->name = "cat9Bar";
-            for (auto [line, top] : {std::pair<const char*, double>{"All men are created equal.", -17},
-                                     {"Play to smash others' dark views!", -3}}) {
+            for (auto [line, top] :
+                 {std::pair<const char*, double>{"All men are created equal.", -17},
+                  {"Play to smash others' dark views!", -3}}) {
                 auto t = newText(cover, line, 0, top, TextFontBold, 12);
                 t->anchorX = 0.5;
                 t->setTextColor(255, 255, 255);
@@ -292,13 +292,15 @@ void GameScene::loadRound() {
     Owner owner(visit);
     if (running && !isZeroId(running)) {
         ServerCalls::LoadGame(
-            *running, whileShown(owner, [this](service::Value d) {
-                // A success without a round record is a failure like any other.
-                if (!d || !d->is_object())
-                    loadFailed();
-                else
-                    onRoundRecord(*d);
-            }),
+            *running,
+            whileShown(owner,
+                       [this](service::Value d) {
+                           // A success without a round record is a failure like any other.
+                           if (!d || !d->is_object())
+                               loadFailed();
+                           else
+                               onRoundRecord(*d);
+                       }),
             whileShown(owner, [this](const service::ServiceError*) { loadFailed(); }));
         return;
     }
@@ -436,7 +438,8 @@ void GameScene::AfterLoad(bool flag) {
             last.set("FriendTotalCoins", rd.FriendTotalCoins()
                                              ? std::optional<rec::Json>(*rd.FriendTotalCoins())
                                              : std::nullopt);
-            LoadGameImgs(last, [this] { AfterLoad(true); }, false);
+            LoadGameImgs(
+                last, [this] { AfterLoad(true); }, false);
         } else {
             goToSceneOrBoard(Stats2SceneName);
         }

@@ -2,10 +2,10 @@
 
 #include "round/Stats1.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 
@@ -127,12 +127,9 @@ Utils::UserListPtr newResultsList(Group* area, rec::Json items, const std::strin
     lo.bgType = UserListBGType::None;
     lo.topStyle = topStyle;
     lo.allAtOnce = true;
-    lo.rowBuilder = [buildRow = std::move(buildRow)](int position,
-                                                     const Utils::UserListRowPtr& row,
-                                                     const rec::Record&, double, int,
-                                                     const Utils::UserListPtr& l) {
-        buildRow(position, row, l);
-    };
+    lo.rowBuilder = [buildRow = std::move(buildRow)](
+                        int position, const Utils::UserListRowPtr& row, const rec::Record&, double,
+                        int, const Utils::UserListPtr& l) { buildRow(position, row, l); };
     auto l = Utils::CreateUserList(std::move(lo));
     l->name = name;
     l->setVerticalScrollDisabled(true);

@@ -6,10 +6,10 @@
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/NumberAnimations.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 
 using namespace platform;
 

@@ -8,11 +8,11 @@
 #include "round/GameScene.h"
 #include "round/ResultsKit.h"
 #include "service/ServiceURL.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 
 using namespace platform;
 
@@ -108,7 +108,8 @@ void Stats1Scene::build() {
 void Stats1Scene::sendAnswers() {
     // The alert has no owner: it shows whatever the screen by then.
     bool sent = results::sendPlayersAnswers(
-        stats1State().round, [](service::Value) {}, [](const service::ServiceError*) {
+        stats1State().round, [](service::Value) {},
+        [](const service::ServiceError*) {
             native().showAlert(saveFailedTitle, saveFailedText, {"OK"}, [](int) {});
         });
     if (!sent) Utils::Print("Stats1: a round without an id, nothing to send");

@@ -15,8 +15,8 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 
@@ -226,12 +226,9 @@ void Stats2Scene::entering() {
     // The list comes once the three pictures are in the cache.
     makeAnswersList();
     Owner owner(visit);
-    answers->fetchPictures(whileShown(owner,
-                                      [this] {
-                                          stats2State().showGameShareButton =
-                                              answers->showResults();
-                                      }),
-                           connectionAlert);
+    answers->fetchPictures(
+        whileShown(owner, [this] { stats2State().showGameShareButton = answers->showResults(); }),
+        connectionAlert);
 }
 
 void Stats2Scene::makeAnswersList() {
@@ -312,7 +309,8 @@ void Stats2Scene::AfterLoad(bool again, const rec::Json& current) {
     }
     Json previous = *last;
     if (current.contains("UserGame")) previous["UserGame"] = current["UserGame"];
-    if (current.contains("FriendTotalCoins")) previous["FriendTotalCoins"] = current["FriendTotalCoins"];
+    if (current.contains("FriendTotalCoins"))
+        previous["FriendTotalCoins"] = current["FriendTotalCoins"];
     G().LastGame = rec::Record(std::move(previous));
     AfterLoad(true);
 }
@@ -367,7 +365,8 @@ void Stats2Scene::addScreenObjects(double myScore, double friendScore, double my
         int64_t wins = v && v->is_number() ? v->get<int64_t>() : 0;
         g.settings->set(SettingKeys::RatedUsWins, BoxValue(wins + 1));
     }
-    if (!g.Session.node() || !g.Session.node()->is_object()) g.Session = rec::Record(Json::object());
+    if (!g.Session.node() || !g.Session.node()->is_object())
+        g.Session = rec::Record(Json::object());
     g.Session.set("gamesPlayed", rec::asInt(g.Session.field("gamesPlayed")).value_or(0) + 1);
 
     Category cat = !isNew && cg.LastCat().present() ? cg.LastCat() : cg.Cat();
@@ -394,7 +393,9 @@ void Stats2Scene::addScreenObjects(double myScore, double friendScore, double my
     resultT->name = "resultLine";
     resultT->anchorX = 0.5;
     resultT->fill = colour;
-    if (!sound.empty()) timer::performWithDelay(500, [sound] { Sounds::play(sound); }, 1, owner);
+    if (!sound.empty())
+        timer::performWithDelay(
+            500, [sound] { Sounds::play(sound); }, 1, owner);
 
     st.showGameShareButton = result == GameResult::Win && pot >= 50;
     if (st.showGameShareButton) buildShareButton(resultT->y + resultT->contentHeight() + 2);
@@ -570,7 +571,9 @@ void updateStat2Evenets(std::function<void()> onDone) {
                 if (onDone) onDone();
             })();
         },
-        [](const service::ServiceError*) { Utils::Print("Stats2: the events could not be fetched"); });
+        [](const service::ServiceError*) {
+            Utils::Print("Stats2: the events could not be fetched");
+        });
 }
 
 }  // namespace gameround

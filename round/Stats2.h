@@ -15,10 +15,10 @@
 #include "platform/widget/ScrollView.h"
 #include "round/AnswersList.h"
 #include "round/GameRecords.h"
-#include "social/FB.h"
 #include "shell/base/Enums.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/UIUtils.h"
+#include "social/FB.h"
 
 namespace gameround {
 

@@ -6,10 +6,10 @@
 #include <map>
 #include <memory>
 
-#include "platform/core/Timer.h"
-#include "platform/net/Encoding.h"
 #include "platform/core/Json.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Timer.h"
+#include "platform/net/Encoding.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceURL.h"
 

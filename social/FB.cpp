@@ -9,19 +9,19 @@
 #include <utility>
 
 #include "platform/core/Guard.h"
+#include "platform/core/Json.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
-#include "platform/core/Json.h"
 #include "platform/widget/Button.h"
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
 #include "service/ServiceURL.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/Dialogs.h"
-#include "shell/base/Globals.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 
 namespace FB {
 

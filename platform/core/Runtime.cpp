@@ -268,9 +268,8 @@ void Runtime::freeRemoved() {
         freed = budget.freed();
     }
     {
-        FreeingBudget budget(std::max(kFreedPerFrame - std::min(freed, kFreedPerFrame),
-                                      kFreedPerFrame / 4),
-                             later);
+        FreeingBudget budget(
+            std::max(kFreedPerFrame - std::min(freed, kFreedPerFrame), kFreedPerFrame / 4), later);
         while (!freeLater_.empty() && !budget.spent()) {
             ObjPtr next = std::move(freeLater_.front());
             freeLater_.pop_front();

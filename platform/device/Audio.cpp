@@ -9,8 +9,8 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/LoopQueue.h"
-#include "platform/core/Runtime.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Runtime.h"
 
 namespace platform {
 

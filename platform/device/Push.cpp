@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/core/Json.h"
 
 namespace platform {
 

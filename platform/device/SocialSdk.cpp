@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Guard.h"
+#include "platform/core/Json.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/Encoding.h"
-#include "platform/core/Json.h"
 
 namespace platform {
 

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
 #include "platform/draw/Picture.h"
-#include "platform/core/Paths.h"
 
 extern char** environ;
 

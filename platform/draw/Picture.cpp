@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 
 #include <atomic>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -19,9 +19,9 @@
 
 #include "platform/core/FrameService.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/TextRender.h"
-#include "platform/core/Paths.h"
 
 namespace platform {
 

@@ -17,10 +17,10 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/TextRender.h"
-#include "platform/core/Paths.h"
 
 namespace platform {
 
@@ -189,8 +189,9 @@ std::shared_ptr<const AlphaRuns> alphaRunsOf(const Uint8* pixels, int pitch, int
             int end = x + 1;
             while (end < w) {
                 Uint8 b = row[4 * end + 3];
-                if ((b == 0 ? AlphaRuns::Clear : b == 255 ? AlphaRuns::Opaque : AlphaRuns::Mixed) !=
-                    kind)
+                if ((b == 0     ? AlphaRuns::Clear
+                     : b == 255 ? AlphaRuns::Opaque
+                                : AlphaRuns::Mixed) != kind)
                     break;
                 ++end;
             }
@@ -1060,8 +1061,8 @@ class SdlRenderer final : public Renderer {
         SDL_Rect pr = pixelRect(w.mapRect(lb));
         if (o.kind() == Kind::Rect) return pr;
         if (o.kind() != Kind::RoundedRect) return none;
-        double radius =
-            std::clamp(static_cast<const RoundedRectObject&>(o).radius, 0.0, std::min(lb.w, lb.h) / 2);
+        double radius = std::clamp(static_cast<const RoundedRectObject&>(o).radius, 0.0,
+                                   std::min(lb.w, lb.h) / 2);
         if (radius <= 0 || pr.w <= 0 || pr.h <= 0) return pr;
         int rad = int(cornerPixels(w, pr, radius));
         return SDL_Rect{pr.x, pr.y + rad, pr.w, pr.h - 2 * rad};  // the middle, corner to corner
@@ -1540,8 +1541,8 @@ class SdlRenderer final : public Renderer {
         if (px.opaque && untinted)
             copySwizzled(from, px.pitch, onto, surface_->pitch, area.w, area.h);
         else if (px.runs)
-            blendByRuns(*px.runs, px.pixels, px.pitch, src.x + area.x - to.x,
-                        src.y + area.y - to.y, onto, surface_->pitch, area.w, area.h, c);
+            blendByRuns(*px.runs, px.pixels, px.pitch, src.x + area.x - to.x, src.y + area.y - to.y,
+                        onto, surface_->pitch, area.w, area.h, c);
         else if (!untinted)
             blendTinted(from, px.pitch, onto, surface_->pitch, area.w, area.h, c);
         else
@@ -1753,8 +1754,8 @@ class SdlRenderer final : public Renderer {
     }
 
     std::shared_ptr<TextPicture> textPictureFor(const TextObject& o) {
-        TextKey key{o.font(), o.lines(), o.fontSize(), o.width(), o.height(), textScale_,
-                    int(o.align())};
+        TextKey key{o.font(),   o.lines(),  o.fontSize(),  o.width(),
+                    o.height(), textScale_, int(o.align())};
         if (auto it = texts_.find(key); it != texts_.end()) return it->second;
         SDL_Surface* s = renderTextLines(o, textScale_);
         if (!s) return nullptr;

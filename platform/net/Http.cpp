@@ -16,10 +16,10 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Picture.h"
 #include "platform/net/CurlLoop.h"
-#include "platform/core/Paths.h"
 
 namespace platform {
 

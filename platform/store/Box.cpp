@@ -11,8 +11,8 @@
 #include <mutex>
 #include <set>
 
-#include "platform/core/Log.h"
 #include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "platform/core/Guard.h"
-#include "platform/core/Runtime.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Runtime.h"
 
 namespace platform {
 

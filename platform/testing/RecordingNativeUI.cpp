@@ -5,9 +5,9 @@
 
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/draw/Picture.h"
-#include "platform/core/Paths.h"
 
 namespace fs = std::filesystem;
 

@@ -13,12 +13,12 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/ImageView.h"
 #include "shell/base/NotificationStore.h"
-#include "shell/kit/TextBoxesComponent.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/kit/ImageView.h"
+#include "shell/kit/TextBoxesComponent.h"
 
 namespace {
 

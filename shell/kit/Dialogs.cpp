@@ -6,9 +6,9 @@
 #include "platform/core/Timer.h"
 #include "platform/device/NativeUI.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/Sounds.h"
-#include "shell/base/Utils.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

@@ -5,16 +5,16 @@
 #include <stdexcept>
 
 #include "platform/core/Lifetime.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/SocialSdk.h"
 #include "platform/net/Http.h"
-#include "platform/core/Paths.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
-#include "shell/kit/Cache.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/UIUtils.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Cache.h"
+#include "shell/kit/UIUtils.h"
 
 using platform::Folder;
 

@@ -6,9 +6,9 @@
 #include "platform/core/Timer.h"
 #include "platform/device/NativeUI.h"
 #include "platform/net/Reachability.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Dialogs.h"
 
 using namespace platform;
 

@@ -8,8 +8,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "platform/device/NativeUI.h"
-#include "shell/kit/UIUtils.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/UIUtils.h"
 
 using namespace platform;
 

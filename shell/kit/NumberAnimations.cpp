@@ -11,8 +11,8 @@
 
 #include "platform/core/Timer.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

@@ -9,8 +9,8 @@
 #include "platform/widget/Switch.h"
 #include "service/ServerCalls.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Record.h"
+#include "shell/kit/Dialogs.h"
 
 namespace Utils {
 

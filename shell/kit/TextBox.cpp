@@ -2,8 +2,8 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 
 using namespace platform;
 

@@ -11,8 +11,8 @@
 #include "platform/core/Transition.h"
 #include "platform/device/Bridges.h"
 #include "platform/widget/ScrollView.h"
-#include "shell/kit/UserList.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/UserList.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

@@ -1,8 +1,8 @@
 #include "shell/kit/TextDocument.h"
 
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Dialogs.h"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 #include "platform/core/Lifetime.h"
 #include "platform/core/Runtime.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

@@ -16,9 +16,9 @@
 #include "round/GameScene.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
 #include "shell/start/SystemEvents.h"
-#include "shell/base/Utils.h"
 
 namespace shell {
 

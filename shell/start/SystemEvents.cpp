@@ -7,12 +7,12 @@
 #include "platform/widget/Button.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
-#include "shell/kit/DashboardRefresh.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
+#include "shell/kit/DashboardRefresh.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/TextBoxesComponent.h"
-#include "shell/base/Utils.h"
 
 namespace shell {
 
@@ -209,11 +209,12 @@ void handleShake(const platform::AccelerometerEvent& e) {
     socks->x = rt.contentWidth() / 2;
     socks->y = rt.contentHeight() / 2;
     // Unowned: a scene change in between decides which reward branch runs.
-    platform::timer::performWithDelay(3000, [picture = std::weak_ptr<platform::ImageObject>(socks)] {
-        if (auto p = picture.lock()) p->removeSelf();
-        if (!G().catMeowMissionActive) return;
-        ServerCalls_v2::CatMeow([](service::Value) { giveShakeReward(); });
-    });
+    platform::timer::performWithDelay(
+        3000, [picture = std::weak_ptr<platform::ImageObject>(socks)] {
+            if (auto p = picture.lock()) p->removeSelf();
+            if (!G().catMeowMissionActive) return;
+            ServerCalls_v2::CatMeow([](service::Value) { giveShakeReward(); });
+        });
 }
 
 void handleUnhandledError(const std::string& message, const std::string& stack) {

@@ -5,8 +5,8 @@
 
 #include "platform/core/Events.h"
 #include "platform/device/Push.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Record.h"
+#include "shell/kit/Dialogs.h"
 
 namespace shell {
 

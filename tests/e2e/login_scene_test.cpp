@@ -23,9 +23,9 @@
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
-#include "shell/start/Main.h"
-#include "shell/kit/TextBoxesComponent.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/TextBoxesComponent.h"
+#include "shell/start/Main.h"
 #include "tests/support/StandInFixture.h"
 
 namespace {

@@ -158,10 +158,10 @@ class FormsTest : public ShellTest {
     testing_support::ServiceDouble service;
 };
 
-inline const std::string kName20 = "Twenty bytes long 20";       // exactly 20 bytes
-inline const std::string kName21 = "Twenty-one bytes long";      // 21 bytes
+inline const std::string kName20 = "Twenty bytes long 20";   // exactly 20 bytes
+inline const std::string kName21 = "Twenty-one bytes long";  // 21 bytes
 inline const std::string kFields[] = {"first_name", "last_name", "device_id", "appversion", "os",
-                               "gender",     "email",     "password",  "countryId"};
+                                      "gender",     "email",     "password",  "countryId"};
 
 // The sign-up form opened on three countries, and ways to fill it.
 class SignUpFormTest : public FormsTest {

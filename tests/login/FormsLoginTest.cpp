@@ -104,7 +104,8 @@ TEST_F(LoginFormTest, ARefusalShowsItsTextAndStoresNothing) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"Message at the top", Reply::json(handlerReply(false, "Wrong password")),
+        {"Message at the top",
+         Reply::json(handlerReply(false, "Wrong password")),
          {"Wrong password"}},
         {"Message of d",
          Reply::json({{"d", {{"IsSuccess", false}, {"Message", "No such player"}}}}),
@@ -240,7 +241,8 @@ TEST_F(LoginFormTest, TheRecoveryValueIsCheckedOrSentAsTyped) {
         SCOPED_TRACE(std::string("value \"") + c.value + "\"");
         G().DebugModeCode = c.debugCode;
         service.clearRecords();
-        service.on(kRecoveryPath, Reply::json({{"d", {{"IsSuccess", true}, {"Value", rowsOf(7)}}}}));
+        service.on(kRecoveryPath,
+                   Reply::json({{"d", {{"IsSuccess", true}, {"Value", rowsOf(7)}}}}));
         open();
         uncoverPane();
         if (*c.value) typeInto(*form->TextBoxInst, 1, c.value);
@@ -328,10 +330,10 @@ TEST_F(LoginFormTest, BothFormsFetchTheCatalogueUnderTheLoader) {
         bool filled;
         std::vector<std::string> texts;
     };
-    const Json rows = {{"d",
-                        {{"IsSuccess", true},
-                         {"Value",
-                          {{{"Group", "Profile"}, {"Type", "EmptyEmail"}, {"Message", "Empty!"}}}}}}};
+    const Json rows = {
+        {"d",
+         {{"IsSuccess", true},
+          {"Value", {{{"Group", "Profile"}, {"Type", "EmptyEmail"}, {"Message", "Empty!"}}}}}}};
     const Json refused = {{"d", {{"IsSuccess", false}, {"Message", "Catalogue down"}}}};
     const Case cases[] = {
         {"log-in, filled", false, Reply::json(rows), true, {}},

@@ -7,14 +7,13 @@
 
 #include "login/CreateAccount.h"
 #include "platform/core/Display.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/UIUtils.h"
-#include "shell/base/Utils.h"
 #include "tests/login/FormsFixture.h"
 
 using namespace platform;
 using namespace formstest;
-
 
 // ---------------------------------------------------------------- the checks
 
@@ -35,15 +34,22 @@ TEST_F(SignUpFormTest, TheChecksMarkTheirBoxesAndListTheirTextsInOrder) {
          {"  ", " ", "a@b.c", "secret1", 1},
          {3},
          {"[InvalidCharacters]"}},
-        {"a password of 5 bytes", {"Dana", "Levi", "dana@example.com", "12345", 1}, {4},
+        {"a password of 5 bytes",
+         {"Dana", "Levi", "dana@example.com", "12345", 1},
+         {4},
          {"[LessThan6Characters]"}},
         {"a password of 6 bytes", {"Dana", "Levi", "dana@example.com", "123456", 1}, {}, {}},
         {"three two-byte letters are 6 bytes",
-         {"Dana", "Levi", "dana@example.com", "\u05d0\u05d1\u05d2", 1}, {}, {}},
+         {"Dana", "Levi", "dana@example.com", "\u05d0\u05d1\u05d2", 1},
+         {},
+         {}},
         {"two two-byte letters are 4 bytes",
-         {"Dana", "Levi", "dana@example.com", "\u05d0\u05d1", 1}, {4},
+         {"Dana", "Levi", "dana@example.com", "\u05d0\u05d1", 1},
+         {4},
          {"[LessThan6Characters]"}},
-        {"no country", {"Dana", "Levi", "dana@example.com", "secret1", 0}, {5},
+        {"no country",
+         {"Dana", "Levi", "dana@example.com", "secret1", 0},
+         {5},
          {"[EmptyLocation]"}},
     };
     for (const auto& c : cases) {
@@ -201,9 +207,9 @@ TEST_F(SignUpFormTest, YesSendsOneMultipartRequestWithTheNineFields) {
     EXPECT_EQ(names, std::vector<std::string>(std::begin(kFields), std::end(kFields)));
     EXPECT_FALSE(sent.part("profileImg"));
     const std::pair<const char*, const char*> values[] = {
-        {"first_name", "Dana"}, {"last_name", "Levi"},        {"gender", "male"},
-        {"email", "dana@example.com"}, {"password", "secret1"}, {"countryId", "972"},
-        {"appversion", "8"},    {"device_id", "push-token"}};
+        {"first_name", "Dana"},        {"last_name", "Levi"},      {"gender", "male"},
+        {"email", "dana@example.com"}, {"password", "secret1"},    {"countryId", "972"},
+        {"appversion", "8"},           {"device_id", "push-token"}};
     for (auto& [name, value] : values) EXPECT_EQ(sent.part(name)->content, value) << name;
 }
 
@@ -265,7 +271,8 @@ TEST_F(SignUpFormTest, AFailureShowsItsTextAndLetsThePlayerTryAgain) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"refused", Reply::json(handlerReply(false, "This address is taken")),
+        {"refused",
+         Reply::json(handlerReply(false, "This address is taken")),
          {"This address is taken"}},
         {"lost on the network", Reply::text("", 503), {"unknown error"}},
         {"refused without a text", Reply::json(handlerReply(false, "")), {}},
@@ -309,9 +316,9 @@ TEST_F(SignUpFormTest, TheAddressShrinksToFitThenIsCut) {
         auto popUp = form->showEmailQuestion(p);
         auto address = std::dynamic_pointer_cast<TextObject>(runtime.findByName("questionAddress"));
         ASSERT_TRUE(address);
-        const double fit =
-            std::dynamic_pointer_cast<UIUtils::WhiteBGMessageScreen>(popUp)->msgImg->contentWidth() -
-            20;
+        const double fit = std::dynamic_pointer_cast<UIUtils::WhiteBGMessageScreen>(popUp)
+                               ->msgImg->contentWidth() -
+                           20;
         if (c.size > 0) {
             EXPECT_EQ(address->fontSize(), c.size);
         } else {
@@ -328,9 +335,9 @@ TEST_F(SignUpFormTest, TheLegalLinksOpenTheSitesPages) {
     open();
     ASSERT_TRUE(tapName("terms of use"));
     ASSERT_TRUE(tapName("privacy policy"));
-    EXPECT_EQ(runtime.nativeUI().openedURLs(),
-              (std::vector<std::string>{Utils::WebSiteURL + "/terms",
-                                        Utils::WebSiteURL + "/privacy"}));
+    EXPECT_EQ(
+        runtime.nativeUI().openedURLs(),
+        (std::vector<std::string>{Utils::WebSiteURL + "/terms", Utils::WebSiteURL + "/privacy"}));
     auto legal = runtime.findText("We will keep your email address private");
     ASSERT_TRUE(legal);
     EXPECT_EQ(legal->fill, Color::rgba(211, 193, 193));
@@ -340,9 +347,9 @@ TEST_F(SignUpFormTest, TheLegalLinesStandWholeInsideThePanel) {
     open();
     // The panel's own width, not its bounds, which grow with whatever sticks out.
     const double left = form->controlsGroup->localToContent(0, 0).x, right = left + 303;
-    for (const char* text : {"We will keep your email address private",
-                             "By signing up, you agree to the ", "terms of use", "and ",
-                             "privacy policy"}) {
+    for (const char* text :
+         {"We will keep your email address private", "By signing up, you agree to the ",
+          "terms of use", "and ", "privacy policy"}) {
         SCOPED_TRACE(text);
         auto t = runtime.findText(text);
         ASSERT_TRUE(t);
@@ -350,7 +357,8 @@ TEST_F(SignUpFormTest, TheLegalLinesStandWholeInsideThePanel) {
         EXPECT_GE(b.x, left);
         EXPECT_LE(b.x + b.w, right);
         EXPECT_LE(t->fontSize(), 15);
-        EXPECT_EQ(t->fontSize(), runtime.findText("terms of use")->fontSize()) << "one size for all";
+        EXPECT_EQ(t->fontSize(), runtime.findText("terms of use")->fontSize())
+            << "one size for all";
     }
 }
 

@@ -66,7 +66,8 @@ TEST(LoginLeftovers, EveryLogInScreenGoesEveryWayLeavingNothingRunning) {
             resetGlobals();
             TestRuntime t;
             // The error texts are known: no catalogue request and no loader for it.
-            G().ProfileErrorMessages = rec::Record(rec::Json::object({{"Errors", rec::Json::array()}}));
+            G().ProfileErrorMessages =
+                rec::Record(rec::Json::object({{"Errors", rec::Json::array()}}));
             auto& scenes = t.rt().scenes();
             scenes.registerScene("board", [] { return std::make_shared<Scene>(); });
             scenes.gotoScene("board");

@@ -20,8 +20,8 @@
 #include "platform/testing/RecordingSocialSdk.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Sounds.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Sounds.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/ServiceDouble.h"
 #include "tests/support/TestRuntime.h"
@@ -104,9 +104,8 @@ class SceneTest : public ::testing::Test {
         CountingPlayBoard::made() = 0;
         CountingPlayBoard::times().clear();
         if (countPlayBoard)
-            runtime.rt().scenes().registerScene(login::PlayBoardSceneName, [] {
-                return std::make_shared<CountingPlayBoard>();
-            });
+            runtime.rt().scenes().registerScene(
+                login::PlayBoardSceneName, [] { return std::make_shared<CountingPlayBoard>(); });
         login::install();
         scriptGoodService();
     }
@@ -168,8 +167,7 @@ class SceneTest : public ::testing::Test {
                       const std::optional<std::string>& password = "pw-1234") {
         auto& s = *G().settings;
         s.set(Utils::isLoginPref, platform::BoxValue(1));
-        s.set(Utils::LoginType,
-              kind ? std::optional<platform::BoxValue>(*kind) : std::nullopt);
+        s.set(Utils::LoginType, kind ? std::optional<platform::BoxValue>(*kind) : std::nullopt);
         s.set(Utils::UserName, platform::BoxValue(userName));
         if (password)
             testing_support::testServices().credentials->set(platform::kPasswordCredential,

@@ -32,7 +32,8 @@ class AutoLogin : public SceneTest, public ::testing::WithParamInterface<KindCas
 TEST_P(AutoLogin, FollowsTheStoredKindToThePlayBoard) {
     const KindCase& c = GetParam();
     storeAccount(c.kind);
-    if (c.fbData) G().settings->set(Utils::fbDataPref, Json{{"id", "5550009"}, {"first_name", "Old"}});
+    if (c.fbData)
+        G().settings->set(Utils::fbDataPref, Json{{"id", "5550009"}, {"first_name", "Old"}});
     G().newUserCreated = c.newUserCreated;
     service.on(kLogin, Reply::json(handlerReply(playerValue(c.newInReply))));
     startScene();
@@ -94,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "ann@example.com", false, false},
         KindCase{"socialFromStoredRecord", 1, true, false, false, 14, 5, false, 1, 1, "5550009",
                  false, false},
-        KindCase{"socialAsked", 1, false, false, false, 14, 5, false, 1, 1, "5550001", true,
-                 false},
+        KindCase{"socialAsked", 1, false, false, false, 14, 5, false, 1, 1, "5550001", true, false},
         KindCase{"socialNewPlayer", 1, false, false, true, 14, 7, false, 1, 1, "5550001", true,
                  true},
         KindCase{"linkedAccount", 2, false, false, false, 14, 5, false, 1, 2, "5550001", true,
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"linkedFromStoredRecord", 2, true, false, false, 14, 5, false, 1, 2, "5550009",
                  false, false},
         KindCase{"linking", 3, false, false, false, 18, 9, true, 2, 2, "5550001", true, false},
-        KindCase{"linkingIgnoresStoredRecord", 3, true, false, false, 18, 9, true, 2, 2,
-                 "5550001", true, false}),
+        KindCase{"linkingIgnoresStoredRecord", 3, true, false, false, 18, 9, true, 2, 2, "5550001",
+                 true, false}),
     [](const ::testing::TestParamInfo<KindCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SceneTest, ALinkStoresTheLinkedKindAndTheNextStartLogsInSocially) {
@@ -365,11 +365,10 @@ TEST_F(SceneTest, TheSceneResetsSessionClearsTheStageAndMeasuresTheKeyboardOnce)
     platform::setImageHandler(nullptr);
     startScene();
     runtime.frame();
-    EXPECT_EQ(G().Session.value(),
-              (Json{{"DashBoardShows", 0},
-                    {"showCampaign", true},
-                    {"gamesPlayed", 0},
-                    {"contributes", 0}}));
+    EXPECT_EQ(G().Session.value(), (Json{{"DashBoardShows", 0},
+                                         {"showCampaign", true},
+                                         {"gamesPlayed", 0},
+                                         {"contributes", 0}}));
     EXPECT_EQ(runtime.rt().backgroundColor().r, 0);
     EXPECT_EQ(G().keyboardHeight, 210);
     runtime.advance(100);

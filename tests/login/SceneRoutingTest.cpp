@@ -47,10 +47,10 @@ TEST_F(Routing, PostsTheVersionAndTheEnvironmentToTheRoutingHost) {
 
 TEST(RoutingParam, FollowsTheDebugMode) {
     const std::pair<std::optional<DebugMode>, const char*> cases[] = {
-        {DebugMode::Full, "Test"},          {DebugMode::NoLog99, "Test"},
-        {DebugMode::PreProd, "PreProd"},    {DebugMode::PreProdLog, "PreProd"},
-        {DebugMode::None, "Prod"},          {DebugMode::Log, "Prod"},
-        {std::nullopt, "Prod"},             {fromWire<DebugMode>(9), "Prod"},
+        {DebugMode::Full, "Test"},       {DebugMode::NoLog99, "Test"},
+        {DebugMode::PreProd, "PreProd"}, {DebugMode::PreProdLog, "PreProd"},
+        {DebugMode::None, "Prod"},       {DebugMode::Log, "Prod"},
+        {std::nullopt, "Prod"},          {fromWire<DebugMode>(9), "Prod"},
     };
     for (auto& [mode, param] : cases) EXPECT_EQ(login::routingParam(mode), param);
 }

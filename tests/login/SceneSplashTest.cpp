@@ -49,8 +49,8 @@ TEST_F(Splash, TheAnimationRunsOnItsChainAndEndsAt2300) {
               std::vector<std::string>{"Sound/new/opening_1300ms.mp3"});
     runtime.advance(2300 - 189 - 40);
     EXPECT_FALSE(login::state().splashDone);
-    for (const char* name : {"splashSquareA", "splashSquareB", "splashSquareC", "splashSquareD",
-                             "splashLetter"})
+    for (const char* name :
+         {"splashSquareA", "splashSquareB", "splashSquareC", "splashSquareD", "splashLetter"})
         EXPECT_DOUBLE_EQ(runtime.findByName(name)->xScale, 1) << name;
     // Each of the chain's five timers waits for a frame.
     runtime.advance(6 * 34);
@@ -258,8 +258,7 @@ TEST_F(Splash, TheKeyboardIsMeasuredThroughTheBridge) {
         auto image = std::make_shared<platform::RecordingImageHandler>();
         image->keyboardHeight = c.pixels;
         platform::setImageHandler(c.bridge ? image : nullptr);
-        const_cast<platform::DeviceProfile&>(runtime.rt().device()).platformName =
-            c.platformName;
+        const_cast<platform::DeviceProfile&>(runtime.rt().device()).platformName = c.platformName;
         login::measureKeyboard();
         if (c.bridge) {
             EXPECT_FALSE(G().keyboardHeight);

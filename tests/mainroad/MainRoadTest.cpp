@@ -28,10 +28,10 @@
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Loader.h"
-#include "shell/start/Main.h"
-#include "shell/kit/TextBoxesComponent.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Loader.h"
+#include "shell/kit/TextBoxesComponent.h"
+#include "shell/start/Main.h"
 #include "tests/support/StandInFixture.h"
 
 namespace {
@@ -78,7 +78,8 @@ class MainRoad : public testing_support::StandInFixture {
         ++stops;
         char file[128];
         std::snprintf(file, sizeof file, "/mainroad-%02d-%s.png", stops, name.c_str());
-        EXPECT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + file)) << name;
+        EXPECT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + file))
+            << name;
     }
     // Shown, or a hidden tap area of a group that shows.
     bool shown(const platform::ObjPtr& o) {
@@ -111,7 +112,9 @@ class MainRoad : public testing_support::StandInFixture {
             if (p == b.get()) return true;
         return false;
     }
-    bool untilBoardShows() { return until([&] { return boardShows(); }); }
+    bool untilBoardShows() {
+        return until([&] { return boardShows(); });
+    }
 
     // The log-in form in the splash, once it has slid up.
     std::shared_ptr<login::Login> loginForm() {
@@ -133,7 +136,8 @@ class MainRoad : public testing_support::StandInFixture {
         ASSERT_TRUE(until([] {
             auto s = gameround::currentGameScene();
             return s && s->AfterLoadG && s->AfterLoadG->isVisible && !gameround::state().isLoading;
-        })) << what << ": the cover";
+        })) << what
+            << ": the cover";
         runtime.advance(300);
         stop(what + "-cover");
         ASSERT_TRUE(tapNameWhenShown("playButton")) << what;
@@ -142,7 +146,8 @@ class MainRoad : public testing_support::StandInFixture {
                 auto s = gameround::currentGameScene();
                 return s && gameround::state().roundData.CurQ() == n && s->Answers &&
                        !gameround::state().isAnswered && s->answerButton(1);
-            })) << what << ": challenge " << n;
+            })) << what
+                << ": challenge " << n;
             runtime.advance(1500);
             if (n == 2) stop(what + "-challenge");
             auto q = gameround::state().roundData.question(n).Q();
@@ -169,10 +174,13 @@ class MainRoad : public testing_support::StandInFixture {
     Json loadRound(const rec::WireId& id) {
         bool done = false;
         Json out;
-        ServerCalls::LoadGame(id, [&](service::Value v) {
-            done = true;
-            if (v) out = *v;
-        }, [&](const service::ServiceError*) { done = true; });
+        ServerCalls::LoadGame(
+            id,
+            [&](service::Value v) {
+                done = true;
+                if (v) out = *v;
+            },
+            [&](const service::ServiceError*) { done = true; });
         EXPECT_TRUE(until([&] { return done; }, 10000));
         return out;
     }
@@ -220,7 +228,6 @@ class MainRoad : public testing_support::StandInFixture {
         runtime.advance(1500);
         stop("category-choice");
     }
-
 };
 
 TEST_F(MainRoad, FromLogInThroughARoundAgainstABotBackToTheBoard) {
@@ -264,7 +271,8 @@ TEST_F(MainRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) {
         ASSERT_TRUE(untilBoardShows()) << "press " << i;
         auto tabs = G().tabBar.lock();
         ASSERT_TRUE(tabs);
-        ASSERT_TRUE(runtime.tap(tabs->tab(static_cast<int>(TabBarButtonIds::TabBarButtonPlayBoard))));
+        ASSERT_TRUE(
+            runtime.tap(tabs->tab(static_cast<int>(TabBarButtonIds::TabBarButtonPlayBoard))));
         myMove = until(
             [&] {
                 auto m = matchWith(botId);

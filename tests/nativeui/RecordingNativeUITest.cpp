@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Transition.h"
 #include "platform/device/NativeUI.h"
-#include "platform/core/Paths.h"
 #include "tests/nativeui/FieldEvents.h"
 #include "tests/support/TestRuntime.h"
 

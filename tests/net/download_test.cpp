@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/Http.h"
-#include "platform/core/Paths.h"
 #include "tests/net/net_fixture.h"
 
 using namespace platform;

@@ -5,8 +5,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/core/Runtime.h"
 #include "platform/core/Json.h"
+#include "platform/core/Runtime.h"
 #include "tests/net/net_fixture.h"
 
 using namespace platform;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
 #include "platform/draw/Picture.h"
-#include "platform/core/Paths.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;

@@ -42,7 +42,8 @@ struct List {
                     last = newRect(g, s, r, 1, 1);
                     objects.push_back(last);
                 }
-            timer::performWithDelay(100, [this] { ++timerRuns; }, 0, last);
+            timer::performWithDelay(
+                100, [this] { ++timerRuns; }, 0, last);
             listeners.push_back(rt().addEnterFrame([this] { ++listenerRuns; }, last));
         }
     }
@@ -157,7 +158,8 @@ TEST(Freeing, AGroupStillInUseIsFreedWholeWhenItsHolderGoes) {
     for (int i = 0; i < 2000; ++i) {
         auto r = newRect(held.get(), 0, 0, 1, 1);
         children.push_back(r);
-        timer::performWithDelay(100, [&timerRuns] { ++timerRuns; }, 0, r);
+        timer::performWithDelay(
+            100, [&timerRuns] { ++timerRuns; }, 0, r);
     }
     auto holder = newRect(nullptr, 0, 0, 1, 1);
     holder->Close = [held] {};

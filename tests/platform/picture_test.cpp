@@ -1,3 +1,5 @@
+#include "platform/draw/Picture.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -6,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw/Picture.h"
-#include "platform/draw/Renderer.h"
 #include "platform/core/Paths.h"
+#include "platform/draw/Renderer.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;
@@ -42,7 +43,7 @@ std::vector<Uint32> drawnAt(TestRuntime& t, Renderer& r, const PicturePtr& pic, 
     for (int y = 20; y < 20 + 2 * pic->height; ++y)
         for (int x = 20; x < 20 + 2 * pic->width; ++x)
             px.push_back(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                         y * s->pitch + x * 4));
+                                                          y * s->pitch + x * 4));
     return px;
 }
 
@@ -87,8 +88,8 @@ TEST_P(DecodeForDisplay, DrawsWhatThePlainDecodeDraws) {
     auto renderer = Renderer::headless(640, 1136);
     writeNoise("noise.png", 31, 21);
     PicturePtr dense;
-    decodePictureAsync("noise.png", Folder::Temporary, [&](PicturePtr p) { dense = std::move(p); },
-                       true);
+    decodePictureAsync(
+        "noise.png", Folder::Temporary, [&](PicturePtr p) { dense = std::move(p); }, true);
     ASSERT_TRUE(t.runUntil([&] { return dense != nullptr; }, 2000));
     forgetPicture("noise.png", Folder::Temporary);
     PicturePtr plain = loadPicture("noise.png", Folder::Temporary);
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     Placings, DecodeForDisplay,
     ::testing::Values(Placing{"AtItsSize", {}, 0, 0, nullptr},
                       Placing{"OffThePixelGrid", {}, 0, 0, [](ImageObject& i) { i.x = 10.3; }},
-                      Placing{"Scaled", {}, 0, 0, [](ImageObject& i) { i.xScale = i.yScale = 1.5; }},
+                      Placing{
+                          "Scaled", {}, 0, 0, [](ImageObject& i) { i.xScale = i.yScale = 1.5; }},
                       Placing{"Smaller", {}, 20, 13, nullptr},
                       Placing{"Faded", {}, 0, 0, [](ImageObject& i) { i.alpha = 0.6; }},
                       Placing{"Turned", {}, 0, 0, [](ImageObject& i) { i.rotation = 20; }},
@@ -131,10 +133,13 @@ TEST(PictureTest, ADecodeForTheDisplayKeepsItsSizeAndDrawsTheSamePixels) {
     PicturePtr dense;
     bool ready = false;
     uint64_t loopDecodes = loopDecodeCount();
-    decodePictureAsync("gradient.png", Folder::Temporary, [&](PicturePtr p) {
-        dense = std::move(p);
-        ready = true;
-    }, true);
+    decodePictureAsync(
+        "gradient.png", Folder::Temporary,
+        [&](PicturePtr p) {
+            dense = std::move(p);
+            ready = true;
+        },
+        true);
     ASSERT_TRUE(t.runUntil([&] { return ready; }, 2000));
     EXPECT_EQ(loopDecodeCount(), loopDecodes);
     ASSERT_TRUE(dense);
@@ -162,8 +167,8 @@ TEST(PictureTest, ADecodeForTheDisplayIsDrawnAtItsOwnSizeFromItsDisplayCopy) {
     TestRuntime t;
     writeGradient("gradient.png", 30, 20);
     PicturePtr dense;
-    decodePictureAsync("gradient.png", Folder::Temporary, [&](PicturePtr p) { dense = std::move(p); },
-                       true);
+    decodePictureAsync(
+        "gradient.png", Folder::Temporary, [&](PicturePtr p) { dense = std::move(p); }, true);
     ASSERT_TRUE(t.runUntil([&] { return dense != nullptr; }, 2000));
     ASSERT_NE(dense->display, nullptr);
     // Marked, so that what is drawn from it shows: nothing stretches the file's pixels again.

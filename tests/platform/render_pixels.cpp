@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/device/Bridges.h"
 #include "platform/device/NativeUI.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
 #include "platform/net/Http.h"
 #include "platform/store/Files.h"
-#include "platform/core/Paths.h"
 #include "tests/support/ServiceDouble.h"
 #include "tests/support/TestRuntime.h"
 
@@ -783,168 +783,168 @@ void tiles(Group* top, int count, double rotation, double alpha, int stroke) {
     }
 }
 
-const ShortcutCase kShortcutCases[] = {ShortcutCase{"OpaqueAndTranslucentPictures",
-                                   [](Group* top, const std::string& o, const std::string& tr) {
-                                       pictures(top, o, 4, 0, 1);
-                                       pictures(top, tr, 8, 0, 1);
-                                   }},
-                      ShortcutCase{"FadedAndTintedPictures",
-                                   [](Group* top, const std::string& o, const std::string& tr) {
-                                       pictures(top, o, 4, 0, 0.4);
-                                       pictures(top, tr, 4, 0, 0.7, Color{200, 120, 30, 255});
-                                       pictures(top, tr, 4, 0, 1, Color{90, 255, 180, 255}, 1.37);
-                                   }},
-                      ShortcutCase{"TurnedPicturesAgainAndAgain",
-                                   [](Group* top, const std::string& o, const std::string& tr) {
-                                       pictures(top, o, 8, 5, 1, kWhite, 1.4);
-                                       pictures(top, tr, 8, -7.5, 1, kWhite, 1.4);
-                                       pictures(top, tr, 4, 33, 0.6, Color{255, 100, 100, 255});
-                                   }},
-                      ShortcutCase{"TurnedAndUprightShapes",
-                                   [](Group* top, const std::string&, const std::string&) {
-                                       tiles(top, 8, 5, 1, 1);
-                                       tiles(top, 4, -3, 1, 3);
-                                       tiles(top, 4, 0, 0.6, 1);
-                                       tiles(top, 4, 12, 0.5, 2);
-                                   }},
-                      ShortcutCase{"ClippedAndMasked",
-                                   [](Group* top, const std::string& o, const std::string& tr) {
-                                       auto box = newContainer(top, 150, 90);
-                                       box->x = 33.5, box->y = 41.25;
-                                       pictures(box.get(), o, 6, 5, 1, kWhite, 1.3);
-                                       pictures(box.get(), tr, 6, 0, 0.5);
-                                       tiles(box.get(), 6, 4, 1, 1);
-                                       auto masked = newGroup(top);
-                                       masked->y = 300;
-                                       masked->setMask("Images/Test/mask-circle.png");
-                                       masked->maskScaleX = masked->maskScaleY = 2;
-                                       masked->maskX = 100, masked->maskY = 100;
-                                       pictures(masked.get(), tr, 6, 0, 0.5);
-                                       tiles(masked.get(), 6, 4, 1, 1);
-                                       tiles(masked.get(), 4, 0, 0.5, 2);
-                                   }},
-                      ShortcutCase{"BackgroundOverTheWholeFrame",
-                                   [](Group* top, const std::string& o, const std::string& tr) {
-                                       // Drawn first, under the ground: the frame is not cleared.
-                                       auto bg = newRect(nullptr, -1, -1, 330, 580);
-                                       bg->setFillColor(250, 250, 240);
-                                       top->insert(1, bg);
-                                       pictures(top, tr, 4, 0, 1);
-                                       pictures(top, o, 2, 0, 0.5);
-                                   }},
-                      ShortcutCase{"FillsUnderLaterOpaqueFills",
-                                   [](Group* top, const std::string&, const std::string& tr) {
-                                       // A list's tall background under its rows, each row an
-                                       // opaque rectangle with things on it, in a clip that
-                                       // cuts the rows; shapes that cover nothing among them.
-                                       auto back = newRect(top, 5.3, 10.7, 300, 540);
-                                       back->setFillColor(255, 255, 255);
-                                       auto view = newContainer(top, 290, 380.5);
-                                       view->x = 12.25, view->y = 60.75;
-                                       auto tall = newRoundedRect(view.get(), 0, 1, 284, 900, 5);
-                                       tall->setFillColor(0, 0, 0);
-                                       for (int i = 0; i < 9; ++i) {
-                                           auto row = newGroup(view.get());
-                                           row->x = i % 3 == 0 ? 0.5 : 0, row->y = -20.5 + 47.3 * i;
-                                           auto bg = newRect(row.get(), 0, 0, 270 - 9 * i, 41);
-                                           bg->setFillColor(10 * i, 0, 40);
-                                           auto pic = newImage(row.get(), tr, Folder::Temporary);
-                                           pic->x = 30, pic->y = -10;
-                                       }
-                                       auto veil = newRect(view.get(), 20, 100, 200, 90);
-                                       veil->setFillColor(200, 30, 30, 120);
-                                       auto turned = newRect(top, 150, 420, 120, 60);
-                                       turned->rotation = 10;
-                                       turned->setFillColor(0, 200, 0);
-                                       auto faded = newGroup(top);
-                                       faded->alpha = 0.5;
-                                       newRect(faded.get(), 0, 450, 320, 40)->setFillColor(0, 0, 255);
-                                       auto masked = newGroup(top);
-                                       masked->setMask("Images/Test/mask-circle.png");
-                                       masked->maskScaleX = masked->maskScaleY = 1.5;
-                                       masked->maskX = 160, masked->maskY = 300;
-                                       newRect(masked.get(), 60, 200, 200, 200)->setFillColor(250, 200, 0);
-                                       auto edge = newRoundedRect(top, -40, 500, 400, 120, 12);
-                                       edge->setFillColor(90, 90, 90);
-                                   }},
-                      ShortcutCase{"PicturesAndTextsCutMidRun",
-                                   [](Group* top, const std::string& o, const std::string& tr) {
-                                       // Cut by the frame's edges and by a clip at odd pixels,
-                                       // so copies start and end inside runs of a row.
-                                       auto box = newContainer(top, 131.5, 77.25);
-                                       box->x = 41.5, box->y = 33.25;
-                                       pictures(box.get(), tr, 8, 0, 1);
-                                       pictures(box.get(), tr, 4, 0, 1, Color{250, 90, 20, 255});
-                                       for (double x : {-23.5, 297.0})
-                                           for (double y : {-17.0, 251.5, 545.5}) {
-                                               auto edge = newImage(top, tr, Folder::Temporary);
-                                               edge->x = x, edge->y = y;
-                                               auto opaqueOne = newImage(top, o, Folder::Temporary);
-                                               opaqueOne->x = x, opaqueOne->y = y + 60;
-                                           }
-                                       const char* words[] = {"Player 1234", "Me", "2/5", "Wii"};
-                                       for (int i = 0; i < 4; ++i) {
-                                           auto t = newText(top, words[i], -6 + 90 * i, 150 + 31 * i,
-                                                            fonts::systemFontBold, 19);
-                                           if (i % 2) t->setTextColor(30, 60, 200);
-                                       }
-                                   }},
-                      ShortcutCase{"SheetFramesCutByAClip",
-                                   [](Group* top, const std::string&, const std::string& tr) {
-                                       // Copies from inside a picture's rows, not from their
-                                       // starts, cut again by a clip at odd pixels.
-                                       auto sheet = newImageSheet(
-                                           tr, {{3, 2, 21, 15}, {7, 1, 45, 40}, {0, 30, 61, 17}},
-                                           Folder::Temporary);
-                                       auto box = newContainer(top, 141.5, 97.25);
-                                       box->x = 21.5, box->y = 13.25;
-                                       for (int i = 0; i < 9; ++i) {
-                                           auto f = newImageFromSheet(box.get(), sheet, 1 + i % 3);
-                                           f->x = -9.5 + 47 * (i % 4), f->y = -7 + 31.5 * (i / 4);
-                                           if (i % 2) f->setFillColor(240, 120, 60);
-                                       }
-                                   }},
-                      ShortcutCase{"FillsUnderOpaqueFillsThatShowLess",
-                                   [](Group* top, const std::string&, const std::string& tr) {
-                                       // Opaque fills over an earlier one where they draw less
-                                       // than their rectangle, or draw it otherwise.
-                                       auto back = newRect(top, 0, 0, 320, 568);
-                                       back->setFillColor(20, 120, 220);
-                                       auto scroll = newGroup(top);  // a scroll view's mask
-                                       scroll->x = 10, scroll->y = 20;
-                                       scroll->setMask("Images/Test/mask-white.png");
-                                       scroll->maskScaleX = 1.5, scroll->maskScaleY = 0.8;
-                                       scroll->maskX = 75, scroll->maskY = 40;
-                                       newRect(scroll.get(), -5, -5, 300, 200)->setFillColor(250, 0, 0);
-                                       auto outer = newContainer(top, 100.5, 80.25);
-                                       outer->x = 30.25, outer->y = 200.5;
-                                       auto inner = newContainer(outer.get(), 200, 40);
-                                       inner->x = 20.5, inner->y = 50.5;
-                                       newRect(inner.get(), -10, -10, 300, 300)->setFillColor(0, 250, 0);
-                                       auto flipped = newGroup(top);
-                                       flipped->xScale = -1, flipped->x = 300;
-                                       newRect(flipped.get(), 10.25, 300.5, 90, 30)->setFillColor(250, 250, 0);
-                                       auto nearly = newGroup(top);
-                                       nearly->alpha = 0.999;
-                                       newRect(nearly.get(), 150, 300, 90, 30)->setFillColor(0, 250, 250);
-                                       auto anchored = newGroup(top);
-                                       anchored->anchorChildren = true;
-                                       anchored->anchorX = anchored->anchorY = 0.5;
-                                       anchored->x = 200, anchored->y = 400;
-                                       newRect(anchored.get(), 0, 0, 80, 50)->setFillColor(250, 0, 250);
-                                       auto hidden = newRect(top, 0, 350, 320, 40);
-                                       hidden->isVisible = false;
-                                       auto gone = newRect(top, 0, 400, 320, 40);
-                                       gone->removeSelf();
-                                       auto stroked = newRect(top, 20, 460, 150, 50);
-                                       stroked->setFillColor(255, 255, 255);
-                                       stroked->setStrokeWidth(7);
-                                       stroked->setStrokeColor(0, 0, 0, 90);
-                                       auto pic = newImage(top, tr, Folder::Temporary);
-                                       pic->x = 100, pic->y = 440;
-                                       auto late = newRoundedRect(top, 60, 470, 200, 80, 30);
-                                       late->setFillColor(10, 10, 10);
-                                   }}};
+const ShortcutCase kShortcutCases[] = {
+    ShortcutCase{"OpaqueAndTranslucentPictures",
+                 [](Group* top, const std::string& o, const std::string& tr) {
+                     pictures(top, o, 4, 0, 1);
+                     pictures(top, tr, 8, 0, 1);
+                 }},
+    ShortcutCase{"FadedAndTintedPictures",
+                 [](Group* top, const std::string& o, const std::string& tr) {
+                     pictures(top, o, 4, 0, 0.4);
+                     pictures(top, tr, 4, 0, 0.7, Color{200, 120, 30, 255});
+                     pictures(top, tr, 4, 0, 1, Color{90, 255, 180, 255}, 1.37);
+                 }},
+    ShortcutCase{"TurnedPicturesAgainAndAgain",
+                 [](Group* top, const std::string& o, const std::string& tr) {
+                     pictures(top, o, 8, 5, 1, kWhite, 1.4);
+                     pictures(top, tr, 8, -7.5, 1, kWhite, 1.4);
+                     pictures(top, tr, 4, 33, 0.6, Color{255, 100, 100, 255});
+                 }},
+    ShortcutCase{"TurnedAndUprightShapes",
+                 [](Group* top, const std::string&, const std::string&) {
+                     tiles(top, 8, 5, 1, 1);
+                     tiles(top, 4, -3, 1, 3);
+                     tiles(top, 4, 0, 0.6, 1);
+                     tiles(top, 4, 12, 0.5, 2);
+                 }},
+    ShortcutCase{"ClippedAndMasked",
+                 [](Group* top, const std::string& o, const std::string& tr) {
+                     auto box = newContainer(top, 150, 90);
+                     box->x = 33.5, box->y = 41.25;
+                     pictures(box.get(), o, 6, 5, 1, kWhite, 1.3);
+                     pictures(box.get(), tr, 6, 0, 0.5);
+                     tiles(box.get(), 6, 4, 1, 1);
+                     auto masked = newGroup(top);
+                     masked->y = 300;
+                     masked->setMask("Images/Test/mask-circle.png");
+                     masked->maskScaleX = masked->maskScaleY = 2;
+                     masked->maskX = 100, masked->maskY = 100;
+                     pictures(masked.get(), tr, 6, 0, 0.5);
+                     tiles(masked.get(), 6, 4, 1, 1);
+                     tiles(masked.get(), 4, 0, 0.5, 2);
+                 }},
+    ShortcutCase{"BackgroundOverTheWholeFrame",
+                 [](Group* top, const std::string& o, const std::string& tr) {
+                     // Drawn first, under the ground: the frame is not cleared.
+                     auto bg = newRect(nullptr, -1, -1, 330, 580);
+                     bg->setFillColor(250, 250, 240);
+                     top->insert(1, bg);
+                     pictures(top, tr, 4, 0, 1);
+                     pictures(top, o, 2, 0, 0.5);
+                 }},
+    ShortcutCase{"FillsUnderLaterOpaqueFills",
+                 [](Group* top, const std::string&, const std::string& tr) {
+                     // A list's tall background under its rows, each row an
+                     // opaque rectangle with things on it, in a clip that
+                     // cuts the rows; shapes that cover nothing among them.
+                     auto back = newRect(top, 5.3, 10.7, 300, 540);
+                     back->setFillColor(255, 255, 255);
+                     auto view = newContainer(top, 290, 380.5);
+                     view->x = 12.25, view->y = 60.75;
+                     auto tall = newRoundedRect(view.get(), 0, 1, 284, 900, 5);
+                     tall->setFillColor(0, 0, 0);
+                     for (int i = 0; i < 9; ++i) {
+                         auto row = newGroup(view.get());
+                         row->x = i % 3 == 0 ? 0.5 : 0, row->y = -20.5 + 47.3 * i;
+                         auto bg = newRect(row.get(), 0, 0, 270 - 9 * i, 41);
+                         bg->setFillColor(10 * i, 0, 40);
+                         auto pic = newImage(row.get(), tr, Folder::Temporary);
+                         pic->x = 30, pic->y = -10;
+                     }
+                     auto veil = newRect(view.get(), 20, 100, 200, 90);
+                     veil->setFillColor(200, 30, 30, 120);
+                     auto turned = newRect(top, 150, 420, 120, 60);
+                     turned->rotation = 10;
+                     turned->setFillColor(0, 200, 0);
+                     auto faded = newGroup(top);
+                     faded->alpha = 0.5;
+                     newRect(faded.get(), 0, 450, 320, 40)->setFillColor(0, 0, 255);
+                     auto masked = newGroup(top);
+                     masked->setMask("Images/Test/mask-circle.png");
+                     masked->maskScaleX = masked->maskScaleY = 1.5;
+                     masked->maskX = 160, masked->maskY = 300;
+                     newRect(masked.get(), 60, 200, 200, 200)->setFillColor(250, 200, 0);
+                     auto edge = newRoundedRect(top, -40, 500, 400, 120, 12);
+                     edge->setFillColor(90, 90, 90);
+                 }},
+    ShortcutCase{"PicturesAndTextsCutMidRun",
+                 [](Group* top, const std::string& o, const std::string& tr) {
+                     // Cut by the frame's edges and by a clip at odd pixels,
+                     // so copies start and end inside runs of a row.
+                     auto box = newContainer(top, 131.5, 77.25);
+                     box->x = 41.5, box->y = 33.25;
+                     pictures(box.get(), tr, 8, 0, 1);
+                     pictures(box.get(), tr, 4, 0, 1, Color{250, 90, 20, 255});
+                     for (double x : {-23.5, 297.0})
+                         for (double y : {-17.0, 251.5, 545.5}) {
+                             auto edge = newImage(top, tr, Folder::Temporary);
+                             edge->x = x, edge->y = y;
+                             auto opaqueOne = newImage(top, o, Folder::Temporary);
+                             opaqueOne->x = x, opaqueOne->y = y + 60;
+                         }
+                     const char* words[] = {"Player 1234", "Me", "2/5", "Wii"};
+                     for (int i = 0; i < 4; ++i) {
+                         auto t = newText(top, words[i], -6 + 90 * i, 150 + 31 * i,
+                                          fonts::systemFontBold, 19);
+                         if (i % 2) t->setTextColor(30, 60, 200);
+                     }
+                 }},
+    ShortcutCase{"SheetFramesCutByAClip",
+                 [](Group* top, const std::string&, const std::string& tr) {
+                     // Copies from inside a picture's rows, not from their
+                     // starts, cut again by a clip at odd pixels.
+                     auto sheet = newImageSheet(
+                         tr, {{3, 2, 21, 15}, {7, 1, 45, 40}, {0, 30, 61, 17}}, Folder::Temporary);
+                     auto box = newContainer(top, 141.5, 97.25);
+                     box->x = 21.5, box->y = 13.25;
+                     for (int i = 0; i < 9; ++i) {
+                         auto f = newImageFromSheet(box.get(), sheet, 1 + i % 3);
+                         f->x = -9.5 + 47 * (i % 4), f->y = -7 + 31.5 * (i / 4);
+                         if (i % 2) f->setFillColor(240, 120, 60);
+                     }
+                 }},
+    ShortcutCase{"FillsUnderOpaqueFillsThatShowLess",
+                 [](Group* top, const std::string&, const std::string& tr) {
+                     // Opaque fills over an earlier one where they draw less
+                     // than their rectangle, or draw it otherwise.
+                     auto back = newRect(top, 0, 0, 320, 568);
+                     back->setFillColor(20, 120, 220);
+                     auto scroll = newGroup(top);  // a scroll view's mask
+                     scroll->x = 10, scroll->y = 20;
+                     scroll->setMask("Images/Test/mask-white.png");
+                     scroll->maskScaleX = 1.5, scroll->maskScaleY = 0.8;
+                     scroll->maskX = 75, scroll->maskY = 40;
+                     newRect(scroll.get(), -5, -5, 300, 200)->setFillColor(250, 0, 0);
+                     auto outer = newContainer(top, 100.5, 80.25);
+                     outer->x = 30.25, outer->y = 200.5;
+                     auto inner = newContainer(outer.get(), 200, 40);
+                     inner->x = 20.5, inner->y = 50.5;
+                     newRect(inner.get(), -10, -10, 300, 300)->setFillColor(0, 250, 0);
+                     auto flipped = newGroup(top);
+                     flipped->xScale = -1, flipped->x = 300;
+                     newRect(flipped.get(), 10.25, 300.5, 90, 30)->setFillColor(250, 250, 0);
+                     auto nearly = newGroup(top);
+                     nearly->alpha = 0.999;
+                     newRect(nearly.get(), 150, 300, 90, 30)->setFillColor(0, 250, 250);
+                     auto anchored = newGroup(top);
+                     anchored->anchorChildren = true;
+                     anchored->anchorX = anchored->anchorY = 0.5;
+                     anchored->x = 200, anchored->y = 400;
+                     newRect(anchored.get(), 0, 0, 80, 50)->setFillColor(250, 0, 250);
+                     auto hidden = newRect(top, 0, 350, 320, 40);
+                     hidden->isVisible = false;
+                     auto gone = newRect(top, 0, 400, 320, 40);
+                     gone->removeSelf();
+                     auto stroked = newRect(top, 20, 460, 150, 50);
+                     stroked->setFillColor(255, 255, 255);
+                     stroked->setStrokeWidth(7);
+                     stroked->setStrokeColor(0, 0, 0, 90);
+                     auto pic = newImage(top, tr, Folder::Temporary);
+                     pic->x = 100, pic->y = 440;
+                     auto late = newRoundedRect(top, 60, 470, 200, 80, 30);
+                     late->setFillColor(10, 10, 10);
+                 }}};
 
 std::string shortcutCaseName(const ::testing::TestParamInfo<ShortcutCase>& info) {
     return info.param.name;

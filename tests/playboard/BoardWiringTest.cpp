@@ -1,12 +1,12 @@
 // The board with the modules its install connects: the real tutorial, notifications tab and
 // tab bar, no stand-ins for them.
 #include "platform/widget/TabBar.h"
+#include "playboard/Dashboard.h"
 #include "playboard/Notifications.h"
 #include "playboard/Tutorial.h"
-#include "playboard/Dashboard.h"
+#include "shell/base/NotificationStore.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/NavigationView.h"
-#include "shell/base/NotificationStore.h"
 #include "shell/start/SystemEvents.h"
 #include "tests/playboard/BoardFixture.h"
 #include "tests/playboard/WizardPages.h"
@@ -28,11 +28,9 @@ class WiringTest : public BoardTest {
         return wizardtest::onCurrentPage(*w, name);
     }
     static void storeNots(const Json& nots, int64_t fresh) {
-        Utils::saveTable(Json{{"Nots", nots},
-                              {"Likes", Json::array()},
-                              {"Cont", Json::array()},
-                              {"New", fresh}},
-                         Utils::notificationsFile);
+        Utils::saveTable(
+            Json{{"Nots", nots}, {"Likes", Json::array()}, {"Cont", Json::array()}, {"New", fresh}},
+            Utils::notificationsFile);
     }
 };
 

@@ -130,8 +130,9 @@ class EventsTest : protected EventHosts, public KitTest {
     }
     // A pop-up list of a title and a button.
     static rec::Json popUpList(const std::string& title = "Well done") {
-        return rec::Json::array({{{"Type", 1}, {"Text", title}, {"FontType", "2"}, {"FontSize", 20}},
-                                 {{"Type", 3}, {"Text", "Go on"}, {"FontType", "2"}, {"FontSize", 18}}});
+        return rec::Json::array(
+            {{{"Type", 1}, {"Text", title}, {"FontType", "2"}, {"FontSize", 20}},
+             {{"Type", 3}, {"Text", "Go on"}, {"FontType", "2"}, {"FontSize", 18}}});
     }
     // The events into `UserEvents`, and the buckets rebuilt from them.
     void setEvents(const std::vector<rec::Json>& events) {

@@ -38,8 +38,9 @@ class EventsPipelineTest : public EventsTest {
 TEST_F(EventsPipelineTest, TheHandlersTable) {
     statics.on("/pics/know1.png", testing_support::Reply::text(std::string(300, 'x')));
     const Json lockData = {{"LockUserInfo", {{"RemaindSeconds", "50"}, {"StartCount", 10}}}};
-    const Json knowList = Json::array(
-        {{{"Type", 1}, {"Text", "Did you know?"}}, {{"Type", 4}, {"Text", statics.base() + "/pics/know1.png"}}});
+    const Json knowList =
+        Json::array({{{"Type", 1}, {"Text", "Did you know?"}},
+                     {{"Type", 4}, {"Text", statics.base() + "/pics/know1.png"}}});
     const Json post = {{"Header", "I did it"}, {"Description", "d"}, {"Link", "http://x.invalid"}};
     struct Case {
         const char* name;
@@ -55,28 +56,168 @@ TEST_F(EventsPipelineTest, TheHandlersTable) {
     };
     const Json list = popUpList();
     const Case cases[] = {
-        {"new version", P::OnLogin, E::VersionUpgrade, "", {}, "New features!", "alertClose", false, true, 1},
+        {"new version",
+         P::OnLogin,
+         E::VersionUpgrade,
+         "",
+         {},
+         "New features!",
+         "alertClose",
+         false,
+         true,
+         1},
         {"login, other action", P::OnLogin, E::LvlUp, "", {}, "", "", false, false, 1},
-        {"rate us", P::OnPopupOnWin, E::RateApp, "", {}, "Enjoying Pictowits?", "alertClose", false, true, 0},
-        {"like us", P::OnPopupOnWin, E::FBLikeUs, "", {}, "We like you, winner!", "alertClose", false, true, 0},
-        {"boost", P::OnPopupOnWin, E::GetBrainCells, "", {}, "Get a boost", "closeControl", false, true, 1},
-        {"invite", P::OnLoginPopup, E::InviteConnected, "", {}, "Invite friends", "closeControl", false, true, 1},
-        {"connect", P::OnLoginPopup, E::InviteNotConnected, "", {}, "Connect to Facebook", "closeControl", false, true, 1},
-        {"tip, lock", P::OnHeaderTip, E::NewMission, "LOCK", {}, "MissionLockPUP", "standIn", false, true, 0},
-        {"tip, progress lock", P::OnHeaderTip, E::NewProgressMission, "LOCK", {}, "MissionProgressLockPUP", "standIn", false, true, 0},
-        {"tip, mission", P::OnHeaderTip, E::NewMission, "WIN_GAMES", list, "PopUP", "popUpButton", false, false, 0},
+        {"rate us",
+         P::OnPopupOnWin,
+         E::RateApp,
+         "",
+         {},
+         "Enjoying Pictowits?",
+         "alertClose",
+         false,
+         true,
+         0},
+        {"like us",
+         P::OnPopupOnWin,
+         E::FBLikeUs,
+         "",
+         {},
+         "We like you, winner!",
+         "alertClose",
+         false,
+         true,
+         0},
+        {"boost",
+         P::OnPopupOnWin,
+         E::GetBrainCells,
+         "",
+         {},
+         "Get a boost",
+         "closeControl",
+         false,
+         true,
+         1},
+        {"invite",
+         P::OnLoginPopup,
+         E::InviteConnected,
+         "",
+         {},
+         "Invite friends",
+         "closeControl",
+         false,
+         true,
+         1},
+        {"connect",
+         P::OnLoginPopup,
+         E::InviteNotConnected,
+         "",
+         {},
+         "Connect to Facebook",
+         "closeControl",
+         false,
+         true,
+         1},
+        {"tip, lock",
+         P::OnHeaderTip,
+         E::NewMission,
+         "LOCK",
+         {},
+         "MissionLockPUP",
+         "standIn",
+         false,
+         true,
+         0},
+        {"tip, progress lock",
+         P::OnHeaderTip,
+         E::NewProgressMission,
+         "LOCK",
+         {},
+         "MissionProgressLockPUP",
+         "standIn",
+         false,
+         true,
+         0},
+        {"tip, mission", P::OnHeaderTip, E::NewMission, "WIN_GAMES", list, "PopUP", "popUpButton",
+         false, false, 0},
         {"tip, other action", P::OnHeaderTip, E::HeaderTip, "", {}, "", "", false, false, 0},
-        {"success animation", P::OnSuccessAnimations, E::NewCatMasterAward, "", {}, "AddAnimationToPool", "", true, true, 2},
-        {"mission, lock", P::Mission, E::NewMission, "LOCK", {}, "showLockAnimation", "standIn", false, true, 1},
-        {"mission, button", P::Mission, E::NewMission, "WIN_GAMES", list, "PopUP", "popUpButton", false, true, 1},
-        {"mission, X", P::Mission, E::NewMission, "WIN_GAMES", list, "PopUP", "popUpClose", false, false, 1},
-        {"badge", P::EndMission, E::BrainLevelUp, "BADGE", list, "PopUP", "popUpButton", false, true, 1},
-        {"unlock", P::EndMission, E::BrainLevelUp, "UNLOCK", {}, "MissionUnlockedPUP", "standIn", false, true, 1},
-        {"know", P::EndMission, E::BrainLevelUp, "KNOW", knowList, "DidYouKnowAnimPopUp", "standIn", false, true, 1},
-        {"default", P::EndMission, E::BrainLevelUp, "DEFAULT", {}, "DefaultAnimPopUp", "standIn", false, true, 1},
-        {"double", P::EndMission, E::BrainLevelUp, "DOUBLE_OR_NOTHING", {}, "DoubleOrNothingAnimPopUp", "standIn", false, true, 1},
-        {"end mission, other code", P::EndMission, E::BrainLevelUp, "OTHER", {}, "", "", false, false, 1},
-        {"flag", P::OnFlag, E::HeaderTip, "", {}, "ShowSeeYourMissionAnim", "standIn", false, true, 1},
+        {"success animation",
+         P::OnSuccessAnimations,
+         E::NewCatMasterAward,
+         "",
+         {},
+         "AddAnimationToPool",
+         "",
+         true,
+         true,
+         2},
+        {"mission, lock",
+         P::Mission,
+         E::NewMission,
+         "LOCK",
+         {},
+         "showLockAnimation",
+         "standIn",
+         false,
+         true,
+         1},
+        {"mission, button", P::Mission, E::NewMission, "WIN_GAMES", list, "PopUP", "popUpButton",
+         false, true, 1},
+        {"mission, X", P::Mission, E::NewMission, "WIN_GAMES", list, "PopUP", "popUpClose", false,
+         false, 1},
+        {"badge", P::EndMission, E::BrainLevelUp, "BADGE", list, "PopUP", "popUpButton", false,
+         true, 1},
+        {"unlock",
+         P::EndMission,
+         E::BrainLevelUp,
+         "UNLOCK",
+         {},
+         "MissionUnlockedPUP",
+         "standIn",
+         false,
+         true,
+         1},
+        {"know", P::EndMission, E::BrainLevelUp, "KNOW", knowList, "DidYouKnowAnimPopUp", "standIn",
+         false, true, 1},
+        {"default",
+         P::EndMission,
+         E::BrainLevelUp,
+         "DEFAULT",
+         {},
+         "DefaultAnimPopUp",
+         "standIn",
+         false,
+         true,
+         1},
+        {"double",
+         P::EndMission,
+         E::BrainLevelUp,
+         "DOUBLE_OR_NOTHING",
+         {},
+         "DoubleOrNothingAnimPopUp",
+         "standIn",
+         false,
+         true,
+         1},
+        {"end mission, other code",
+         P::EndMission,
+         E::BrainLevelUp,
+         "OTHER",
+         {},
+         "",
+         "",
+         false,
+         false,
+         1},
+        {"flag",
+         P::OnFlag,
+         E::HeaderTip,
+         "",
+         {},
+         "ShowSeeYourMissionAnim",
+         "standIn",
+         false,
+         true,
+         1},
         {"auto-post", P::OnAutoPost, E::AutoPost, "", post, "", "", true, true, 1},
         {"auto-post, other action", P::OnAutoPost, E::Message, "", post, "", "", false, false, 1},
     };
@@ -209,7 +350,8 @@ TEST_F(EventsPipelineTest, TwoPopUpsShowOnceEachThoughTheFirstAckLandsFirst) {
 }
 
 TEST_F(EventsPipelineTest, HeaderTipsAndUnknownPlacesAreNeverAcknowledged) {
-    setEvents({event(1, P::OnHeaderTip, E::NewMission, "LOCK"), event(2, fromWire<P>(99), E::NewMission)});
+    setEvents({event(1, P::OnHeaderTip, E::NewMission, "LOCK"),
+               event(2, fromWire<P>(99), E::NewMission)});
     for (int tap = 0; tap < 2; ++tap) {
         G().handleEvents(P::OnHeaderTip, 1, board, [this] { ++done; });
         ASSERT_TRUE(standIns.finish());
@@ -250,7 +392,8 @@ TEST_F(EventsPipelineTest, AMalformedEventBetweenTwoGoodOnesIsSkipped) {
         // Two events of the place that show a stand-in each, around the malformed one.
         auto goodOne = [&](int id) {
             if (c.place == P::Mission) return event(id, P::Mission, E::NewMission, "LOCK");
-            if (c.place == P::EndMission) return event(id, P::EndMission, E::BrainLevelUp, "DEFAULT");
+            if (c.place == P::EndMission)
+                return event(id, P::EndMission, E::BrainLevelUp, "DEFAULT");
             return event(id, P::OnAutoPost, E::AutoPost, "", Json::object());
         };
         setEvents({goodOne(1), event(2, c.place, c.action, c.code, c.message), goodOne(3)});
@@ -283,13 +426,16 @@ TEST_F(EventsPipelineTest, AnEmptySlotGoesOnAtOnce) {
 }
 
 TEST_F(EventsPipelineTest, TheProgressLockKeepsTheCountdownInForce) {
-    G().CurUser.set("ExtInfo", Json{{"LockedInfo", {{"StartCount", 500}, {"RemaindSeconds", "40"}, {"Old", 1}}}, {"Other", 2}});
+    G().CurUser.set(
+        "ExtInfo", Json{{"LockedInfo", {{"StartCount", 500}, {"RemaindSeconds", "40"}, {"Old", 1}}},
+                        {"Other", 2}});
     Json e = event(1, P::OnHeaderTip, E::NewProgressMission, "LOCK");
     e["Data"] = {{"LockUserInfo", {{"Level", 8}, {"RemaindSeconds", "900"}}}};
     setEvents({e});
     walk(P::OnHeaderTip);
-    EXPECT_EQ(G().CurUser.ExtInfo().value(),
-              Json({{"LockedInfo", {{"Level", 8}, {"RemaindSeconds", "40"}, {"StartCount", 500}}}}));
+    EXPECT_EQ(
+        G().CurUser.ExtInfo().value(),
+        Json({{"LockedInfo", {{"Level", 8}, {"RemaindSeconds", "40"}, {"StartCount", 500}}}}));
 
     // Nothing to keep: both absent.
     G().CurUser.set("ExtInfo", Json{{"LockedInfo", {{"RemaindSeconds", "40"}}}});
@@ -327,16 +473,15 @@ TEST_F(EventsChainTest, DoorsAfterTheMissionsWhenTheCountdownHasRunOut) {
     G().CurUser.set("ExtInfo", Json{{"LockedInfo", {{"RemaindSeconds", "0"}}}});
     G().needsLockAlert = true;
     G().AfterPlayShowShare = true;
-    G().CurUser.set("UserEvents",
-                    Json::array({event(1, P::Mission, E::NewMission, "LOCK"),
-                                 event(2, P::EndMission, E::BrainLevelUp, "UNLOCK"),
-                                 event(3, P::OnLoginPopup, E::InviteConnected),
-                                 event(4, P::OnFlag, E::HeaderTip)}));
+    G().CurUser.set("UserEvents", Json::array({event(1, P::Mission, E::NewMission, "LOCK"),
+                                               event(2, P::EndMission, E::BrainLevelUp, "UNLOCK"),
+                                               event(3, P::OnLoginPopup, E::InviteConnected),
+                                               event(4, P::OnFlag, E::HeaderTip)}));
     int addQ = 0;
     G().ShowAddQ = [&] { ++addQ; };
     chain();
     EXPECT_EQ(standIns.calls, (std::vector<std::string>{"removeLockStrip", "createLockStrip",
-                                                          "hideLock", "MissionUnlockedPUP"}));
+                                                        "hideLock", "MissionUnlockedPUP"}));
     ASSERT_TRUE(standIns.finish());
     EXPECT_EQ(standIns.calls.back(), "showLockAnimation");
     ASSERT_TRUE(standIns.finish());
@@ -394,9 +539,18 @@ TEST_F(EventsChainTest, TheTipWalksOnlyWhileNothingHasCompleted) {
         bool tip;
     };
     const Case cases[] = {
-        {"nothing completed", {event(1, P::OnFlag, E::HeaderTip), event(2, P::OnPopupOnWin, E::FBLikeUs)}, true},
-        {"one auto-post", {event(1, P::OnFlag, E::HeaderTip), event(3, P::OnAutoPost, E::AutoPost, "", Json::object()), event(2, P::OnPopupOnWin, E::FBLikeUs)}, false},
-        {"one success animation", {event(1, P::OnFlag, E::HeaderTip), event(3, P::OnSuccessAnimations, E::WorldHOF), event(2, P::OnPopupOnWin, E::FBLikeUs)}, false},
+        {"nothing completed",
+         {event(1, P::OnFlag, E::HeaderTip), event(2, P::OnPopupOnWin, E::FBLikeUs)},
+         true},
+        {"one auto-post",
+         {event(1, P::OnFlag, E::HeaderTip),
+          event(3, P::OnAutoPost, E::AutoPost, "", Json::object()),
+          event(2, P::OnPopupOnWin, E::FBLikeUs)},
+         false},
+        {"one success animation",
+         {event(1, P::OnFlag, E::HeaderTip), event(3, P::OnSuccessAnimations, E::WorldHOF),
+          event(2, P::OnPopupOnWin, E::FBLikeUs)},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,15 +16,18 @@ namespace {
 class EventsPopUpTest : public EventsTest {
   protected:
     std::shared_ptr<PopUP> show(const Json& list, const std::string& code = "A",
-                                E action = E::NewMission, Json data = Json(), bool closeButton = true,
-                                std::function<void()> cb = {},
+                                E action = E::NewMission, Json data = Json(),
+                                bool closeButton = true, std::function<void()> cb = {},
                                 std::optional<std::string> custom = std::nullopt) {
         Json e = event(1, EventPlaceType::Mission, action, code, list);
         if (!data.is_null()) e["Data"] = data;
         return PopUP::New(UserEvent(e), closeButton, std::move(cb), std::move(custom));
     }
     static Json el(int type, const std::string& text = "some words", double size = 16) {
-        return {{"Type", type}, {"Text", text}, {"FontType", "1"}, {"FontSize", size},
+        return {{"Type", type},
+                {"Text", text},
+                {"FontType", "1"},
+                {"FontSize", size},
                 {"RgbColor", {{"R", 253}, {"G", 173}, {"B", 26}}}};
     }
     // Tops and bottoms of the laid-out elements, in drawing order.
@@ -55,21 +58,34 @@ TEST_F(EventsPopUpTest, TheLayoutStacksTheElementsWithTheirGaps) {
     struct Case {
         const char* name;
         Json list;
-        std::vector<std::pair<const char*, double>> gaps;  // each element's top less the bottom above
+        std::vector<std::pair<const char*, double>>
+            gaps;  // each element's top less the bottom above
         double firstTop;
     };
     const Case cases[] = {
         {"title then text", Json::array({el(1), el(2)}), {{"popUpTitle", 0}, {"popUpText", 15}}, 0},
-        {"text then button", Json::array({el(2), el(3, "Go")}), {{"popUpText", 0}, {"popUpButton", 15}}, 0},
+        {"text then button",
+         Json::array({el(2), el(3, "Go")}),
+         {{"popUpText", 0}, {"popUpButton", 15}},
+         0},
         {"text then text", Json::array({el(2), el(2)}), {{"popUpText", 0}, {"popUpText", 0}}, 0},
-        {"skipped kinds", Json::array({el(2), el(6), el(7), el(8), el(2)}), {{"popUpText", 0}, {"popUpText", 0}}, 0},
+        {"skipped kinds",
+         Json::array({el(2), el(6), el(7), el(8), el(2)}),
+         {{"popUpText", 0}, {"popUpText", 0}},
+         0},
         {"empty title", Json::array({el(1, ""), el(2)}), {{"popUpText", 0}}, 0},
-        {"text then progress", Json::array({el(2), {{"Type", 5}, {"Progress", {{"Total", 5}, {"Current", 2}}}}}),
-         {{"popUpText", 0}, {"popUpProgress", 0}}, 0},
-        {"share button anywhere", Json::array({el(1), el(2), {{"Type", 9}}}),
-         {{"popUpTitle", 0}, {"popUpText", 15}, {"shareButton", 0}}, 50},
-        {"no records and unknown kinds", Json::array({el(2), Json(3), el(42), el(2)}),
-         {{"popUpText", 0}, {"popUpText", 0}}, 0},
+        {"text then progress",
+         Json::array({el(2), {{"Type", 5}, {"Progress", {{"Total", 5}, {"Current", 2}}}}}),
+         {{"popUpText", 0}, {"popUpProgress", 0}},
+         0},
+        {"share button anywhere",
+         Json::array({el(1), el(2), {{"Type", 9}}}),
+         {{"popUpTitle", 0}, {"popUpText", 15}, {"shareButton", 0}},
+         50},
+        {"no records and unknown kinds",
+         Json::array({el(2), Json(3), el(42), el(2)}),
+         {{"popUpText", 0}, {"popUpText", 0}},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,8 +144,9 @@ TEST_F(EventsPopUpTest, GridsBreakTheirRowsAndCentreTheLast) {
         const bool players = std::string(c.code) != "DIFF_CATS";
         Json list = Json::array();
         for (int i = 0; i < c.entries; ++i)
-            list.push_back(players ? Json{{"Picture", statics.base() + "/p" + std::to_string(i) + ".png"}}
-                                   : Json{{"CategoryId", i + 1}});
+            list.push_back(
+                players ? Json{{"Picture", statics.base() + "/p" + std::to_string(i) + ".png"}}
+                        : Json{{"CategoryId", i + 1}});
         auto p = show(Json::array({el(1, "Mission"), el(4, "")}), c.code, E::NewProgressMission,
                       {{"Total", c.total}, {"MissionDataList", list}});
         auto got = cells(*p);
@@ -311,18 +328,28 @@ TEST_F(EventsPopUpTest, APictureArrivingAfterTheCloseIsNotPlaced) {
 }
 
 TEST_F(EventsPopUpTest, AScreenshotOfAMissionPopUp) {
-    const Json list = Json::array(
-        {{{"Type", 9}},
-         {{"Type", 1}, {"Text", "Mission accomplished!"}, {"FontType", "2"}, {"FontSize", 24},
-          {"RgbColor", {{"R", 253}, {"G", 173}, {"B", 26}}}},
-         {{"Type", 2}, {"Text", "Win 2 games in a row\nto unlock the next level"}, {"FontType", "1"},
-          {"FontSize", 16}, {"RgbColor", {{"R", 255}, {"G", 255}, {"B", 255}}}},
-         {{"Type", 4}, {"Text", 2}},
-         {{"Type", 5}, {"Progress", {{"Total", 5}, {"Current", 2}}}},
-         {{"Type", 3}, {"Text", "Next mission"}, {"FontType", "2"}, {"FontSize", 18}, {"ActionType", 1}}});
+    const Json list = Json::array({{{"Type", 9}},
+                                   {{"Type", 1},
+                                    {"Text", "Mission accomplished!"},
+                                    {"FontType", "2"},
+                                    {"FontSize", 24},
+                                    {"RgbColor", {{"R", 253}, {"G", 173}, {"B", 26}}}},
+                                   {{"Type", 2},
+                                    {"Text", "Win 2 games in a row\nto unlock the next level"},
+                                    {"FontType", "1"},
+                                    {"FontSize", 16},
+                                    {"RgbColor", {{"R", 255}, {"G", 255}, {"B", 255}}}},
+                                   {{"Type", 4}, {"Text", 2}},
+                                   {{"Type", 5}, {"Progress", {{"Total", 5}, {"Current", 2}}}},
+                                   {{"Type", 3},
+                                    {"Text", "Next mission"},
+                                    {"FontType", "2"},
+                                    {"FontSize", 18},
+                                    {"ActionType", 1}}});
     auto p = show(list, "WIN_GAMES");
     settle();
-    EXPECT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/events-popup.png"));
+    EXPECT_TRUE(
+        runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/events-popup.png"));
     p->close();
 }
 

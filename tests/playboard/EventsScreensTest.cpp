@@ -68,7 +68,8 @@ TEST_F(EventsScreensTest, EachPromptButtonAnswersInItsOrder) {
         G().closeCB();
         EXPECT_EQ(kept, 1);  // the kept close action is back
         for (const char* key : {"ratedUs", "likedUs"})
-            EXPECT_EQ(G().settings->get(key).has_value(), c.setting && std::string(c.setting) == key);
+            EXPECT_EQ(G().settings->get(key).has_value(),
+                      c.setting && std::string(c.setting) == key);
         EXPECT_EQ(playsOf(kClick), size_t(id));
         settle();
         auto sent = acks();
@@ -201,12 +202,15 @@ class EventsCampaignTest : public EventsScreensTest {
         statics.on("/campaign/c1.png", pictureReply(64, 96));
     }
     Campaign campaign(Json type, Json action, const std::string& picture = "/campaign/c1.png") {
-        G().CurUser.set("Campaign",
-                        Json{{"Id", 77}, {"Type", type}, {"Action", action}, {"Picture", statics.base() + picture}});
+        G().CurUser.set("Campaign", Json{{"Id", 77},
+                                         {"Type", type},
+                                         {"Action", action},
+                                         {"Picture", statics.base() + picture}});
         return G().CurUser.Campaign();
     }
     bool pictureUp() {
-        return runtime.runUntil([&] { return runtime.findByName("campaignPicture") != nullptr; }, 3000);
+        return runtime.runUntil([&] { return runtime.findByName("campaignPicture") != nullptr; },
+                                3000);
     }
     std::vector<Json> receipts() {
         std::vector<Json> out;
@@ -319,5 +323,6 @@ TEST_F(EventsCampaignTest, OnlyAWebAddressLeavesTheApp) {
 TEST_F(EventsCampaignTest, AScreenshotOfACampaign) {
     playboard::showCampaign(campaign(3, 2));
     ASSERT_TRUE(pictureUp());
-    EXPECT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/events-campaign.png"));
+    EXPECT_TRUE(
+        runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/events-campaign.png"));
 }

@@ -19,8 +19,9 @@ class EventsWiringTest : public BoardTest {
         service.on(kMark, testing_support::Reply::json({{"d", nullptr}}));
     }
     static Json popUpEvent(int id) {
-        Json list = Json::array({{{"Type", 1}, {"Text", "Well done"}, {"FontType", "2"}, {"FontSize", 20}},
-                                 {{"Type", 3}, {"Text", "Go on"}, {"FontType", "2"}, {"FontSize", 18}}});
+        Json list =
+            Json::array({{{"Type", 1}, {"Text", "Well done"}, {"FontType", "2"}, {"FontSize", 20}},
+                         {{"Type", 3}, {"Text", "Go on"}, {"FontType", "2"}, {"FontSize", 18}}});
         return {{"Id", id},
                 {"EventType", wire(EventPlaceType::Mission)},
                 {"EventActionType", wire(EventType::NewMission)},
@@ -43,10 +44,10 @@ class EventsWiringTest : public BoardTest {
 
 TEST_F(EventsWiringTest, TheChainRunsOverTheBoardAndThePopUpHoldsItsRefreshes) {
     Json value = record();
-    value["UserEvents"] = Json::array(
-        {popUpEvent(11), {{"Id", 12},
-                          {"EventType", wire(EventPlaceType::OnLoginPopup)},
-                          {"EventActionType", wire(EventType::InviteConnected)}}});
+    value["UserEvents"] = Json::array({popUpEvent(11),
+                                       {{"Id", 12},
+                                        {"EventType", wire(EventPlaceType::OnLoginPopup)},
+                                        {"EventActionType", wire(EventType::InviteConnected)}}});
     arrive(value);
     runtime.runUntil([&] { return service.count(kMark) >= 1; }, 3000);
     runtime.advance(50);

@@ -2,8 +2,8 @@
 #include <algorithm>
 // nudging, asking for a key and answering a key request.
 #include "platform/testing/RecordingSocialSdk.h"
-#include "shell/kit/Loader.h"
 #include "shell/base/NotificationStore.h"
+#include "shell/kit/Loader.h"
 #include "tests/playboard/GamesFixture.h"
 
 using namespace platform;

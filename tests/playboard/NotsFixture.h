@@ -10,8 +10,8 @@
 #include "platform/testing/RecordingAudio.h"
 #include "playboard/Notifications.h"
 #include "playboard/Tutorial.h"
-#include "shell/kit/NavigationView.h"
 #include "shell/base/NotificationStore.h"
+#include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
 #include "tests/shell/CacheFixture.h"
 #include "tests/support/TestServices.h"
@@ -146,8 +146,8 @@ class NotsTest : public CacheTest {
     }
     void registerRoundScenes() {
         for (const char* name : {"StoryBoard.Game", "StoryBoard.Stats2"})
-            runtime.rt().scenes().registerScene(
-                name, [] { return std::make_shared<platform::Scene>(); });
+            runtime.rt().scenes().registerScene(name,
+                                                [] { return std::make_shared<platform::Scene>(); });
     }
 
     // Every sound played so far ends, so the next one finds a free channel.

@@ -10,8 +10,9 @@ using roundtest::Second;
 
 namespace {
 void tools(testing_support::ServiceDouble& service, int cannons) {
-    service.on(First + "GetUserTools",
-               Reply::json({{"d", rec::Json::array({{{"name", "Cannon Booster"}, {"Qty", cannons}}})}}));
+    service.on(
+        First + "GetUserTools",
+        Reply::json({{"d", rec::Json::array({{{"name", "Cannon Booster"}, {"Qty", cannons}}})}}));
 }
 }  // namespace
 
@@ -21,7 +22,8 @@ class BoostersTest : public RoundTest {
         if (r.is_null()) r = round("1001", matchState);
         G().CurUser.User().setCoins(coins);
         tools(service, cannons);
-        service.on(Second + "CreateUserGame", Reply::json({{"d", {{"IsSuccess", true}, {"Value", r}}}}));
+        service.on(Second + "CreateUserGame",
+                   Reply::json({{"d", {{"IsSuccess", true}, {"Value", r}}}}));
         return playing();
     }
     void leave() {
@@ -35,7 +37,9 @@ class BoostersTest : public RoundTest {
         for (int a = 1; a <= 4; ++a) n += scene()->answerButton(a)->isRemoved;
         return n;
     }
-    std::vector<testing_support::RecordedRequest> uses() { return service.requestsTo(First + "UseTool"); }
+    std::vector<testing_support::RecordedRequest> uses() {
+        return service.requestsTo(First + "UseTool");
+    }
 };
 
 TEST_F(BoostersTest, WhatEachPanelOffers) {
@@ -44,10 +48,10 @@ TEST_F(BoostersTest, WhatEachPanelOffers) {
         bool wand, tnt, devil;
     };
     const Case cases[] = {
-        {7, 1, 0, false, false, false},  {9, 1, 0, true, false, false},
-        {10, 1, 1, true, true, false},   {15, 1, 0, true, true, true},
-        {20, 1, 1, true, true, true},    {20, 2, 0, true, true, false},
-        {15, 2, 1, true, true, false},   {7, 2, 1, false, false, false},
+        {7, 1, 0, false, false, false}, {9, 1, 0, true, false, false},
+        {10, 1, 1, true, true, false},  {15, 1, 0, true, true, true},
+        {20, 1, 1, true, true, true},   {20, 2, 0, true, true, false},
+        {15, 2, 1, true, true, false},  {7, 2, 1, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.means) + " state " + std::to_string(c.state) + " cannons " +
@@ -113,7 +117,9 @@ TEST_F(BoostersTest, TheWandBodyAndATapOnATakenCaption) {
     scene()->useWand();
     ASSERT_TRUE(waitFor([this] { return uses().size() == 1; }));
     rec::Json body = *uses()[0].json;
-    EXPECT_EQ(body, (rec::Json{{"id", "1001"}, {"activeGameId", 4242}, {"toolId", 3}, {"questionId", 11}}));
+    EXPECT_EQ(
+        body,
+        (rec::Json{{"id", "1001"}, {"activeGameId", 4242}, {"toolId", 3}, {"questionId", 11}}));
     int taken = 0;
     for (int a = 1; a <= 4; ++a)
         if (scene()->answerButton(a)->isRemoved) taken = a;
@@ -274,7 +280,8 @@ TEST_F(BoostersTest, LaterChallengesAreLaidOutWithoutDecodingOnTheLoop) {
         EXPECT_EQ(state().roundData.CurQ(), n);
         EXPECT_EQ(platform::loopDecodeCount(), decodes);
         EXPECT_FALSE(state().heldPicture[n]);
-        auto pic = std::dynamic_pointer_cast<platform::ImageObject>(runtime.findByName("challengePicture"));
+        auto pic = std::dynamic_pointer_cast<platform::ImageObject>(
+            runtime.findByName("challengePicture"));
         ASSERT_TRUE(pic);
         EXPECT_FALSE(pic->picture()->placeholder);
         EXPECT_EQ(pic->picture()->width, 576);
@@ -286,7 +293,8 @@ TEST_F(BoostersTest, NoEffectDecodesOnTheLoop) {
     r["OpponentTools"] = rec::Json::array({{{"QuestionNum", 1}, {"Id", 1}}});
     ASSERT_TRUE(playingWith(100, 1, 1, r));
     ASSERT_TRUE(state().devilActive);
-    ASSERT_TRUE(waitFor([this] { return scene()->boosterPictures.size() == boosterEffectPictures().size(); }));
+    ASSERT_TRUE(waitFor(
+        [this] { return scene()->boosterPictures.size() == boosterEffectPictures().size(); }));
     uint64_t decodes = platform::loopDecodeCount();
     at(500);
     scene()->useWand();

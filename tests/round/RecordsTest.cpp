@@ -58,10 +58,14 @@ TEST_F(RecordsTest, CaptionOrderByDraws) {
 }
 
 TEST_F(RecordsTest, ViewsReadTheFieldsOtherScreensWrite) {
-    rec::Json entry = {{"Q", {{"Id", 9}, {"IsShowContribute", true}, {"IsFromFBUser", false},
-                              {"Image", {{"Image1", "a.jpg"}, {"ContributeName", "Ann"},
-                                         {"ContributeURL", "http://x"}}}}},
-                       {"UserLite", {{"Name", "Ann"}, {"LastName", "Bo"}}}};
+    rec::Json entry = {
+        {"Q",
+         {{"Id", 9},
+          {"IsShowContribute", true},
+          {"IsFromFBUser", false},
+          {"Image",
+           {{"Image1", "a.jpg"}, {"ContributeName", "Ann"}, {"ContributeURL", "http://x"}}}}},
+        {"UserLite", {{"Name", "Ann"}, {"LastName", "Bo"}}}};
     service::QuestionEntry q(entry);
     EXPECT_EQ(q.Q().Image().Image1(), "a.jpg");
     EXPECT_EQ(q.Q().Image().ContributeName(), "Ann");

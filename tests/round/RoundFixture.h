@@ -70,10 +70,13 @@ class RoundTest : public CacheTest {
         statics.on("/cats/game/5.png", pictureReply(168, 127));
         statics.on("/cats/game/9.png", pictureReply(168, 127));
         statics.on("/cats/sound/5.mp3", bytesReply(400));
-        for (int i = 1; i <= 3; ++i) statics.on("/q/" + std::to_string(i) + ".jpg", pictureReply(576, 484));
-        service.on(roundtest::First + "GetUserTools",
-                   Reply::json({{"d", rec::Json::array({{{"name", "Cannon Booster"}, {"Qty", 0}}})}}));
-        service.on(roundtest::Second + "CreateUserGame", Reply::json({{"d", {{"IsSuccess", true}, {"Value", round()}}}}));
+        for (int i = 1; i <= 3; ++i)
+            statics.on("/q/" + std::to_string(i) + ".jpg", pictureReply(576, 484));
+        service.on(
+            roundtest::First + "GetUserTools",
+            Reply::json({{"d", rec::Json::array({{{"name", "Cannon Booster"}, {"Qty", 0}}})}}));
+        service.on(roundtest::Second + "CreateUserGame",
+                   Reply::json({{"d", {{"IsSuccess", true}, {"Value", round()}}}}));
         service.on(roundtest::First + "UseTool", Reply::json({{"d", 1}}));
         service.on(roundtest::Second + "GetUser",
                    Reply::json({{"d", {{"IsSuccess", true}, {"Value", {{"Coins", 77}}}}}}));
@@ -86,9 +89,10 @@ class RoundTest : public CacheTest {
 
     // A new game in category 5 against player 2002.
     void newGame(const std::string& extra = "") {
-        std::string cg = R"({"Cat":{"Id":5,"Name":"Food","Level":3},"isNewGame":true,)"
-                         R"("With":{"uid":"2002","scoreMe":0,"score":0,"Name":{"FName":"Dana","LName":"Lee"}})" +
-                         extra + "}";
+        std::string cg =
+            R"({"Cat":{"Id":5,"Name":"Food","Level":3},"isNewGame":true,)"
+            R"("With":{"uid":"2002","scoreMe":0,"score":0,"Name":{"FName":"Dana","LName":"Lee"}})" +
+            extra + "}";
         G().CurGame = rec::Record(rec::Json::parse(cg));
     }
     // A round record started by `first`, with the match's state and its running id.

@@ -32,7 +32,8 @@ TEST_F(RoundTest, AWholeRoundHandsTheRecordOn) {
             }
         }
         EXPECT_TRUE(runtime.findByName("resultStrip"));
-        auto strip = std::dynamic_pointer_cast<platform::ImageObject>(runtime.findByName("resultStrip"));
+        auto strip =
+            std::dynamic_pointer_cast<platform::ImageObject>(runtime.findByName("resultStrip"));
         ASSERT_TRUE(strip);
         EXPECT_NE(strip->picture()->path.find("Images/Game/111.png"), std::string::npos);
         EXPECT_FALSE(handed().present());
@@ -66,10 +67,13 @@ TEST_F(RoundTest, AWholeRoundHandsTheRecordOn) {
 TEST_F(RoundTest, TheResultsSceneByStateAndAFailedBalance) {
     int stats1 = 0, stats2 = 0;
     auto& scenes = runtime.rt().scenes();
-    scenes.registerScene(Stats1SceneName, [&] { return std::make_shared<roundtest::StandIn>([&] { ++stats1; }); });
-    scenes.registerScene(Stats2SceneName, [&] { return std::make_shared<roundtest::StandIn>([&] { ++stats2; }); });
+    scenes.registerScene(Stats1SceneName,
+                         [&] { return std::make_shared<roundtest::StandIn>([&] { ++stats1; }); });
+    scenes.registerScene(Stats2SceneName,
+                         [&] { return std::make_shared<roundtest::StandIn>([&] { ++stats2; }); });
     service.on(Second + "GetUser", Reply::text("no", 500));
-    service.on(Second + "CreateUserGame", Reply::json({{"d", {{"IsSuccess", true}, {"Value", round("2002", 2)}}}}));
+    service.on(Second + "CreateUserGame",
+               Reply::json({{"d", {{"IsSuccess", true}, {"Value", round("2002", 2)}}}}));
     G().CurUser.User().setCoins(100);
     ASSERT_TRUE(playing());
     for (int n = 1; n <= 3; ++n) {
@@ -88,7 +92,8 @@ TEST_F(RoundTest, TheResultsSceneByStateAndAFailedBalance) {
 
 TEST_F(RoundTest, TheClockLowersTheCountAndTimesOut) {
     // Answers at given times and what they are worth.
-    const std::pair<double, int> worth[] = {{1900, 16}, {2100, 15}, {5200, 13}, {17500, 1}, {19000, 1}};
+    const std::pair<double, int> worth[] = {
+        {1900, 16}, {2100, 15}, {5200, 13}, {17500, 1}, {19000, 1}};
     for (auto [ms, cells] : worth) {
         SCOPED_TRACE(ms);
         ASSERT_TRUE(playing());
@@ -109,10 +114,9 @@ TEST_F(RoundTest, TheClockLowersTheCountAndTimesOut) {
         EXPECT_EQ(clearTiles(), k) << k;
     }
     EXPECT_EQ(playsOf("new/CountDownClock321_Option1.mp3"), countdowns + 1);
-    const std::pair<double, const char*> bubble[] = {
-        {18600, "Tap somthing! Anything! 3.."},
-        {19600, "Tap somthing! Anything! 3..2.."},
-        {20600, "Tap somthing! Anything! 3..2..1.."}};
+    const std::pair<double, const char*> bubble[] = {{18600, "Tap somthing! Anything! 3.."},
+                                                     {19600, "Tap somthing! Anything! 3..2.."},
+                                                     {20600, "Tap somthing! Anything! 3..2..1.."}};
     for (auto [ms, text] : bubble) {
         at(ms);
         EXPECT_TRUE(runtime.findText(text)) << text;
@@ -148,7 +152,8 @@ TEST_F(RoundTest, CaptionsOnTheButtons) {
         r["Q1"]["Q"]["AllORNone"] = allOrNone;
         r["Q1"]["Q"]["Correct"] = 4;
         r["Q1"]["Q"]["Answer1"] = "Time: noon";
-        service.on(Second + "CreateUserGame", Reply::json({{"d", {{"IsSuccess", true}, {"Value", r}}}}));
+        service.on(Second + "CreateUserGame",
+                   Reply::json({{"d", {{"IsSuccess", true}, {"Value", r}}}}));
         ASSERT_TRUE(playing());
         EXPECT_EQ(ans1data.a, 1);
         EXPECT_EQ(ans2data.a, 2);
@@ -161,7 +166,8 @@ TEST_F(RoundTest, CaptionsOnTheButtons) {
         resetRoundState();
     }
     // Without ":" the six orders come up.
-    service.on(Second + "CreateUserGame", Reply::json({{"d", {{"IsSuccess", true}, {"Value", round()}}}}));
+    service.on(Second + "CreateUserGame",
+               Reply::json({{"d", {{"IsSuccess", true}, {"Value", round()}}}}));
     std::set<std::array<int, 3>> seen;
     for (int i = 0; i < 60 && seen.size() < 6; ++i) {
         ASSERT_TRUE(playing());
@@ -181,7 +187,8 @@ TEST_F(RoundTest, TheCoverTipsAndCategoryNine) {
             gotoGame();
             settle(50);
             for (int t = 1; t <= 3; ++t)
-                if (runtime.findByName("tip" + std::to_string(t))) tips.insert("tip" + std::to_string(t));
+                if (runtime.findByName("tip" + std::to_string(t)))
+                    tips.insert("tip" + std::to_string(t));
             runtime.rt().scenes().gotoScene(PlayBoardSceneName);
             settle(50);
         }
@@ -217,8 +224,9 @@ TEST_F(RoundTest, LoadFailuresRetryOnceARunThenAlert) {
     ASSERT_TRUE(waitFor([this] { return runtime.nativeUI().openAlert() != nullptr; }));
     auto* alert = runtime.nativeUI().openAlert();
     EXPECT_EQ(alert->title, "Connection Problems");
-    EXPECT_EQ(alert->message,
-              "Err....Your internet connection is too slow at the moment. Try playing again shortly!");
+    EXPECT_EQ(
+        alert->message,
+        "Err....Your internet connection is too slow at the moment. Try playing again shortly!");
     EXPECT_EQ(alert->buttons, std::vector<std::string>{"OK"});
     runtime.nativeUI().pressAlertButton("OK");
     settle(500);
@@ -250,8 +258,8 @@ TEST_F(RoundTest, ALoadGameWithoutARoundIsAFailure) {
 TEST_F(RoundTest, AnOldOpponentAppSendsTheBoardToUrgeAnUpdate) {
     const Reply replies[] = {
         Reply::json({{"d", {{"IsSuccess", true}}}}),
-        Reply::json({{"d", {{"IsSuccess", false},
-                            {"Message", R"([{"Text":"Old Version","Type":1}])"}}}})};
+        Reply::json(
+            {{"d", {{"IsSuccess", false}, {"Message", R"([{"Text":"Old Version","Type":1}])"}}}})};
     size_t asked = 0;
     for (const Reply& reply : replies) {
         service.on(Second + "CreateUserGame", reply);
@@ -276,7 +284,8 @@ TEST_F(RoundTest, TheDetourShowsTheLastRoundFirst) {
     G().CurGame = rec::Record(rec::Json::parse(
         R"({"Cat":{"Id":5,"Name":"Food"},"LastCat":{"Id":9,"Name":"Views"},"State":2,
             "With":{"uid":"2002","Name":{"FName":"Dana"}}})"));
-    logIn(R"({"User":{"Ids":"1001","Coins":10},"Games":[{"UserIds":"2002","UserId2s":"1001","CurrentGameId":888}]})");
+    logIn(
+        R"({"User":{"Ids":"1001","Coins":10},"Games":[{"UserIds":"2002","UserId2s":"1001","CurrentGameId":888}]})");
     int stats2 = 0;
     runtime.rt().scenes().registerScene(Stats2SceneName, [&] {
         return std::make_shared<roundtest::StandIn>([&] {

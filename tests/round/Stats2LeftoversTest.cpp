@@ -17,10 +17,8 @@ TEST_F(Stats2Test, EveryWayOutLeavesNothingOfTheVisitRunning) {
         std::string arrives;
     };
     const Way ways[] = {
-        {"the back arrow", false, [this] { return runtime.tapName("BackB"); },
-         PlayBoardSceneName},
-        {"the logo", false, [this] { return runtime.tapName("logoRect"); },
-         PlayBoardSceneName},
+        {"the back arrow", false, [this] { return runtime.tapName("BackB"); }, PlayBoardSceneName},
+        {"the logo", false, [this] { return runtime.tapName("logoRect"); }, PlayBoardSceneName},
         {"the next-round button after a fresh result", false,
          [this] { return runtime.tap(s2()->letsPlayB); }, PlayBoardSceneName},
         {"the next-round button after a replay", true,

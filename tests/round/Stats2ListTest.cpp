@@ -128,7 +128,8 @@ TEST_F(Stats2Test, RowsIgnoreTapsUntilTheResultIsLaidOut) {
     held.hold = true;
     service.on(roundtest::Second + "UpdateActiveGame", held);
     enterFresh(completed());
-    ASSERT_TRUE(waitFor([&] { return service.count(roundtest::Second + "UpdateActiveGame") == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return service.count(roundtest::Second + "UpdateActiveGame") == 1; }));
     at(2000);
     EXPECT_FALSE(stats2State().detailsEnabled);
     list()->panes[0]->onRowTap();

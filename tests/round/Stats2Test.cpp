@@ -141,7 +141,8 @@ TEST_F(Stats2Test, EveryVisitWaitsForTheResultUnderItsOwnLoader) {
         service.on(Second + "UpdateActiveGame", held);
         newGame();
         enterFresh(completed());
-        ASSERT_TRUE(waitFor([&] { return service.count(Second + "UpdateActiveGame") == size_t(visit); }));
+        ASSERT_TRUE(
+            waitFor([&] { return service.count(Second + "UpdateActiveGame") == size_t(visit); }));
         auto loader = Loader::current();
         ASSERT_TRUE(loader);
         EXPECT_FALSE(loader->IsStop);
@@ -187,7 +188,8 @@ TEST_F(Stats2Test, AReplaySendsNothingAndTakesTheRoundBackForTheCard) {
     // The recorded match: the player's won round already counted, the score at 0 regardless.
     r["UserGame"]["Score2"] = 0;
     r["Game"]["WinnerIds"] = "1001";
-    for (int n = 1; n <= 3; ++n) r["Q" + std::to_string(n)]["Q"]["Image"]["Image1"] = "r" + std::to_string(n) + ".jpg";
+    for (int n = 1; n <= 3; ++n)
+        r["Q" + std::to_string(n)]["Q"]["Image"]["Image1"] = "r" + std::to_string(n) + ".jpg";
     G().CurGame.set("LastCat", rec::Json{{"Id", 9}, {"Name", "Movies"}});
     enterReplay(r);
     ASSERT_TRUE(laidOut());
@@ -267,7 +269,8 @@ TEST_F(Stats2Test, LoadingTheCurrentRoundWithNothingToShow) {
     };
     rec::Json roundOnly = round("2002", 2, 777);
     const Case cases[] = {
-        {"no match", R"([{"UserIds":"1001","UserId2s":"5005","CurrentGameId":5}])", roundOnly, true},
+        {"no match", R"([{"UserIds":"1001","UserId2s":"5005","CurrentGameId":5}])", roundOnly,
+         true},
         {"a reply without a round", R"([{"UserIds":"1001","UserId2s":"2002","CurrentGameId":777}])",
          nullptr, true},
         {"a round without a previous one",
@@ -347,7 +350,8 @@ TEST_F(Stats2Test, AnUnsavedResultCreditsNothingAndLeadsToTheBoard) {
 TEST_F(Stats2Test, TwoFailedPicturesShowOneAlert) {
     rec::Json r = completed();
     r["Game"]["WinnerIds"] = "1001";
-    for (int n = 1; n <= 3; ++n) r["Q" + std::to_string(n)]["Q"]["Image"]["Image1"] = "f" + std::to_string(n) + ".jpg";
+    for (int n = 1; n <= 3; ++n)
+        r["Q" + std::to_string(n)]["Q"]["Image"]["Image1"] = "f" + std::to_string(n) + ".jpg";
     statics.on("/q/1.jpg", Reply::text("gone", 404));
     statics.on("/q/2.jpg", Reply::text("gone", 404));
     enterReplay(r);
@@ -372,7 +376,8 @@ TEST_F(Stats2Test, AFailedGetUserOrEventsLeavesTheButtonHidden) {
         EXPECT_EQ(s2()->letsPlayB->alpha, 0);
         EXPECT_EQ(s2()->backB->alpha, 1);
         EXPECT_EQ(s2()->nextT->alpha, std::string(failing) == "GetUser" ? 0 : 1);
-        EXPECT_EQ(service.count(Second + "GetUserEvents"), std::string(failing) == "GetUser" ? 0u : 1u);
+        EXPECT_EQ(service.count(Second + "GetUserEvents"),
+                  std::string(failing) == "GetUser" ? 0u : 1u);
         // The back button leads to the board.
         const int boards = boardVisits;
         ASSERT_TRUE(runtime.tap(s2()->backB));
@@ -404,15 +409,17 @@ TEST_F(Stats2Test, ALateGetUserStillSetsThePlayersLevel) {
 TEST_F(Stats2Test, TheChainWalksFourPlacesInOrderAndASharePressLeadsToTheBoard) {
     using P = EventPlaceType;
     auto event = [](int id, P place, int action, const char* code) {
-        rec::Json e = {{"Id", id}, {"EventType", static_cast<int>(place)}, {"EventActionType", action}};
+        rec::Json e = {
+            {"Id", id}, {"EventType", static_cast<int>(place)}, {"EventActionType", action}};
         if (code) e["Code"] = code;
         return e;
     };
     rec::Json autoPost = event(1, P::OnAutoPost, 45, nullptr);
     autoPost["Message"] = R"({"Header":"h","Description":"d"})";
     // Listed out of order: the places decide.
-    events(rec::Json::array({event(4, P::Mission, 43, "LOCK"), event(3, P::EndMission, 10, "UNLOCK"),
-                             event(2, P::OnSuccessAnimations, 11, nullptr), autoPost}));
+    events(
+        rec::Json::array({event(4, P::Mission, 43, "LOCK"), event(3, P::EndMission, 10, "UNLOCK"),
+                          event(2, P::OnSuccessAnimations, 11, nullptr), autoPost}));
     std::vector<std::string> shown;
     auto& slots = playboard::eventSlots();
     slots.AddAnimationToPool = [&](const UserEvent&) { shown.push_back("animation"); };

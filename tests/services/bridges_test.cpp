@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/device/Analytics.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/NativeUI.h"
-#include "platform/core/Paths.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/TestServices.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/net/Http.h"
-#include "shell/kit/DashboardRefresh.h"
 #include "shell/base/NotificationStore.h"
+#include "shell/kit/DashboardRefresh.h"
 #include "shell/kit/TextBoxesComponent.h"
 #include "tests/shell/CacheFixture.h"
 
@@ -163,13 +163,12 @@ TEST_F(DashboardRefreshTest, TheNewRecordKeepsTheOldFriendsAndGetsItsOpponentsAn
     G().DashboardUsers["4004"] = rec::Record(Json{{"Ids", "4004"}});
     auto before = G().CurUser.owner();
     service.on(kDashboard,
-               dashboardReply(player({{"FriendsUsing", Json::array({{{"uid", "new"}}})},
-                                      {"Categories", Json::array({{{"Id", 3}}})},
-                                      {"Games", Json::array({{{"UserIds", "1001"},
-                                                              {"UserId2s", "3003"}},
-                                                             {{"UserIds", "2002"},
-                                                              {"UserId2s", "1001"}}})},
-                                      {"ExtInfo", {{"LockedInfo", {{"CoinsToUnlock", 5}}}}}})));
+               dashboardReply(
+                   player({{"FriendsUsing", Json::array({{{"uid", "new"}}})},
+                           {"Categories", Json::array({{{"Id", 3}}})},
+                           {"Games", Json::array({{{"UserIds", "1001"}, {"UserId2s", "3003"}},
+                                                  {{"UserIds", "2002"}, {"UserId2s", "1001"}}})},
+                           {"ExtInfo", {{"LockedInfo", {{"CoinsToUnlock", 5}}}}}})));
     refresh();
     EXPECT_NE(G().CurUser.owner(), before);
     EXPECT_EQ(*G().CurUser.field("FriendsUsing"), Json::array({{{"uid", "old"}}}));
@@ -218,8 +217,8 @@ TEST_F(DashboardRefreshTest, TheNewestSharesAreAskedForUnlessHeldAndStoredWhenNe
     };
     const Case cases[] = {
         {"none held", Json::array(), 9, contributions({9, 8}), true, contributions({9, 8}), 1},
-        {"newest held", contributions({9, 8}), 9, contributions({10}), false,
-         contributions({9, 8}), 0},
+        {"newest held", contributions({9, 8}), 9, contributions({10}), false, contributions({9, 8}),
+         0},
         {"a newer one", contributions({8}), 9, contributions({9, 8}), true, contributions({9, 8}),
          0},
         {"same first", contributions({8}), std::nullopt, contributions({8, 7}), true,
@@ -329,10 +328,10 @@ class PrefetchTest : public DashboardRefreshTest {
         return starts;
     }
     static std::vector<std::string> allPaths() {
-        static const char* const levels[] = {
-            "1",   "5",   "10",  "25",  "50",  "100", "115", "135", "150", "165",
-            "180", "200", "215", "235", "250", "265", "280", "300", "315", "335",
-            "350", "365", "380", "400", "415", "435", "450", "465", "480", "500"};
+        static const char* const levels[] = {"1",   "5",   "10",  "25",  "50",  "100", "115", "135",
+                                             "150", "165", "180", "200", "215", "235", "250", "265",
+                                             "280", "300", "315", "335", "350", "365", "380", "400",
+                                             "415", "435", "450", "465", "480", "500"};
         std::vector<std::string> p;
         for (const char* n : levels) {
             p.push_back(std::string("/awards/levels/v7/") + n + ".png");
@@ -364,9 +363,9 @@ TEST_F(PrefetchTest, FiringsStartTwoPicturesEachAndFourPerRankOnTheirScheduleAcr
     auto starts = startsPerFiring();
     for (int t = 100, i = 0; t <= 10000; t += 100, ++i) {
         size_t want = 0;
-        if (t <= 200) want += 2;                   // one category each
-        if (t >= 3100 && t <= 9000) want += 2;     // sixty level awards
-        if (t >= 5100 && t <= 5300) want += 2;     // three share awards
+        if (t <= 200) want += 2;                    // one category each
+        if (t >= 3100 && t <= 9000) want += 2;      // sixty level awards
+        if (t >= 5100 && t <= 5300) want += 2;      // three share awards
         if (t >= 7100 && t <= 7300) want += 2 * 4;  // each category, one rank each
         EXPECT_EQ(starts[static_cast<size_t>(i)], want) << "at " << t << " ms";
     }

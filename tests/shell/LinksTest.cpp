@@ -1,9 +1,9 @@
 // The ways out of the app, and the network-error hook that shows nothing.
 #include <gtest/gtest.h>
 
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Dialogs.h"
 #include "tests/support/TestRuntime.h"
 
 using testing_support::TestRuntime;

@@ -3,10 +3,10 @@
 
 #include "platform/core/Input.h"
 #include "platform/net/Reachability.h"
-#include "shell/kit/Dialogs.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Loader.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/Dialogs.h"
+#include "shell/kit/Loader.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/ServiceDouble.h"

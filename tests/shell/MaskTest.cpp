@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/draw/Renderer.h"
 #include "platform/core/Paths.h"
+#include "platform/draw/Renderer.h"
 #include "platform/widget/ScrollView.h"
 #include "shell/kit/Cropper.h"
 #include "shell/kit/Mask.h"

@@ -9,9 +9,9 @@
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Screen.h"
-#include "shell/base/Utils.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestRuntime.h"
 

@@ -9,11 +9,11 @@
 #include "platform/device/NativeUI.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
-#include "shell/start/SystemEvents.h"
 #include "shell/kit/TextBoxesComponent.h"
-#include "shell/base/Utils.h"
+#include "shell/start/SystemEvents.h"
 #include "tests/shell/CacheFixture.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/ServiceDouble.h"
@@ -40,8 +40,8 @@ class SystemEventsTest : public CacheTest {
         shell::installPushListener();
         shell::installSystemListener();
         shell::installErrorHook();
-        for (const char* name : {"StoryBoard.PlayBoard", "StoryBoard.login", "StoryBoard.Round",
-                                 "StoryBoard.Stats2"})
+        for (const char* name :
+             {"StoryBoard.PlayBoard", "StoryBoard.login", "StoryBoard.Round", "StoryBoard.Stats2"})
             runtime.rt().scenes().registerScene(name,
                                                 [] { return std::make_shared<platform::Scene>(); });
     }
@@ -146,13 +146,11 @@ TEST_F(SystemEventsTest, ResumeLadder) {
         {"10 s", 10000, false, Account::Pictowits, "StoryBoard.PlayBoard", 0, true, false, 1},
         {"300 s", 300000, false, Account::Pictowits, "StoryBoard.PlayBoard", 1, false},
         {"5 s after a push", 5000, true, Account::Pictowits, "StoryBoard.PlayBoard", 1, false},
-        {"100 s typing", 100000, false, Account::Pictowits, "StoryBoard.PlayBoard", 0, false,
-         true},
+        {"100 s typing", 100000, false, Account::Pictowits, "StoryBoard.PlayBoard", 0, false, true},
         // The typing rule comes first, so the text survives the push too.
         {"100 s typing after a push", 100000, true, Account::Pictowits, "StoryBoard.PlayBoard", 0,
          false, true},
-        {"300 s typing", 300000, false, Account::Pictowits, "StoryBoard.PlayBoard", 1, false,
-         true},
+        {"300 s typing", 300000, false, Account::Pictowits, "StoryBoard.PlayBoard", 1, false, true},
         {"kind 3", 300000, true, Account::FacebookPictowitsTransition, "StoryBoard.PlayBoard", 0,
          false},
         {"no account", 300000, true, std::nullopt, "StoryBoard.PlayBoard", 0, false},

@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/store/Files.h"
 #include "platform/core/Paths.h"
+#include "platform/store/Files.h"
 #include "shell/base/Data.h"
 #include "tests/shell/ShellFixture.h"
 

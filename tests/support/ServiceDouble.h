@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/net/Http.h"
 #include "platform/core/Json.h"
+#include "platform/net/Http.h"
 
 namespace testing_support {
 

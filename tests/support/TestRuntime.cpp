@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/Paths.h"
 #include "platform/draw/Renderer.h"
 #include "platform/store/Box.h"
-#include "platform/core/Paths.h"
 #include "tests/support/TestServices.h"
 
 namespace fs = std::filesystem;
