@@ -79,6 +79,10 @@ TEST(ScreenLeftovers, EveryScreenGoesEveryWayItCanLeavingNothing) {
             // What the backdrop starts for a while has ended: the base is what stays.
             t.advance(6000);
             auto under = demos::topScreen(t.rt());
+            // What closeCB held before: a screen that takes it puts it back when it closes.
+            int kept = 0;
+            auto keptCloseCB = [&kept] { ++kept; };
+            G().closeCB = keptCloseCB;
             auto base = leftovers();
 
             row.open(t.rt());
@@ -112,12 +116,18 @@ TEST(ScreenLeftovers, EveryScreenGoesEveryWayItCanLeavingNothing) {
             auto now = leftovers();
             if (demos::closes(way)) {
                 EXPECT_EQ(closes, 1);
+                bool cleared = false;
                 for (const auto& left : row.leftSet) {
                     if (std::find(left.by.begin(), left.by.end(), way) == left.by.end()) continue;
                     EXPECT_TRUE(left.isSet()) << left.name << " is left set: " << left.why;
                     left.clear();
+                    cleared = true;
                 }
+                if (cleared && !G().closeCB) G().closeCB = keptCloseCB;
                 EXPECT_EQ(leftovers(), base) << "nothing is left";
+                int before = kept;
+                if (G().closeCB) G().closeCB();
+                EXPECT_EQ(kept, before + 1) << "closeCB is back to what it was";
             } else {
                 EXPECT_EQ(closes, 0);
                 EXPECT_EQ(running(now), running(base)) << "nothing runs on";
