@@ -25,44 +25,86 @@ using namespace platform;
 
 namespace demos {
 
-const std::map<std::string, Build>& all() {
-    static const std::map<std::string, Build> d = {
-        {"empty", [](Runtime&) {}},
-        {"alert", buildAlert},
-        {"basescreen", buildBaseScreen},
-        {"crop", buildCrop},
-        {"errors", buildErrors},
-        {"imageview", buildImageView},
-        {"kit", buildKit},
-        {"list", buildList},
-        {"loader", buildLoader},
-        {"slides", buildSlides},
-        {"textboxes", buildTextBoxes},
-        {"tooltip", buildTooltip},
-        {"round", buildRound},
-        {"challenge", buildChallenge},
-        {"popup", buildPopUp},
-        {"loginform", buildLoginForm},
-        {"recoverypane", buildRecoveryPane},
-        {"recoveryreply", buildRecoveryReply},
-        {"signup", buildSignUpForm},
-        {"signupchecks", buildSignUpChecks},
-        {"emailquestion", buildEmailQuestion},
-        {"photosource", buildPhotoSource},
-        {"loginsplash", buildLoginSplash},
-        {"loginstart", buildLoginStart},
-        {"connect", buildConnect},
-        {"nots", buildNots},
-        {"nots-empty", buildNotsEmpty},
-        {"tutorial", buildTutorial},
-        {"playboard", buildPlayboard},
-        {"categories", buildCategories},
-        {"stats1", buildStats1},
-        {"scorecard", buildScoreCard},
-        {"stats2", buildStats2},
-        {"games", buildGames},
-    };
+const std::map<std::string, ScreenDemo>& screens() {
+    static const std::map<std::string, ScreenDemo> d = [] {
+        std::map<std::string, ScreenDemo> all;
+        for (auto part : {kitScreens, alertScreens, formScreens, loginScreens, notsScreens,
+                          popUpScreens, categoryScreens})
+            all.merge(part());
+        return all;
+    }();
     return d;
+}
+
+const std::map<std::string, Build>& all() {
+    static const std::map<std::string, Build> d = [] {
+        std::map<std::string, Build> all = {
+            {"empty", [](Runtime&) {}},
+            {"crop", buildCrop},
+            {"imageview", buildImageView},
+            {"kit", buildKit},
+            {"list", buildList},
+            {"loader", buildLoader},
+            {"slides", buildSlides},
+            {"textboxes", buildTextBoxes},
+            {"round", buildRound},
+            {"challenge", buildChallenge},
+            {"loginsplash", buildLoginSplash},
+            {"loginstart", buildLoginStart},
+            {"playboard", buildPlayboard},
+            {"stats1", buildStats1},
+            {"scorecard", buildScoreCard},
+            {"stats2", buildStats2},
+            {"games", buildGames},
+        };
+        for (const auto& [name, screen] : screens())
+            all[name] = [setUp = screen.setUp, open = screen.open](Runtime& rt) {
+                setUp(rt);
+                open(rt);
+            };
+        return all;
+    }();
+    return d;
+}
+
+bool closes(Way way) {
+    return way == Way::CloseButton || way == Way::BackKey || way == Way::RemoveObject ||
+           way == Way::Sweep;
+}
+
+const char* nameOf(Way way) {
+    switch (way) {
+        case Way::CloseButton:
+            return "its close button";
+        case Way::BackKey:
+            return "the back key";
+        case Way::RemoveObject:
+            return "removeObject";
+        case Way::Sweep:
+            return "the board's sweep, closing it";
+        case Way::SweptPlainly:
+            return "the board's sweep, removing it";
+        case Way::SceneChange:
+            return "a scene change";
+        case Way::RemovedAncestor:
+            return "a removed ancestor";
+    }
+    return "?";
+}
+
+namespace {
+void topmost(const ObjPtr& o, std::shared_ptr<Screen>& found) {
+    if (!o || o->isRemoved()) return;
+    if (auto s = std::dynamic_pointer_cast<Screen>(o)) found = s;
+    if (auto* g = dynamic_cast<Group*>(o.get()))
+        for (const auto& c : g->children()) topmost(c, found);
+}
+}  // namespace
+
+std::shared_ptr<Screen> topScreen(Runtime& rt) {
+    std::shared_ptr<Screen> found;
+    topmost(rt.stagePtr(), found);
+    return found;
 }
 
 const Build* find(const std::string& name) {
@@ -132,12 +174,16 @@ void buildKit(Runtime& rt) {
 
 namespace {
 
-// A signed-in, locked player and a base screen with a few rows in its scroller.
-std::shared_ptr<NavigationView> baseScreen() {
+// A signed-in, locked player.
+void lockedPlayer(Runtime&) {
     resetGlobals();
     initLayoutGlobals();
     G().CurUser = UserDashboardData(
         rec::Json::parse(R"({"User": {"TotalLevel": 12, "Coins": 1500, "Status": 2}})"));
+}
+
+// A base screen with a few rows in its scroller.
+std::shared_ptr<NavigationView> baseScreen() {
     auto screen = NavigationView::New();
     screen->GetScreen();
     auto& list = *screen->scroller;
@@ -160,39 +206,61 @@ std::shared_ptr<NavigationView> baseScreen() {
     return screen;
 }
 
+void overBaseScreen(Runtime& rt) {
+    lockedPlayer(rt);
+    baseScreen();
+}
+
 }  // namespace
 
-void buildBaseScreen(Runtime&) {
-    baseScreen();
-}
-
-void buildErrors(Runtime&) {
-    baseScreen();
-    UIUtils::getErrorsDialog({"Please enter your e-mail address",
-                              "This password is too short: a password must hold at least six "
-                              "letters or digits",
-                              "Please choose your country"});
-}
-
-void buildTooltip(Runtime&) {
-    auto screen = baseScreen();
-    Utils::CreateTopToolTip(
-        "How to contribute", 60 + G().topCut, 295, 250, screen->navigationBar,
-        [](const GroupPtr& content) {
-            Utils::WrapOptions wrap;
-            wrap.font = TextFont;
-            wrap.size = 14;
-            wrap.color = {40, 40, 40};
-            wrap.width = 270;
-            wrap.lineSpacing = 1.2;
-            auto text = Utils::autoWrappedText(
-                "Take a clear photo of one thing.\nWrite three captions: one true, two that "
-                "sound just as right.\nNo faces of people who did not agree, no logos, no "
-                "text in the picture.\nApproved challenges earn you 50 brain cells.",
-                wrap);
-            if (text) content->insert(text);
-        },
-        [] {});
+ScreenDemos kitScreens() {
+    using enum Way;
+    ScreenDemos d;
+    // The navigation bar, white page, a filled scroller and the balance header.
+    d["basescreen"] = {
+        lockedPlayer,
+        [](Runtime&) { baseScreen(); },
+        "backButton",
+        {CloseButton, BackKey, RemoveObject, SweptPlainly, SceneChange, RemovedAncestor}};
+    d["errors"] = {overBaseScreen,
+                   [](Runtime&) {
+                       UIUtils::getErrorsDialog(
+                           {"Please enter your e-mail address",
+                            "This password is too short: a password must hold at least six "
+                            "letters or digits",
+                            "Please choose your country"});
+                   },
+                   "dismissButton",
+                   {CloseButton, RemoveObject}};
+    d["tooltip"] = {overBaseScreen,
+                    [](Runtime&) {
+                        auto screen =
+                            std::dynamic_pointer_cast<NavigationView>(topScreen(platform::rt()));
+                        // Its owner removes it once its close action has hidden it.
+                        auto shown = std::make_shared<std::weak_ptr<Utils::TopToolTip>>();
+                        *shown = Utils::CreateTopToolTip(
+                            "How to contribute", 60 + G().topCut, 295, 250,
+                            screen ? screen->navigationBar : nullptr,
+                            [](const GroupPtr& content) {
+                                Utils::WrapOptions wrap;
+                                wrap.font = TextFont;
+                                wrap.size = 14;
+                                wrap.color = {40, 40, 40};
+                                wrap.width = 270;
+                                wrap.lineSpacing = 1.2;
+                                auto text = Utils::autoWrappedText(
+                                    "Take a clear photo of one thing.\nWrite three captions: one "
+                                    "true, two that sound just as right.\nNo faces of people who "
+                                    "did not agree, no logos, no text in the picture.\nApproved "
+                                    "challenges earn you 50 brain cells.",
+                                    wrap);
+                                if (text) content->insert(text);
+                            },
+                            [shown] { Utils::removeObject(shown->lock()); });
+                    },
+                    "closePicture",
+                    {CloseButton, RemoveObject, Sweep}};
+    return d;
 }
 
 // ---- text boxes, slide views, the crop view ----

@@ -49,26 +49,36 @@ class Empty : public Scene {};
 
 }  // namespace
 
-void buildCategories(Runtime& rt) {
-    signIn(R"([{"Id":1,"Name":"Animals","Wins":1,"Order":3},
-               {"Id":2,"Name":"Food","Wins":4,"Order":1},
-               {"Id":3,"Name":"Movies","Wins":0,"Order":2},
-               {"Id":4,"Name":"Sports","Wins":12,"Order":5},
-               {"Id":5,"Name":"Music","Wins":2,"Order":4},
-               {"Id":6,"Name":"Places","Wins":7,"Order":6},
-               {"Id":-1,"Name":"Random","Wins":3,"Order":7}])");
-    G().catIdToShowFirst = 5;
-    const Uint8 shades[][3] = {{79, 138, 60}, {200, 120, 40}, {60, 90, 180},
-                               {180, 50, 60}, {120, 60, 160}, {40, 150, 150}};
-    for (int id = 1; id <= 6; ++id)
-        writeFlatPicture("catgame" + std::to_string(id) + ".png_" + G().lastCachePicTime, 128, 96,
-                         shades[id - 1][0], shades[id - 1][1], shades[id - 1][2]);
-    auto opponent = gameround::Opponent(rec::Json::parse(
-        R"({"uid":"2002","scoreMe":3,"score":5,"coins":340,
-            "Name":{"FName":"Alexandrina","LName":"Lee"},
-            "Categories":[{"Id":1,"Wins":1},{"Id":2,"Wins":9},{"Id":5,"Wins":0}]})"));
-    (void)rt;
-    gameround::Categories::New()->GetScreen(opponent, false);
+ScreenDemos categoryScreens() {
+    using enum Way;
+    ScreenDemos d;
+    d["categories"] = {
+        [](Runtime&) {
+            signIn(R"([{"Id":1,"Name":"Animals","Wins":1,"Order":3},
+                                      {"Id":2,"Name":"Food","Wins":4,"Order":1},
+                                      {"Id":3,"Name":"Movies","Wins":0,"Order":2},
+                                      {"Id":4,"Name":"Sports","Wins":12,"Order":5},
+                                      {"Id":5,"Name":"Music","Wins":2,"Order":4},
+                                      {"Id":6,"Name":"Places","Wins":7,"Order":6},
+                                      {"Id":-1,"Name":"Random","Wins":3,"Order":7}])");
+            G().catIdToShowFirst = 5;
+            const Uint8 shades[][3] = {{79, 138, 60}, {200, 120, 40}, {60, 90, 180},
+                                       {180, 50, 60}, {120, 60, 160}, {40, 150, 150}};
+            for (int id = 1; id <= 6; ++id)
+                writeFlatPicture("catgame" + std::to_string(id) + ".png_" + G().lastCachePicTime,
+                                 128, 96, shades[id - 1][0], shades[id - 1][1], shades[id - 1][2]);
+        },
+        [](Runtime&) {
+            auto opponent = gameround::Opponent(rec::Json::parse(
+                R"({"uid":"2002","scoreMe":3,"score":5,"coins":340,
+                                   "Name":{"FName":"Alexandrina","LName":"Lee"},
+                                   "Categories":[{"Id":1,"Wins":1},{"Id":2,"Wins":9},
+                                                 {"Id":5,"Wins":0}]})"));
+            gameround::Categories::New()->GetScreen(opponent, false);
+        },
+        "backButton",
+        {CloseButton, BackKey, RemoveObject, SweptPlainly, SceneChange, RemovedAncestor}};
+    return d;
 }
 
 void buildStats1(Runtime& rt) {

@@ -9,9 +9,9 @@ using namespace platform;
 
 namespace demos {
 
-void buildPopUp(Runtime& rt) {
-    auto page = newRect(&rt.topLevel(), 0, 0, rt.contentWidth(), rt.contentHeight());
-    page->setFillColor(255, 255, 255);
+namespace {
+
+void openPopUp(Runtime&) {
     rec::Json list =
         rec::Json::array({{{"Order", 0}, {"Type", 9}},
                           {{"Order", 1},
@@ -42,6 +42,22 @@ void buildPopUp(Runtime& rt) {
                               {"Code", "WIN_GAMES"},
                               {"Message", platform::toJsonText(list)}});
     PopUP::New(event, true, {});
+}
+
+}  // namespace
+
+ScreenDemos popUpScreens() {
+    using enum Way;
+    ScreenDemos d;
+    d["popup"] = {[](Runtime& rt) {
+                      auto page =
+                          newRect(&rt.topLevel(), 0, 0, rt.contentWidth(), rt.contentHeight());
+                      page->setFillColor(255, 255, 255);
+                  },
+                  openPopUp,
+                  "popUpClose",
+                  {CloseButton, BackKey, RemoveObject, SweptPlainly}};
+    return d;
 }
 
 }  // namespace demos

@@ -34,13 +34,22 @@ void backdrop(Runtime& rt) {
 
 }  // namespace
 
-void buildAlert(Runtime& rt) {
-    resetGlobals();
-    initLayoutGlobals();
-    backdrop(rt);
-    Utils::Alert({.title = "Eek! internet connection lost.",
-                  .text = "We recommend a walk in@@the park till it's back.",
-                  .sizeExtra = {70, 20}});
+ScreenDemos alertScreens() {
+    using enum Way;
+    ScreenDemos d;
+    d["alert"] = {[](Runtime& rt) {
+                      resetGlobals();
+                      initLayoutGlobals();
+                      backdrop(rt);
+                  },
+                  [](Runtime&) {
+                      Utils::Alert({.title = "Eek! internet connection lost.",
+                                    .text = "We recommend a walk in@@the park till it's back.",
+                                    .sizeExtra = {70, 20}});
+                  },
+                  "",
+                  {RemoveObject}};
+    return d;
 }
 
 void buildLoader(Runtime& rt) {

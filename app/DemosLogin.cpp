@@ -8,6 +8,8 @@
 #include "login/Splash.h"
 #include "shell/base/Globals.h"
 
+using platform::Runtime;
+
 namespace demos {
 
 namespace {
@@ -34,10 +36,18 @@ void buildLoginStart(platform::Runtime&) {
     login::showSplash();
 }
 
-void buildConnect(platform::Runtime&) {
-    prepare();
-    login::ConnectToFB::New()->GetScreen(
-        std::string("Connect to Facebook to find them easily and steal their brain cells."));
+ScreenDemos loginScreens() {
+    using enum Way;
+    ScreenDemos d;
+    d["connect"] = {[](Runtime&) { prepare(); },
+                    [](Runtime&) {
+                        login::ConnectToFB::New()->GetScreen(
+                            std::string("Connect to Facebook to find them easily and steal their "
+                                        "brain cells."));
+                    },
+                    "backButton",
+                    {CloseButton, BackKey, RemoveObject, SceneChange, RemovedAncestor}};
+    return d;
 }
 
 }  // namespace demos

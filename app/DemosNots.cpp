@@ -48,53 +48,77 @@ Json notification(int id, NotificationType kind, const Json& data, const char* t
     return n;
 }
 
+// The tab behind the board's bar and tab bar.
+Build openTab(int64_t fresh) {
+    return [fresh](Runtime&) {
+        auto screen = playboard::Notifications::New();
+        screen->GetScreen(fresh);
+        screen->toBack();
+    };
+}
+
 }  // namespace
 
-void buildNots(Runtime& rt) {
-    resetGlobals();
-    initLayoutGlobals();
-    logInDemoPlayer(false);
-    const int64_t now = rt.wallTime();
-    using T = NotificationType;
-    Json nots = Json::array({
-        notification(1, T::Challenge, {{"id", SytemUserId}, {"text", "Omer challenged you!"}},
-                     "2 min", now - 150),
-        notification(2, T::LikeMe,
-                     {{"id", SytemUserId},
-                      {"text", "Noa and 3 others liked your photo of a lighthouse at dusk."},
-                      {"imageId", 77}},
-                     "1 hour", now - 3 * 3600),
-        notification(3, T::KeyRequest,
-                     {{"id", SytemUserId}, {"text", "Yael needs a key to unlock level 5."}},
-                     "3 days", now - 3 * 86400),
-        notification(4, T::ApproveContribute,
-                     {{"text", "Your challenge was approved!"}, {"Q", {{"Id", 12}}}}, "1 week", 0),
-        notification(5, T::WorldHOF,
-                     {{"id", SytemUserId}, {"text", "You made the world's top 100."}}, nullptr, 0),
-    });
-    storeNotifications(nots, 2);
-    boardFrame(rt);
-    auto screen = playboard::Notifications::New();
-    screen->GetScreen(2);
-    screen->toBack();
-}
-
-void buildNotsEmpty(Runtime& rt) {
-    resetGlobals();
-    initLayoutGlobals();
-    logInDemoPlayer(true);
-    storeNotifications(Json::array(), 0);
-    boardFrame(rt);
-    auto screen = playboard::Notifications::New();
-    screen->GetScreen(0);
-    screen->toBack();
-}
-
-void buildTutorial(Runtime&) {
-    resetGlobals();
-    initLayoutGlobals();
-    auto wizard = playboard::Wizard::GetScreen(false, {});
-    wizard->slides()->nextItem();
+ScreenDemos notsScreens() {
+    using enum Way;
+    ScreenDemos d;
+    d["nots"] = {
+        [](Runtime& rt) {
+            resetGlobals();
+            initLayoutGlobals();
+            logInDemoPlayer(false);
+            const int64_t now = rt.wallTime();
+            using T = NotificationType;
+            Json nots = Json::array({
+                notification(1, T::Challenge,
+                             {{"id", SytemUserId}, {"text", "Omer challenged you!"}}, "2 min",
+                             now - 150),
+                notification(
+                    2, T::LikeMe,
+                    {{"id", SytemUserId},
+                     {"text", "Noa and 3 others liked your photo of a lighthouse at dusk."},
+                     {"imageId", 77}},
+                    "1 hour", now - 3 * 3600),
+                notification(3, T::KeyRequest,
+                             {{"id", SytemUserId}, {"text", "Yael needs a key to unlock level 5."}},
+                             "3 days", now - 3 * 86400),
+                notification(4, T::ApproveContribute,
+                             {{"text", "Your challenge was approved!"}, {"Q", {{"Id", 12}}}},
+                             "1 week", 0),
+                notification(5, T::WorldHOF,
+                             {{"id", SytemUserId}, {"text", "You made the world's top 100."}},
+                             nullptr, 0),
+            });
+            storeNotifications(nots, 2);
+            boardFrame(rt);
+        },
+        openTab(2),
+        "",
+        {RemoveObject, SceneChange, RemovedAncestor}};
+    d["nots-empty"] = {[](Runtime& rt) {
+                           resetGlobals();
+                           initLayoutGlobals();
+                           logInDemoPlayer(true);
+                           storeNotifications(Json::array(), 0);
+                           boardFrame(rt);
+                       },
+                       openTab(0), "", d["nots"].ways};
+    d["tutorial"] = {[](Runtime&) {
+                         resetGlobals();
+                         initLayoutGlobals();
+                     },
+                     [](Runtime&) {
+                         auto wizard = playboard::Wizard::GetScreen(false, {});
+                         wizard->slides()->nextItem();
+                     },
+                     "tutorialSkip",
+                     {CloseButton, BackKey, RemoveObject, Sweep, SceneChange, RemovedAncestor},
+                     {{"closeCB",
+                       "its close action leaves one that does nothing",
+                       {CloseButton, BackKey, Sweep},
+                       [] { return bool(G().closeCB); },
+                       [] { G().closeCB = nullptr; }}}};
+    return d;
 }
 
 }  // namespace demos

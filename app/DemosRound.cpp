@@ -82,8 +82,9 @@ std::shared_ptr<gameround::GameScene> buildScene(Runtime& rt, int cannons) {
 // The scene of the challenge demo, for the benchmark as well.
 std::shared_ptr<gameround::GameScene> buildChallengeScene(Runtime& rt);
 
+// The stage keeps the scene: its work refers to it until the stage goes.
 void buildRound(Runtime& rt) {
-    buildScene(rt, 0);
+    rt.topLevel().data["roundDemo"] = buildScene(rt, 0);
 }
 
 std::shared_ptr<gameround::GameScene> buildChallengeScene(Runtime& rt) {
@@ -105,7 +106,7 @@ std::shared_ptr<gameround::GameScene> buildChallengeScene(Runtime& rt) {
 }
 
 void buildChallenge(Runtime& rt) {
-    buildChallengeScene(rt);
+    rt.topLevel().data["roundDemo"] = buildChallengeScene(rt);
 }
 
 }  // namespace demos

@@ -78,7 +78,7 @@ class BaseScreen : public NavigationView {
     }
 };
 
-// The screens of the table: later screens join it here.
+// Two kinds made for this table; the game's own screens are rows of tests/screens.
 struct ScreenKind {
     const char* name;
     std::function<std::shared_ptr<Screen>(Group* parent)> make;
