@@ -7,44 +7,110 @@ namespace localservice {
 
 namespace {
 
+// A seed challenge: its caption and the code point of the colour-emoji glyph its picture shows.
+struct Word {
+    const char* caption;
+    const char* picture;
+};
+
 struct CategoryWords {
     int id;
     const char* name;
     const char* colour;
-    const char* words[12];
+    Word words[12];
 };
 
 const CategoryWords kCategories[] = {
     {1,
      "Animals",
      "#4f8a3c",
-     {"Lion", "Zebra", "Owl", "Camel", "Shark", "Turtle", "Parrot", "Wolf", "Panda", "Frog",
-      "Eagle", "Horse"}},
+     {{"Lion", "U+1F981"},
+      {"Zebra", "U+1F993"},
+      {"Owl", "U+1F989"},
+      {"Camel", "U+1F42B"},
+      {"Shark", "U+1F988"},
+      {"Turtle", "U+1F422"},
+      {"Parrot", "U+1F99C"},
+      {"Wolf", "U+1F43A"},
+      {"Panda", "U+1F43C"},
+      {"Frog", "U+1F438"},
+      {"Eagle", "U+1F985"},
+      {"Horse", "U+1F40E"}}},
     {2,
      "Food",
      "#c0602a",
-     {"Pizza", "Bagel", "Sushi", "Taco", "Pancake", "Salad", "Noodles", "Cheese", "Apple", "Donut",
-      "Soup", "Falafel"}},
+     {{"Pizza", "U+1F355"},
+      {"Bagel", "U+1F96F"},
+      {"Sushi", "U+1F363"},
+      {"Taco", "U+1F32E"},
+      {"Pancake", "U+1F95E"},
+      {"Salad", "U+1F957"},
+      {"Noodles", "U+1F35C"},
+      {"Cheese", "U+1F9C0"},
+      {"Apple", "U+1F34E"},
+      {"Donut", "U+1F369"},
+      {"Soup", "U+1F372"},
+      {"Falafel", "U+1F9C6"}}},
     {3,
      "Sports",
      "#2a6cc0",
-     {"Tennis", "Rowing", "Boxing", "Skiing", "Cycling", "Surfing", "Archery", "Judo", "Golf",
-      "Fencing", "Diving", "Hockey"}},
+     {{"Tennis", "U+1F3BE"},
+      {"Rowing", "U+1F6A3"},
+      {"Boxing", "U+1F94A"},
+      {"Skiing", "U+26F7"},
+      {"Cycling", "U+1F6B4"},
+      {"Surfing", "U+1F3C4"},
+      {"Archery", "U+1F3F9"},
+      {"Judo", "U+1F94B"},
+      {"Golf", "U+26F3"},
+      {"Fencing", "U+1F93A"},
+      {"Diving", "U+1F93F"},
+      {"Hockey", "U+1F3D2"}}},
     {4,
      "Music",
      "#8a3cb0",
-     {"Guitar", "Violin", "Drums", "Flute", "Piano", "Trumpet", "Harp", "Cello", "Banjo", "Oboe",
-      "Tuba", "Organ"}},
+     {{"Guitar", "U+1F3B8"},
+      {"Violin", "U+1F3BB"},
+      {"Drums", "U+1F941"},
+      {"Flute", "U+1FA88"},
+      {"Piano", "U+1F3B9"},
+      {"Trumpet", "U+1F3BA"},
+      {"Saxophone", "U+1F3B7"},
+      {"Accordion", "U+1FA97"},
+      {"Banjo", "U+1FA95"},
+      {"Microphone", "U+1F3A4"},
+      {"Headphones", "U+1F3A7"},
+      {"Maracas", "U+1FA87"}}},
     {5,
      "Places",
      "#b0903c",
-     {"Beach", "Desert", "Castle", "Harbour", "Forest", "Bridge", "Market", "Canyon", "Island",
-      "Volcano", "Glacier", "Village"}},
+     {{"Beach", "U+1F3D6"},
+      {"Desert", "U+1F3DC"},
+      {"Castle", "U+1F3F0"},
+      {"Stadium", "U+1F3DF"},
+      {"Forest", "U+1F332"},
+      {"Bridge", "U+1F309"},
+      {"Factory", "U+1F3ED"},
+      {"Camping", "U+1F3D5"},
+      {"Island", "U+1F3DD"},
+      {"Volcano", "U+1F30B"},
+      {"Mountain", "U+1F3D4"},
+      {"Village", "U+1F3D8"}}},
     {6,
      "Things",
      "#3ca0a0",
-     {"Lamp", "Kettle", "Scissors", "Umbrella", "Ladder", "Compass", "Anchor", "Candle", "Clock",
-      "Hammer", "Mirror", "Bucket"}},
+     {{"Lamp", "U+1FA94"},
+      {"Teapot", "U+1FAD6"},
+      {"Scissors", "U+2702"},
+      {"Umbrella", "U+2602"},
+      {"Ladder", "U+1FA9C"},
+      {"Compass", "U+1F9ED"},
+      {"Anchor", "U+2693"},
+      {"Candle", "U+1F56F"},
+      {"Clock", "U+23F0"},
+      {"Hammer", "U+1F528"},
+      {"Mirror", "U+1FA9E"},
+      {"Bucket", "U+1FAA3"}}},
 };
 
 const char* const kContributors[][2] = {
@@ -57,11 +123,12 @@ std::vector<SeedCategory> build() {
         SeedCategory cat{c.id, c.name, c.colour, {}};
         for (int k = 0; k < 12; ++k) {
             SeedChallenge ch;
-            ch.word = c.words[k];
+            ch.word = c.words[k].caption;
+            ch.picture = c.words[k].picture;
             // Every sixth challenge shows something none of the three captions names.
             bool none = k % 6 == 5;
-            std::string others[3] = {none ? c.words[(k + 1) % 12] : c.words[k],
-                                     c.words[(k + 3) % 12], c.words[(k + 7) % 12]};
+            std::string others[3] = {none ? c.words[(k + 1) % 12].caption : c.words[k].caption,
+                                     c.words[(k + 3) % 12].caption, c.words[(k + 7) % 12].caption};
             int at = k % 3;
             ch.answers[at] = others[0];
             for (int i = 0, o = 1; i < 3; ++i)
@@ -160,13 +227,24 @@ std::string categorySoundPath(int categoryId) {
     return "/cats/sound/" + std::to_string(categoryId) + ".mp3";
 }
 
+namespace {
+// The category's colour, lightened, behind its pictures: the thing shown stands out from it.
+std::string pictureBackground(const std::string& colour) {
+    unsigned v = static_cast<unsigned>(std::stoul(colour.substr(1), nullptr, 16));
+    char out[8];
+    auto light = [&](int shift) { return 255 - (255 - ((v >> shift) & 0xff)) / 4; };
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", light(16), light(8), light(0));
+    return out;
+}
+}  // namespace
+
 std::vector<std::string> seedAssetLines() {
     std::vector<std::string> lines;
     auto add = [&](const std::string& path, const std::string& rest) {
         lines.push_back(std::string(kAssetPrefix) + path + " " + rest);
     };
     auto size = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
-    add("/profile/default_male.png", "128x128 circle #9aa4b0 \"?\"");
+    add("/profile/default_male.png", "128x128 emoji-circle #9aa4b0 U+1F464");
     for (auto& c : seedCategories()) {
         std::string id = std::to_string(c.id);
         for (auto& k : kKinds)
@@ -184,7 +262,8 @@ std::vector<std::string> seedAssetLines() {
         }
         for (size_t i = 0; i < c.challenges.size(); ++i)
             add(challengePicturePath(c.id, static_cast<int>(i)),
-                "312x264 box " + c.colour + " \"" + c.challenges[i].word + "\"");
+                "312x264 emoji " + pictureBackground(c.colour) + " " + c.challenges[i].picture +
+                    " \"" + c.challenges[i].word + "\"");
     }
     for (auto* n : kLevelAwards) {
         add("/awards/levels/v7/" + std::string(n) + ".png",

@@ -13,8 +13,9 @@ using Json = nlohmann::json;
 
 struct SeedChallenge {
     std::string answers[3];
-    int correct = 1;   // 1 to 3 a caption, 4 the "None" caption
-    std::string word;  // what the picture shows
+    int correct = 1;      // 1 to 3 a caption, 4 the "None" caption
+    std::string word;     // what the picture shows
+    std::string picture;  // the code point of the glyph drawn as its picture ("U+1F981")
     std::string contributorFirst, contributorLast;
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kLabelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const kTextFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Colour glyphs come as bitmaps of one strike; 109 is the size that selects it.
+const char* const kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+const int kEmojiSize = 109;
 
 struct Rgba {
     uint8_t r = 200, g = 200, b = 200, a = 255;
@@ -71,6 +76,104 @@ class Canvas {
                 double d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry);
                 blend(px, py, c, std::clamp(0.5 - d, 0.0, 1.0));
             }
+    }
+
+    // Draws src scaled into the box (x, y, w, h), keeping its proportions, centred; each pixel
+    // is the area average of what it covers, so large reductions stay smooth.
+    void picture(SDL_Surface* src, double x, double y, double w, double h) {
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!s) return;
+        double k = std::min(w / s->w, h / s->h);
+        double dw = s->w * k, dh = s->h * k, ox = x + (w - dw) / 2, oy = y + (h - dh) / 2;
+        int x0 = std::max(0, static_cast<int>(std::floor(ox)));
+        int y0 = std::max(0, static_cast<int>(std::floor(oy)));
+        int x1 = std::min(w_, static_cast<int>(std::ceil(ox + dw)));
+        int y1 = std::min(h_, static_cast<int>(std::ceil(oy + dh)));
+        auto at = [&](int sx, int sy) {
+            return static_cast<const uint8_t*>(s->pixels) + sy * s->pitch + sx * 4;
+        };
+        // Enlarging: bilinear in premultiplied colour, so edges stay smooth and unfringed.
+        if (k > 1) {
+            auto pm = [&](int sx, int sy, double out[4]) {
+                sx = std::clamp(sx, 0, s->w - 1), sy = std::clamp(sy, 0, s->h - 1);
+                const uint8_t* q = at(sx, sy);
+                double a = q[3] / 255.0;
+                out[0] = q[0] * a, out[1] = q[1] * a, out[2] = q[2] * a, out[3] = a;
+            };
+            for (int py = y0; py < y1; ++py)
+                for (int px = x0; px < x1; ++px) {
+                    double fx = (px + 0.5 - ox) / k - 0.5, fy = (py + 0.5 - oy) / k - 0.5;
+                    if (fx < -0.5 || fy < -0.5 || fx > s->w - 0.5 || fy > s->h - 0.5) continue;
+                    int ix = static_cast<int>(std::floor(fx)),
+                        iy = static_cast<int>(std::floor(fy));
+                    double tx = fx - ix, ty = fy - iy, p00[4], p10[4], p01[4], p11[4], acc[4];
+                    pm(ix, iy, p00), pm(ix + 1, iy, p10), pm(ix, iy + 1, p01),
+                        pm(ix + 1, iy + 1, p11);
+                    for (int i = 0; i < 4; ++i)
+                        acc[i] = (p00[i] * (1 - tx) + p10[i] * tx) * (1 - ty) +
+                                 (p01[i] * (1 - tx) + p11[i] * tx) * ty;
+                    if (acc[3] <= 0) continue;
+                    Rgba c{static_cast<uint8_t>(std::lround(acc[0] / acc[3])),
+                           static_cast<uint8_t>(std::lround(acc[1] / acc[3])),
+                           static_cast<uint8_t>(std::lround(acc[2] / acc[3])), 255};
+                    blend(px, py, c, std::clamp(acc[3], 0.0, 1.0));
+                }
+            SDL_FreeSurface(s);
+            return;
+        }
+        for (int py = y0; py < y1; ++py)
+            for (int px = x0; px < x1; ++px) {
+                // The source rectangle under this pixel, clipped to the picture.
+                double sx0 = std::max(0.0, (px - ox) / k),
+                       sx1 = std::min<double>(s->w, (px + 1 - ox) / k);
+                double sy0 = std::max(0.0, (py - oy) / k),
+                       sy1 = std::min<double>(s->h, (py + 1 - oy) / k);
+                if (sx1 <= sx0 || sy1 <= sy0) continue;
+                double acc[4] = {0, 0, 0, 0}, area = 0;
+                for (int sy = static_cast<int>(sy0); sy < std::ceil(sy1); ++sy) {
+                    double fy = std::min<double>(sy + 1, sy1) - std::max<double>(sy, sy0);
+                    for (int sx = static_cast<int>(sx0); sx < std::ceil(sx1); ++sx) {
+                        double f = fy * (std::min<double>(sx + 1, sx1) - std::max<double>(sx, sx0));
+                        const uint8_t* q = at(sx, sy);
+                        double a = q[3] / 255.0 * f;
+                        acc[0] += q[0] * a, acc[1] += q[1] * a, acc[2] += q[2] * a, acc[3] += a;
+                        area += f;
+                    }
+                }
+                if (acc[3] <= 0) continue;
+                Rgba c{static_cast<uint8_t>(std::lround(acc[0] / acc[3])),
+                       static_cast<uint8_t>(std::lround(acc[1] / acc[3])),
+                       static_cast<uint8_t>(std::lround(acc[2] / acc[3])), 255};
+                // Coverage of the pixel by the picture times the picture's own opacity.
+                double cover = acc[3] / std::max(area, 1e-9) * std::min(1.0, area * k * k);
+                blend(px, py, c, std::clamp(cover, 0.0, 1.0));
+            }
+        SDL_FreeSurface(s);
+    }
+
+    // One line of text in the face at size, centred on cx, its top at y; it shrinks to maxW.
+    // Returns the height used.
+    int line(const char* face, int size, const std::string& text, Rgba c, double cx, double y,
+             double maxW) {
+        if (text.empty()) return 0;
+        TTF_Font* f = TTF_OpenFont(face, size);
+        if (!f) return 0;
+        int tw = 0, th = 0;
+        TTF_SizeUTF8(f, text.c_str(), &tw, &th);
+        if (tw > maxW) {
+            TTF_CloseFont(f);
+            f = TTF_OpenFont(face, std::max(6, static_cast<int>(size * maxW / tw)));
+            if (!f) return 0;
+        }
+        SDL_Surface* t = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
+        TTF_CloseFont(f);
+        if (!t) return 0;
+        SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_Rect dst{static_cast<int>(cx - t->w / 2.0), static_cast<int>(y), t->w, t->h};
+        SDL_BlitSurface(t, nullptr, s_, &dst);
+        int used = t->h;
+        SDL_FreeSurface(t);
+        return used;
     }
 
     void label(const std::string& text, Rgba c, double maxW, double maxH) {
@@ -130,11 +233,107 @@ bool save(Canvas& cv, const fs::path& out) {
     return rc == 0;
 }
 
-bool drawPicture(const std::string& look, int w, int h, Rgba c, const std::string& text,
-                 const fs::path& out) {
+// The colour glyph of a code point written "U+1F981"; null when the font lacks it.
+SDL_Surface* emojiGlyph(const std::string& codePoint) {
+    static TTF_Font* font = TTF_OpenFont(kEmojiFont, kEmojiSize);
+    if (!font || codePoint.size() < 3 || (codePoint[0] != 'U' && codePoint[0] != 'u') ||
+        codePoint[1] != '+')
+        return nullptr;
+    char* end = nullptr;
+    unsigned long cp = std::strtoul(codePoint.c_str() + 2, &end, 16);
+    if (*end || cp == 0 || cp > 0x10FFFF || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)))
+        return nullptr;
+    return TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{0, 0, 0, 255});
+}
+
+// Draws the glyph into the box; false when there is none.
+bool drawEmoji(Canvas& cv, const std::string& codePoint, double x, double y, double w, double h) {
+    SDL_Surface* g = emojiGlyph(codePoint);
+    if (!g) return false;
+    cv.picture(g, x, y, w, h);
+    SDL_FreeSurface(g);
+    return true;
+}
+
+// A tutorial page: a picture, a title and a few short lines, a visible skip area in the
+// bottom-right corner and, on the last page, the button of its action area. The areas' places
+// are the tutorial screen's, at the page's scale (the page is drawn at twice its shown size).
+bool drawPage(Canvas& cv, int w, int h, Rgba c, const std::vector<std::string>& extra, bool last) {
+    if (extra.size() < 2) return false;
+    double k = w / 320.0;
+    cv.fill(c);
+    cv.roundBox(w * 0.08, h * 0.05, w * 0.84, h * 0.3, 24 * k, shade(c, 1.25));
+    if (!drawEmoji(cv, extra[0], w * 0.2, h * 0.07, w * 0.6, h * 0.26)) return false;
+    Rgba white{255, 255, 255, 255};
+    double y = h * 0.39;
+    y += cv.line(kLabelFont, static_cast<int>(26 * k), extra[1], white, w / 2.0, y, w * 0.86);
+    y += 14 * k;
+    for (size_t i = 2; i < extra.size(); ++i)
+        y += cv.line(kTextFont, static_cast<int>(15 * k), extra[i], white, w / 2.0, y, w * 0.86) +
+             4 * k;
+    // The skip area: 50 x 40, 13 in from the right edge, on the bottom edge.
+    cv.roundBox(w - 63 * k, h - 40 * k, 50 * k, 40 * k, 10 * k, {0, 0, 0, 110});
+    cv.line(kLabelFont, static_cast<int>(14 * k), "Skip", white, w - 38 * k, h - 31 * k, 46 * k);
+    if (last) {
+        // The action area: 300 x 70, centred, its centre 85 below the page's centre.
+        double ax = w / 2.0 - 130 * k, ay = h / 2.0 + 85 * k - 30 * k;
+        cv.roundBox(ax, ay, 260 * k, 60 * k, 30 * k, shade({60, 180, 75, 255}, 0.75));
+        cv.roundBox(ax, ay, 260 * k, 56 * k, 30 * k, {60, 180, 75, 255});
+        cv.line(kLabelFont, static_cast<int>(22 * k), "Let's play!", white, w / 2.0, ay + 14 * k,
+                240 * k);
+    } else {
+        cv.line(kTextFont, static_cast<int>(13 * k), "Tap to go on", shade(white, 0.85), w / 2.0,
+                h - 31 * k, w * 0.5);
+    }
+    return true;
+}
+
+bool drawPicture(const std::string& look, int w, int h, Rgba c,
+                 const std::vector<std::string>& extra, const fs::path& out) {
     Canvas cv(w, h);
     double m = std::min(w, h);
-    if (look == "box") {
+    const std::string text = extra.empty() ? "" : extra[0];
+    if (look == "emoji" || look == "emoji-circle") {
+        // The picture of a code point; a caption after it says what it shows and is not drawn.
+        if (extra.empty()) return false;
+        double inset = 0.07;
+        if (look == "emoji") {
+            cv.fill(c);
+        } else {
+            cv.ellipse(0, 0, w, h, c);
+            inset = 0.18;
+        }
+        if (!drawEmoji(cv, extra[0], w * inset, h * inset, w * (1 - 2 * inset),
+                       h * (1 - 2 * inset)))
+            return false;
+    } else if (look == "page" || look == "lastpage") {
+        if (!drawPage(cv, w, h, c, extra, look == "lastpage")) return false;
+    } else if (look == "dots") {
+        // Three dots side by side, as wide as the box allows.
+        double d = std::min(h * 0.9, w / 4.0), gap = (w - 3 * d) / 4;
+        for (int i = 0; i < 3; ++i) cv.ellipse(gap + i * (d + gap), (h - d) / 2, d, d, c);
+    } else if (look == "board") {
+        // A board of three by three squares, one lit.
+        double side = m * 0.92, cell = side / 3, x0 = (w - side) / 2, y0 = (h - side) / 2;
+        for (int r = 0; r < 3; ++r)
+            for (int q = 0; q < 3; ++q)
+                cv.roundBox(x0 + q * cell + cell * 0.08, y0 + r * cell + cell * 0.08, cell * 0.84,
+                            cell * 0.84, cell * 0.2, (r + q) % 4 == 1 ? shade(c, 0.6) : c);
+    } else if (look == "cannon") {
+        // A cannon on its wheel; the label is the frame of the firing, which kicks the barrel
+        // back and forth.
+        int frame = std::max(1, std::atoi(text.c_str()));
+        double kick = frame == 1 ? 0 : std::sin((frame - 1) / 11.0 * M_PI) * w * 0.12;
+        Rgba dark{50, 50, 60, 255};
+        cv.roundBox(w * 0.08 - kick, h * 0.18, w * 0.78, h * 0.42, h * 0.2, dark);
+        cv.roundBox(w * 0.8 - kick, h * 0.12, w * 0.14, h * 0.54, h * 0.1, shade(dark, 1.6));
+        cv.ellipse(w * 0.18, h * 0.4, h * 0.58, h * 0.58, {120, 72, 30, 255});
+        cv.ellipse(w * 0.18 + h * 0.19, h * 0.59, h * 0.2, h * 0.2, {70, 40, 15, 255});
+    } else if (look == "coin") {
+        cv.ellipse(0, 0, w, h, shade(c, 0.8));
+        cv.ellipse(w * 0.06, h * 0.04, w * 0.88, h * 0.84, c);
+        cv.ellipse(w * 0.24, h * 0.2, w * 0.52, h * 0.52, shade(c, 0.9));
+    } else if (look == "box") {
         cv.fill(shade(c, 0.7));
         cv.roundBox(1, 1, w - 2, h - 2, 0, c);
         cv.label(text, labelColourOn(c), w - 4, h);
@@ -293,8 +492,8 @@ int main(int argc, char** argv) {
                 fail("colour must be #rrggbb or #rrggbbaa");
                 continue;
             }
-            std::string label = w.size() >= 5 ? w[4] : "";
-            if (!drawPicture(w[2], pw, ph, c, label, out)) {
+            std::vector<std::string> extra(w.begin() + std::min<size_t>(4, w.size()), w.end());
+            if (!drawPicture(w[2], pw, ph, c, extra, out)) {
                 fail("unknown look or cannot write");
                 continue;
             }

@@ -2,8 +2,12 @@
 // asset generator's manifest and served by the static host.
 #include "localservice/Seed.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 #include "tests/localservice/StandIn.h"
 
@@ -58,6 +62,59 @@ TEST(LocalServiceSeed, EverySeedFileIsServedByTheStaticHost) {
     EXPECT_EQ(svc.get("/profile/default_male.png").body.substr(1, 3), "PNG");
     EXPECT_EQ(svc.get("/cats/../../CMakeCache.txt").status, 404);
     EXPECT_EQ(svc.get("/profile/%2e%2e/%2e%2e/localservice.sqlite").status, 404);
+}
+
+// The challenge's manifest line with its caption put in its place.
+std::string withCaption(const std::string& line, const std::string& caption) {
+    return line.substr(0, line.rfind('"', line.size() - 2) + 1) + caption + "\"";
+}
+
+// What the asset generator draws for one manifest line.
+std::string drawn(const fs::path& dir, const std::string& line) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "one.txt") << line << "\n";
+    std::string cmd = std::string(PICTOWITS_ASSETGEN) + " '" + (dir / "out").string() + "' '" +
+                      (dir / "one.txt").string() + "' >/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << line;
+    std::string path = line.substr(0, line.find(' '));
+    std::ifstream in(dir / "out" / path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A quiz picture that printed its answer would be solved after two tiles: each challenge is the
+// picture of a thing, drawn without its caption, and a category's twelve are all different.
+TEST(LocalServiceSeed, ChallengePicturesShowThingsAndNeverTheirCaption) {
+    StandIn svc(freshDir("seed-pictures"));
+    auto lines = localservice::seedAssetLines();
+    fs::path dir = freshDir("seed-pictures-drawn");
+    for (auto& c : localservice::seedCategories()) {
+        std::set<std::string> pictures, files;
+        for (size_t i = 0; i < c.challenges.size(); ++i) {
+            auto& ch = c.challenges[i];
+            std::string path = std::string(localservice::kAssetPrefix) +
+                               localservice::challengePicturePath(c.id, static_cast<int>(i));
+            auto line = std::find_if(lines.begin(), lines.end(),
+                                     [&](auto& l) { return l.rfind(path + " ", 0) == 0; });
+            ASSERT_NE(line, lines.end()) << path;
+            EXPECT_NE(line->find(" emoji "), std::string::npos) << *line;
+            pictures.insert(ch.picture);
+            std::string served =
+                svc.get(localservice::challengePicturePath(c.id, static_cast<int>(i))).body;
+            files.insert(served);
+            if (i < 2) {
+                // The caption changes nothing of what is drawn.
+                std::string asIs = drawn(dir / (c.name + std::to_string(i)), *line);
+                ASSERT_GT(asIs.size(), 1000u) << *line;
+                EXPECT_EQ(asIs, served) << *line;
+                EXPECT_EQ(drawn(dir / (c.name + std::to_string(i) + "x"),
+                                withCaption(*line, "Something else")),
+                          asIs)
+                    << *line;
+            }
+        }
+        EXPECT_EQ(pictures.size(), 12u) << c.name;
+        EXPECT_EQ(files.size(), 12u) << c.name;
+    }
 }
 
 TEST(LocalServiceSeed, EveryRoundChallengeNamesAPictureOnTheStaticHost) {
