@@ -301,14 +301,14 @@ Result updateCountry(Ctx& c) {
 }
 
 Result getUser(Ctx& c) {
-    State::Tx tx(c.st);
+    State::ReadTx tx(c.st);
     auto u = c.st.userByIds(c.text("userId"));
     if (!u) return c.fail("no player with this userId");
     return Result::with(userSummaryOf(c.st, *u, c));
 }
 
 Result getUserDashboardData(Ctx& c) {
-    State::Tx tx(c.st);
+    State::ReadTx tx(c.st);
     auto u = c.st.userByIds(c.text("userId"));
     if (!u) return c.fail("no player with this userId");
     return Result::with(dashboardOf(c.st, *u, c));
@@ -332,14 +332,14 @@ Result markUserEventAsShown(Ctx& c) {
 }
 
 Result getUserCategories(Ctx& c) {
-    State::Tx tx(c.st);
+    State::ReadTx tx(c.st);
     auto u = c.st.userByIds(c.text("userId"));
     if (!u) return c.fail("no player with this userId");
     return Result::with(categoriesOf(c.st, *u));
 }
 
 Result getAllCategories(Ctx& c) {
-    State::Tx tx(c.st);
+    State::ReadTx tx(c.st);
     if (!c.st.userByIds(c.text("userId"))) return c.fail("no player with this userId");
     Json list = Json::array();
     for (auto& [id, name] : c.st.categories()) list.push_back({{"Id", id}, {"Name", name}});

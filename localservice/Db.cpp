@@ -14,11 +14,24 @@ Stmt::Stmt(sqlite3* db, const char* sql) : db_(db) {
     if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) fail(db, "prepare");
 }
 
-Stmt::~Stmt() {
-    if (s_) sqlite3_finalize(s_);
+Stmt::Stmt(Db& owner, const char* sql) : db_(owner.db_) {
+    s_ = owner.takeCached(sql);
+    if (s_) {
+        cacheOwner_ = &owner;
+    } else if (sqlite3_prepare_v2(db_, sql, -1, &s_, nullptr) != SQLITE_OK) {
+        fail(db_, "prepare");
+    }
 }
 
-Stmt::Stmt(Stmt&& o) noexcept : db_(o.db_), s_(o.s_) {
+Stmt::~Stmt() {
+    if (!s_) return;
+    if (cacheOwner_)
+        cacheOwner_->giveBack(s_);
+    else
+        sqlite3_finalize(s_);
+}
+
+Stmt::Stmt(Stmt&& o) noexcept : db_(o.db_), s_(o.s_), cacheOwner_(o.cacheOwner_) {
     o.s_ = nullptr;
 }
 
@@ -86,7 +99,33 @@ Db::Db(const std::string& path) {
 }
 
 Db::~Db() {
+    for (auto& [sql, c] : cache_) sqlite3_finalize(c.stmt);
     sqlite3_close(db_);
+}
+
+sqlite3_stmt* Db::takeCached(const char* sql) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    auto [it, fresh] = cache_.try_emplace(sql);
+    Cached& c = it->second;
+    if (fresh) {
+        if (sqlite3_prepare_v2(db_, sql, -1, &c.stmt, nullptr) != SQLITE_OK) {
+            cache_.erase(it);
+            fail(db_, "prepare");
+        }
+        byStmt_[c.stmt] = &c;
+    } else if (c.inUse) {
+        return nullptr;
+    }
+    c.inUse = true;
+    return c.stmt;
+}
+
+void Db::giveBack(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    auto it = byStmt_.find(stmt);
+    if (it != byStmt_.end()) it->second->inUse = false;
 }
 
 void Db::exec(const char* sql) {

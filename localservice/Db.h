@@ -4,14 +4,20 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace localservice {
+
+class Db;
 
 class Stmt {
   public:
     Stmt(sqlite3* db, const char* sql);
+    // A statement of the connection's cache: reset and handed back when this ends.
+    Stmt(Db& owner, const char* sql);
     ~Stmt();
     Stmt(Stmt&& o) noexcept;
     Stmt(const Stmt&) = delete;
@@ -41,6 +47,7 @@ class Stmt {
   private:
     sqlite3* db_;
     sqlite3_stmt* s_ = nullptr;
+    Db* cacheOwner_ = nullptr;  // set when s_ belongs to that connection's cache
 };
 
 class Db {
@@ -53,7 +60,7 @@ class Db {
     void exec(const char* sql);
     template <typename... A>
     Stmt query(const char* sql, const A&... args) {
-        Stmt s(db_, sql);
+        Stmt s(*this, sql);
         int i = 1;
         (s.bind(i++, args), ...);
         return s;
@@ -73,7 +80,20 @@ class Db {
     int changes() const;
 
   private:
+    friend class Stmt;
+    // Preparing is most of a small query's cost, so each text is prepared once per connection.
+    // A statement still stepping when the same text is asked for again is not shared.
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    sqlite3_stmt* takeCached(const char* sql);
+    void giveBack(sqlite3_stmt* stmt);
+
     sqlite3* db_ = nullptr;
+    std::mutex cacheMutex_;
+    std::unordered_map<std::string, Cached> cache_;
+    std::unordered_map<sqlite3_stmt*, Cached*> byStmt_;
 };
 
 }  // namespace localservice

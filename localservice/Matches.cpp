@@ -269,7 +269,7 @@ Result useTool(Ctx& c) {
 }
 
 Result getUserTools(Ctx& c) {
-    State::Tx tx(c.st);
+    State::ReadTx tx(c.st);
     auto me = c.st.userByIds(c.text("userId"));
     if (!me) return c.fail("no player with this userId");
     return Result::with(Json::array({{{"name", "Cannon Booster"}, {"Qty", me->cannons}}}));

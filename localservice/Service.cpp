@@ -247,6 +247,9 @@ struct LocalService::Impl {
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
             listenFd = sock;
         });
+        // A reply goes out as a header and a body in two writes: without this, every request
+        // waits for the client's delayed acknowledgement (about 40 ms).
+        server.set_tcp_nodelay(true);
         server.set_payload_max_length(config.maxBodyBytes);
         server.set_read_timeout(5, 0);
         server.set_write_timeout(5, 0);

@@ -155,6 +155,45 @@ std::string State::dataPath(const std::string& name) const {
     return (fs::path(options_.dataDir) / name).string();
 }
 
+namespace {
+// The read connection of the ReadTx this thread is in, and its state.
+thread_local State* tReadState = nullptr;
+thread_local Db* tReadConn = nullptr;
+}  // namespace
+
+Db& State::db() {
+    return tReadState == this && tReadConn ? *tReadConn : db_;
+}
+
+State::ReadTx::ReadTx(State& s)
+    : s_(s), lock_(s.m_), outerState_(tReadState), outerConn_(tReadConn) {
+    {
+        std::lock_guard<std::mutex> g(s.readersMutex_);
+        if (!s.idleReaders_.empty()) {
+            conn_ = std::move(s.idleReaders_.back());
+            s.idleReaders_.pop_back();
+        }
+    }
+    if (!conn_) {
+        conn_ = std::make_unique<Db>(s.dataPath("localservice.sqlite"));
+        conn_->exec("PRAGMA query_only=1");
+        conn_->exec("PRAGMA foreign_keys=ON");
+    }
+    conn_->exec("BEGIN");
+    tReadState = &s, tReadConn = conn_.get();
+}
+
+State::ReadTx::~ReadTx() {
+    tReadState = outerState_, tReadConn = outerConn_;
+    try {
+        conn_->exec("COMMIT");
+    } catch (...) {
+        return;  // a connection in an unknown state is not kept
+    }
+    std::lock_guard<std::mutex> g(s_.readersMutex_);
+    s_.idleReaders_.push_back(std::move(conn_));
+}
+
 State::Tx::Tx(State& s) : s_(s), lock_(s.m_) {
     s_.db_.exec("BEGIN IMMEDIATE");
 }
@@ -180,10 +219,10 @@ void State::createSchema() {
 void State::seedContent() {
     int order = 1;
     for (auto& c : seedCategories()) {
-        db_.run("INSERT INTO categories (id, name, ord) VALUES (?, ?, ?)", c.id, c.name, order++);
+        db().run("INSERT INTO categories (id, name, ord) VALUES (?, ?, ?)", c.id, c.name, order++);
         for (size_t i = 0; i < c.challenges.size(); ++i) {
             auto& ch = c.challenges[i];
-            db_.run(
+            db().run(
                 "INSERT INTO questions (id, cat_id, answer1, answer2, answer3, correct, picture, "
                 "contributor_first, contributor_last) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 static_cast<int64_t>(c.id * 100 + static_cast<int>(i) + 1), c.id, ch.answers[0],
@@ -206,7 +245,7 @@ void State::seedContent() {
         u.accuracy = std::uniform_real_distribution<double>(0.45, 0.85)(r);
         addUser(u);
     }
-    db_.run("INSERT INTO meta (key, value) VALUES ('seeded', ?)", std::to_string(options_.seed));
+    db().run("INSERT INTO meta (key, value) VALUES ('seeded', ?)", std::to_string(options_.seed));
 }
 
 int64_t State::addUser(const User& u) {
@@ -214,7 +253,7 @@ int64_t State::addUser(const User& u) {
         if (s.empty()) return std::nullopt;
         return s;
     };
-    auto s = db_.query(
+    auto s = db().query(
         "INSERT INTO users (email, pass_hash, social_id, first_name, last_name, gender, "
         "country_id, picture, coins, cannons, app_version, is_bot, accuracy, created) VALUES (?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -237,67 +276,68 @@ int64_t State::addUser(const User& u) {
     s.bind(13, u.accuracy);
     s.bind(14, nowSec());
     s.run();
-    int64_t row = db_.lastId();
-    db_.run("UPDATE users SET ids = ? WHERE row = ?", std::to_string(100000000 + row), row);
+    int64_t row = db().lastId();
+    db().run("UPDATE users SET ids = ? WHERE row = ?", std::to_string(100000000 + row), row);
     return row;
 }
 
 std::optional<User> State::userByIds(const std::string& ids) {
-    auto s = db_.query(userQuery("WHERE ids = ?").c_str(), ids);
+    auto s = db().query(userQuery("WHERE ids = ?").c_str(), ids);
     if (!s.step()) return std::nullopt;
     return readUser(s);
 }
 
 std::optional<User> State::userByRow(int64_t row) {
-    auto s = db_.query(userQuery("WHERE row = ?").c_str(), row);
+    auto s = db().query(userQuery("WHERE row = ?").c_str(), row);
     if (!s.step()) return std::nullopt;
     return readUser(s);
 }
 
 std::optional<User> State::userByEmail(const std::string& email) {
-    auto s = db_.query(userQuery("WHERE email = ?").c_str(), email);
+    auto s = db().query(userQuery("WHERE email = ?").c_str(), email);
     if (!s.step()) return std::nullopt;
     return readUser(s);
 }
 
 std::optional<User> State::userBySocialId(const std::string& socialId) {
-    auto s = db_.query(userQuery("WHERE social_id = ?").c_str(), socialId);
+    auto s = db().query(userQuery("WHERE social_id = ?").c_str(), socialId);
     if (!s.step()) return std::nullopt;
     return readUser(s);
 }
 
 std::vector<User> State::bots() {
     std::vector<User> out;
-    auto s = db_.query(userQuery("WHERE is_bot = 1 ORDER BY row").c_str());
+    auto s = db().query(userQuery("WHERE is_bot = 1 ORDER BY row").c_str());
     while (s.step()) out.push_back(readUser(s));
     return out;
 }
 
 std::optional<Match> State::matchById(int64_t id) {
-    auto s = db_.query((std::string("SELECT ") + kMatchColumns + "WHERE id = ?").c_str(), id);
+    auto s = db().query((std::string("SELECT ") + kMatchColumns + "WHERE id = ?").c_str(), id);
     if (!s.step()) return std::nullopt;
     return readMatch(s);
 }
 
 std::optional<Match> State::matchBetween(int64_t a, int64_t b) {
-    auto s = db_.query((std::string("SELECT ") + kMatchColumns + "WHERE lo = ? AND hi = ?").c_str(),
-                       std::min(a, b), std::max(a, b));
+    auto s =
+        db().query((std::string("SELECT ") + kMatchColumns + "WHERE lo = ? AND hi = ?").c_str(),
+                   std::min(a, b), std::max(a, b));
     if (!s.step()) return std::nullopt;
     return readMatch(s);
 }
 
 std::vector<Match> State::matchesOf(int64_t row) {
     std::vector<Match> out;
-    auto s = db_.query((std::string("SELECT ") + kMatchColumns +
-                        "WHERE p1 = ? OR p2 = ? ORDER BY updated DESC, id")
-                           .c_str(),
-                       row, row);
+    auto s = db().query((std::string("SELECT ") + kMatchColumns +
+                         "WHERE p1 = ? OR p2 = ? ORDER BY updated DESC, id")
+                            .c_str(),
+                        row, row);
     while (s.step()) out.push_back(readMatch(s));
     return out;
 }
 
 void State::saveMatch(const Match& m) {
-    db_.run(
+    db().run(
         "UPDATE matches SET turn = ?, state = ?, current_round = ?, cat_id = ?, last_round = ?, "
         "last_cat = ?, score1 = ?, score2 = ?, nudged1 = ?, nudged2 = ?, updated = ? WHERE id = ?",
         m.turn, m.state, m.currentRound, m.catId, m.lastRound, m.lastCat, m.score1, m.score2,
@@ -305,7 +345,7 @@ void State::saveMatch(const Match& m) {
 }
 
 std::optional<Round> State::roundById(int64_t id) {
-    auto s = db_.query(
+    auto s = db().query(
         "SELECT id, match_id, cat_id, first, second, q1, q2, q3, ifnull(a1,0), ifnull(a2,0), "
         "ifnull(a3,0), ifnull(c1,0), ifnull(c2,0), ifnull(c3,0), ifnull(total1,0), played1, "
         "ifnull(b1,0), ifnull(b2,0), ifnull(b3,0), ifnull(d1,0), ifnull(d2,0), ifnull(d3,0), "
@@ -336,7 +376,7 @@ void State::saveRound(const Round& r) {
     if (!r.id) throw std::logic_error("saveRound without an id");
     auto& a = r.side[0];
     auto& b = r.side[1];
-    db_.run(
+    db().run(
         "UPDATE rounds SET a1 = ?, a2 = ?, a3 = ?, c1 = ?, c2 = ?, c3 = ?, total1 = ?, played1 = "
         "?, "
         "b1 = ?, b2 = ?, b3 = ?, d1 = ?, d2 = ?, d3 = ?, total2 = ?, played2 = ?, winner = ? WHERE "
@@ -347,7 +387,7 @@ void State::saveRound(const Round& r) {
 }
 
 std::optional<Question> State::questionById(int64_t id) {
-    auto s = db_.query(
+    auto s = db().query(
         "SELECT id, cat_id, answer1, answer2, answer3, correct, picture, contributor_first, "
         "contributor_last FROM questions WHERE id = ?",
         id);
@@ -365,32 +405,32 @@ std::optional<Question> State::questionById(int64_t id) {
 
 std::vector<int64_t> State::questionsOf(int catId) {
     std::vector<int64_t> out;
-    auto s = db_.query("SELECT id FROM questions WHERE cat_id = ? ORDER BY id", catId);
+    auto s = db().query("SELECT id FROM questions WHERE cat_id = ? ORDER BY id", catId);
     while (s.step()) out.push_back(s.i64(0));
     return out;
 }
 
 std::vector<std::pair<int, std::string>> State::categories() {
     std::vector<std::pair<int, std::string>> out;
-    auto s = db_.query("SELECT id, name FROM categories ORDER BY ord");
+    auto s = db().query("SELECT id, name FROM categories ORDER BY ord");
     while (s.step()) out.emplace_back(static_cast<int>(s.i64(0)), s.text(1));
     return out;
 }
 
 int State::winsIn(int64_t user, int catId) {
     return static_cast<int>(
-        db_.scalar("SELECT wins FROM wins WHERE user_row = ? AND cat_id = ?", user, catId)
+        db().scalar("SELECT wins FROM wins WHERE user_row = ? AND cat_id = ?", user, catId)
             .value_or(0));
 }
 
 int State::totalWins(int64_t user) {
     return static_cast<int>(
-        db_.scalar("SELECT sum(wins) FROM wins WHERE user_row = ?", user).value_or(0));
+        db().scalar("SELECT sum(wins) FROM wins WHERE user_row = ?", user).value_or(0));
 }
 
 void State::notify(int64_t toUser, int type, const Json& data) {
-    db_.run("INSERT INTO notifications (to_user, ntype, data, created) VALUES (?, ?, ?, ?)", toUser,
-            type, data.dump(-1, ' ', false, Json::error_handler_t::replace), nowSec());
+    db().run("INSERT INTO notifications (to_user, ntype, data, created) VALUES (?, ?, ?, ?)",
+             toUser, type, data.dump(-1, ' ', false, Json::error_handler_t::replace), nowSec());
 }
 
 std::mt19937_64 State::rng(const std::string& label, int64_t a, int64_t b) const {

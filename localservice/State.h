@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -88,11 +90,29 @@ class State {
 
       private:
         State& s_;
-        std::unique_lock<std::mutex> lock_;
+        std::unique_lock<std::shared_mutex> lock_;
         bool done_ = false;
     };
 
-    Db& db() { return db_; }
+    // A read under the shared lock, on a connection of its own, so that reads run side by side;
+    // the connection refuses writes. Writes wait for every read to end, and reads for a write.
+    class ReadTx {
+      public:
+        explicit ReadTx(State& s);
+        ~ReadTx();
+        ReadTx(const ReadTx&) = delete;
+        ReadTx& operator=(const ReadTx&) = delete;
+
+      private:
+        State& s_;
+        std::shared_lock<std::shared_mutex> lock_;
+        std::unique_ptr<Db> conn_;
+        State* outerState_;
+        Db* outerConn_;
+    };
+
+    // The connection of the transaction this thread holds.
+    Db& db();
     Log& log() { return log_; }
     const StateOptions& options() const { return options_; }
     int64_t nowMs() const { return options_.clockMs(); }
@@ -130,8 +150,10 @@ class State {
 
     StateOptions options_;
     Log& log_;
-    std::mutex m_;
+    std::shared_mutex m_;
     Db db_;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<Db>> idleReaders_;
 };
 
 }  // namespace localservice

@@ -1,6 +1,7 @@
 #include "platform/core/Display.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
@@ -478,6 +479,87 @@ std::shared_ptr<TextObject> newText(Group* parent, const std::string& text, doub
     auto t = std::make_shared<TextObject>(text, font, size, wrapWidth, align);
     t->x = x, t->y = y;
     return place(parent, t);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+struct SignatureHash {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof v);
+    }
+    void add(const std::string& s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+};
+
+void signNode(const DisplayObject& o, SignatureHash& h);
+
+void signLook(const DisplayObject& o, SignatureHash& h) {
+    switch (o.kind()) {
+        case Kind::Rect:
+        case Kind::RoundedRect:
+        case Kind::Circle: {
+            auto& r = static_cast<const RectObject&>(o);
+            h.add(r.hasFill), h.add(r.strokeWidth), h.add(r.stroke);
+            if (o.kind() == Kind::RoundedRect)
+                h.add(static_cast<const RoundedRectObject&>(o).radius);
+            break;
+        }
+        case Kind::Line: {
+            auto& l = static_cast<const LineObject&>(o);
+            h.add(l.strokeWidth), h.add(l.points.size());
+            for (auto& p : l.points) h.add(p.x), h.add(p.y);
+            break;
+        }
+        case Kind::Image: {
+            auto& im = static_cast<const ImageObject&>(o);
+            h.add(im.picture().get());
+            h.add(im.frame().x), h.add(im.frame().y), h.add(im.frame().w), h.add(im.frame().h);
+            break;
+        }
+        case Kind::Group:
+        case Kind::Container: {
+            auto& g = static_cast<const Group&>(o);
+            h.add(g.anchorChildren), h.add(g.clips), h.add(g.clipW), h.add(g.clipH);
+            auto& kids = g.children();
+            h.add(kids.size());
+            for (auto& c : kids)
+                if (c) signNode(*c, h);
+            break;
+        }
+        case Kind::Text:
+            break;  // its words, face, size and colour move its revision
+    }
+}
+
+void signNode(const DisplayObject& o, SignatureHash& h) {
+    h.add(&o);
+    h.add(o.isVisible && !o.isRemoved());
+    if (!o.isVisible || o.isRemoved()) return;
+    h.add(o.x), h.add(o.y), h.add(o.xScale), h.add(o.yScale), h.add(o.rotation);
+    h.add(o.anchorX), h.add(o.anchorY), h.add(o.alpha), h.add(o.fill), h.add(o.revision());
+    h.add(o.maskX), h.add(o.maskY), h.add(o.maskScaleX), h.add(o.maskScaleY);
+    h.add(o.maskFile());
+    signLook(o, h);
+}
+}  // namespace
+
+uint64_t drawnSignature(const DisplayObject& root) {
+    SignatureHash h;
+    h.add(root.width_), h.add(root.height_);
+    signNode(root, h);
+    return h.h;
 }
 
 }  // namespace platform

@@ -140,6 +140,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   private:
     friend class Group;
+    friend uint64_t drawnSignature(const DisplayObject& root);
     void markRemoved();
     Folder maskFolder_ = Folder::Resource;
     mutable std::shared_ptr<Lifeline> lifeline_;
@@ -331,6 +332,12 @@ class ImageSheet {
     std::vector<Rect2> frames_;
 };
 using SheetPtr = std::shared_ptr<ImageSheet>;
+
+// A hash of everything about the tree under root that the renderer draws from: where each
+// shown object stands, its look, its revision and its children. Equal signatures of one tree
+// draw the same picture, so a frame whose signature did not change need not be drawn again.
+// Hidden subtrees count only as hidden.
+uint64_t drawnSignature(const DisplayObject& root);
 
 // ---- Factories. A null parent puts the object on the top level, above every scene. ----
 GroupPtr newGroup(Group* parent = nullptr);

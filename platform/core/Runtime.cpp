@@ -249,7 +249,26 @@ void Runtime::runFrame() {
 
     // The frame boundary: scene switches and freeing of removed objects.
     guard("scene change", [&] { scenes_->applyPending(); });
-    if (renderer_) guard("draw", [&] { renderer_->draw(*this); });
+    lastFrameDrawn_ = false;
+    if (renderer_)
+        guard("draw", [&] {
+            if (skipUnchanged_) {
+                uint64_t sig = drawnSignature(*stage_);
+                for (double v : {pixelScaleX(), pixelScaleY()})
+                    sig = (sig ^ std::hash<double>{}(v)) * 31;
+                sig = (sig ^ (uint64_t(background_.r) << 24 | background_.g << 16 |
+                              background_.b << 8 | background_.a)) *
+                      1099511628211ull;
+                if (lastDrawn_ == sig) return;
+                lastDrawn_.reset();  // set again only once the picture is whole
+                renderer_->draw(*this);
+                lastDrawn_ = sig;
+            } else {
+                renderer_->draw(*this);
+            }
+            ++framesDrawn_;
+            lastFrameDrawn_ = true;
+        });
     freeRemoved();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,8 +100,17 @@ class Runtime {
     void quit() { quit_ = true; }
     bool quitting() const { return quit_; }
     // Frames are drawn only when a renderer is attached (the window, screenshots).
-    void setRenderer(Renderer* r) { renderer_ = r; }
+    void setRenderer(Renderer* r) { renderer_ = r, lastDrawn_.reset(); }
     Renderer* renderer() const { return renderer_; }
+    // With this on, a frame in which nothing that draws has changed since the last drawn one
+    // (drawnSignature of the stage, the pixel scale, the background) is not drawn again: what
+    // shows is still right. The window turns it on; headless frames draw every time.
+    void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on, lastDrawn_.reset(); }
+    // The next frame draws whatever changed (the window was uncovered, say).
+    void redrawNextFrame() { lastDrawn_.reset(); }
+    // Frames the renderer drew; the last frame's, whether it was drawn.
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    bool lastFrameDrawn() const { return lastFrameDrawn_; }
     // What shows where nothing is drawn; black until a scene asks otherwise.
     void setBackgroundColor(Color c) { background_ = c; }
     Color backgroundColor() const { return background_; }
@@ -176,6 +186,10 @@ class Runtime {
     bool suspended_ = false;
     bool quit_ = false;
     uint64_t frameCount_ = 0;
+    bool skipUnchanged_ = false;
+    std::optional<uint64_t> lastDrawn_;
+    uint64_t framesDrawn_ = 0;
+    bool lastFrameDrawn_ = false;
     double lastFrameAt_ = -1;
     // Virtual frames stand at framesFrom_ + n * frameInterval().
     double framesFrom_ = 0;

@@ -100,6 +100,10 @@ struct Window::Impl {
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_SHOWN) {
                     rt->resume();
+                    rt->redrawNextFrame();
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    rt->redrawNextFrame();
                 }
                 break;
             default:
@@ -142,6 +146,8 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
         return nullptr;
     }
     rt.setRenderer(impl->renderer.get());
+    // An idle screen costs nothing: a frame that would draw the same picture is not drawn.
+    rt.setSkipUnchangedFrames(true);
     return std::make_unique<Window>(std::move(impl));
 }
 
@@ -158,7 +164,7 @@ bool Window::pumpEvents() {
 }
 
 void Window::present() {
-    if (!impl_->rt->suspended()) SDL_RenderPresent(impl_->sdl);
+    if (!impl_->rt->suspended() && impl_->rt->lastFrameDrawn()) SDL_RenderPresent(impl_->sdl);
 }
 
 Renderer& Window::renderer() {

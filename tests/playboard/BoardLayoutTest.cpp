@@ -1,4 +1,5 @@
 // The board's fixed pieces, its games container and its balance header.
+#include "platform/draw/Renderer.h"
 #include "platform/widget/ScrollView.h"
 #include "playboard/Layout.h"
 #include "tests/playboard/BoardFixture.h"
@@ -132,4 +133,24 @@ TEST_F(BoardTest, AReleaseOnTheGamesScrollerClosesTheMenu) {
     EXPECT_EQ(logged("openCloseNewGameGroup\ttrue"), closes + 1);
 }
 
+}  // namespace
+
+namespace {
+// An idle board costs nothing: once its refresh has come in and its pieces have settled, the
+// window draws no frame until something changes, and a tap that changes it is drawn.
+TEST_F(BoardTest, AStillBoardIsDrawnOnceThenNoMoreUntilATapChangesIt) {
+    auto renderer = platform::Renderer::headless(640, 1136);
+    if (!renderer) GTEST_SKIP() << "no headless renderer in this build";
+    runtime.rt().setRenderer(renderer.get());
+    runtime.rt().setSkipUnchangedFrames(true);
+    arrive();
+    runtime.advance(3000);
+    uint64_t settled = runtime.rt().framesDrawn();
+    runtime.advance(2000);
+    EXPECT_EQ(runtime.rt().framesDrawn(), settled) << "an idle board kept drawing";
+    ASSERT_TRUE(runtime.tapText("Notifications"));
+    runtime.advance(100);
+    EXPECT_GT(runtime.rt().framesDrawn(), settled);
+    runtime.rt().setRenderer(nullptr);
+}
 }  // namespace
