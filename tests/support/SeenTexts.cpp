@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
 #include "platform/draw/Text.h"
 #include "platform/draw/TextRender.h"
@@ -35,12 +36,19 @@ struct Drawn {
     const DisplayObject* scroller = nullptr;  // the nearest scroll view around it
     Rect2 letters;  // a text's lines without the air a line keeps above and below its letters
     Affine w;       // local -> content
+    bool scrollsX = false, scrollsY = false;  // a scroll view around it scrolls along the axis
 };
 
 bool within(const Rect2& inner, const Rect2& outer) {
     return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
            inner.x + inner.w <= outer.x + outer.w + kSlack &&
            inner.y + inner.h <= outer.y + outer.h + kSlack;
+}
+
+bool inside(const DisplayObject& o, const DisplayObject& ancestor) {
+    for (const DisplayObject* p = o.parent(); p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
 }
 
 bool blank(const std::string& s) {
@@ -66,12 +74,17 @@ Rect2 linesBox(const TextObject& t) {
     return box;
 }
 
+// The axes along which a scroll view around an object scrolls.
+struct Axes {
+    bool x = false, y = false;
+};
+
 class Walk {
   public:
     std::vector<Drawn> drawn;
 
     void node(const DisplayObject& o, const Affine& parent, double alpha, Rect2 clip, Rect2 hard,
-              const DisplayObject* scroller) {
+              const DisplayObject* scroller, Axes scrolls = {}) {
         if (o.isRemoved() || !o.isVisible) return;
         alpha *= o.alpha;
         if (alpha <= 0.01) return;
@@ -84,23 +97,24 @@ class Walk {
             case Kind::Group:
             case Kind::Container: {
                 const auto& g = static_cast<const Group&>(o);
+                auto* view = dynamic_cast<const widget::ScrollView*>(&g);
+                if (view) {
+                    // Content scrolls out of its view only along an axis that scrolls.
+                    scroller = &g;
+                    scrolls.x |= !view->contentPtr()->horizontalScrollDisabled;
+                    scrolls.y |= !view->contentPtr()->verticalScrollDisabled;
+                }
                 if (g.clips) {
                     Rect2 r = w.mapRect({0, 0, g.clipW, g.clipH});
                     clip = clip.intersect(r);
-                    if (auto* v = dynamic_cast<const widget::ScrollView*>(&g)) {
-                        // Content scrolls out of its view only along an axis that scrolls.
-                        scroller = &g;
-                        const auto& c = *v->contentPtr();
-                        if (c.horizontalScrollDisabled)
-                            hard = hard.intersect({r.x, -kInfinite, r.w, 2 * kInfinite});
-                        if (c.verticalScrollDisabled)
-                            hard = hard.intersect({-kInfinite, r.y, 2 * kInfinite, r.h});
-                    } else {
-                        hard = hard.intersect(r);
-                    }
+                    if (!view || view->contentPtr()->horizontalScrollDisabled)
+                        hard = hard.intersect({r.x, -kInfinite, r.w, 2 * kInfinite});
+                    if (!view || view->contentPtr()->verticalScrollDisabled)
+                        hard = hard.intersect({-kInfinite, r.y, 2 * kInfinite, r.h});
                 }
                 if (clip.empty()) return;
-                for (const auto& c : g.children()) node(*c, w, alpha, clip, hard, scroller);
+                for (const auto& c : g.children())
+                    node(*c, w, alpha, clip, hard, scroller, scrolls);
                 return;
             }
             case Kind::Rect:
@@ -110,13 +124,15 @@ class Walk {
                 add(o, w.mapRect(o.localBounds()), alpha * o.fill.a / 255.0, clip, hard, scroller);
                 return;
             case Kind::Image:
-                add(o, w.mapRect(o.localBounds()), alpha * o.fill.a / 255.0, clip, hard, scroller);
+                add(o, w.mapRect(o.localBounds()), alpha * o.fill.a / 255.0, clip, hard, scroller,
+                    w);
                 return;
             case Kind::Text: {
                 const auto& t = static_cast<const TextObject&>(o);
                 if (blank(t.text())) return;
                 Rect2 box = w.mapRect(linesBox(t));
                 add(o, box, alpha * o.fill.a / 255.0, clip, hard, scroller, w);
+                drawn.back().scrollsX = scrolls.x, drawn.back().scrollsY = scrolls.y;
                 double air =
                     kAir * t.height() / static_cast<double>(t.lines().size()) * std::abs(w.d);
                 drawn.back().letters =
@@ -213,6 +229,29 @@ Color over(Color top, double alpha, Color under) {
     return Color::rgba(mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b));
 }
 
+// How much an object covers of a content rectangle: a picture by its own pixels there.
+double coverage(const Drawn& o, const Rect2& area) {
+    if (o.obj->kind() != Kind::Image) return o.alpha;
+    const auto& img = static_cast<const ImageObject&>(*o.obj);
+    const Picture* pic = img.picture().get();
+    if (!pic || !pic->surface || img.width() <= 0 || img.height() <= 0) return o.alpha;
+    SDL_Surface* s = pic->surface;
+    Affine toLocal = o.w.inverse();
+    const Rect2& f = img.frame();
+    double sum = 0;
+    int n = 0;
+    for (double y = area.y + 0.25; y < area.y + area.h; y += 0.5)
+        for (double x = area.x + 0.25; x < area.x + area.w; x += 0.5) {
+            Point l = toLocal.apply(x, y);
+            int px = static_cast<int>(f.x + l.x * f.w / img.width());
+            int py = static_cast<int>(f.y + l.y * f.h / img.height());
+            if (px < 0 || py < 0 || px >= s->w || py >= s->h) continue;
+            sum += static_cast<const uint8_t*>(s->pixels)[py * s->pitch + px * 4 + 3] / 255.0;
+            ++n;
+        }
+    return n ? o.alpha * sum / n : o.alpha;
+}
+
 }  // namespace
 
 double contrastRatio(Color a, Color b) {
@@ -245,13 +284,14 @@ std::vector<TextFault> textFaults(Runtime& rt) {
         for (size_t j = i + 1; j < walk.drawn.size() && !hidden; ++j) {
             const Drawn& o = walk.drawn[j];
             bool texts = o.obj->kind() == Kind::Text;
-            Rect2 both = texts ? o.letters.intersect(t.letters) : o.seen.intersect(seen);
+            Rect2 both = (texts ? o.letters : o.seen).intersect(t.letters);
             if (both.w <= kSlack || both.h <= kSlack) continue;
+            double covers = coverage(o, both);
             if (!texts && within(seen, o.seen)) {
-                hidden = o.alpha > 0.05;
+                hidden = covers > 0.05;
                 continue;
             }
-            if (o.alpha < 0.5 || (t.scroller && o.scroller != t.scroller)) continue;
+            if (covers < 0.5 || (t.scroller && !inside(*o.obj, *t.scroller))) continue;
             cuts.push_back("cut by " + describe(*o.obj));
         }
         if (hidden) continue;
@@ -259,7 +299,11 @@ std::vector<TextFault> textFaults(Runtime& rt) {
         auto fault = [&](std::string why) {
             faults.push_back({text.text(), t.box, std::move(why)});
         };
-        if (!within(t.box, stage)) fault("outside the stage");
+        // A scroll view can bring what runs past the stage's edge along its axis into view.
+        Rect2 edges = stage;
+        if (t.scrollsX) edges.x = -kInfinite, edges.w = 2 * kInfinite;
+        if (t.scrollsY) edges.y = -kInfinite, edges.h = 2 * kInfinite;
+        if (!within(t.box, edges)) fault("outside the stage");
         if (!within(t.box, t.hard)) fault("cut by its clip");
         for (auto& c : cuts) fault(c);
         // Letter by letter, so that a text running off its panel onto a page of its own colour
