@@ -77,13 +77,20 @@ std::shared_ptr<gameround::GameScene> buildScene(Runtime& rt, int cannons) {
     return s;
 }
 
+// The scene's pictures still arrive after the demo is built: the scene lives on with its view,
+// as the scene manager would hold it.
+void keep(std::shared_ptr<gameround::GameScene> s) {
+    static std::shared_ptr<gameround::GameScene> kept;
+    kept = std::move(s);
+}
+
 }  // namespace
 
 // The scene of the challenge demo, for the benchmark as well.
 std::shared_ptr<gameround::GameScene> buildChallengeScene(Runtime& rt);
 
 void buildRound(Runtime& rt) {
-    buildScene(rt, 0);
+    keep(buildScene(rt, 0));
 }
 
 std::shared_ptr<gameround::GameScene> buildChallengeScene(Runtime& rt) {
@@ -105,7 +112,7 @@ std::shared_ptr<gameround::GameScene> buildChallengeScene(Runtime& rt) {
 }
 
 void buildChallenge(Runtime& rt) {
-    buildChallengeScene(rt);
+    keep(buildChallengeScene(rt));
 }
 
 }  // namespace demos

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
@@ -32,7 +31,7 @@ struct Drawn {
     Rect2 box;                                // what it covers, in content units
     Rect2 seen;                               // of that, what every clip around it lets show
     Rect2 hard;                               // the clips around it but a scroll view's
-    double alpha;                             // with its ancestors' and its colour's
+    double alpha = 1;                         // with its ancestors' and its colour's
     const DisplayObject* scroller = nullptr;  // the nearest scroll view around it
     Rect2 letters;  // a text's lines without the air a line keeps above and below its letters
     Affine w;       // local -> content
