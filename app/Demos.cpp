@@ -319,7 +319,8 @@ namespace {
 ObjPtr demoCard(const std::string& text, int hue, double w, double h) {
     auto g = newGroup(nullptr);
     auto card = newRoundedRect(g.get(), 0, 0, w, h, 10);
-    card->setFillColor(60 + hue % 160, 110 + (hue * 3) % 120, 200 - hue % 140);
+    // Dark enough under any hue for its white name.
+    card->setFillColor(40 + hue % 100, 60 + (hue * 3) % 70, 150 - hue % 100);
     auto t = newText(g.get(), text, w / 2, h / 2 - 12, TextFontBold, 20);
     t->anchorX = 0.5;
     t->setTextColor(255, 255, 255);

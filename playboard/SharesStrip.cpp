@@ -1,5 +1,6 @@
 #include "playboard/SharesStrip.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ GroupPtr GetLatestSharesContainer() {
     auto link = newText(strip.get(), "All Shares", 0, 4 + g.fontfixH, TextFont, 14);
     link->setTextColor(255, 255, 255);
     link->x = PicW - 10 - link->width();
+    // Centred, the title would run into the link: it gives way to the left.
+    title->x = std::min(title->x, link->x - 8 - title->width());
     auto underline = newRect(strip.get(), link->x, link->y + link->height() - 1, link->width(), 1);
     underline->setFillColor(255, 255, 255);
     auto area = newRect(strip.get(), link->x, link->y, link->width(), link->height());

@@ -82,6 +82,12 @@ void Wizard::build() {
     slides_ = SlideView::New(std::move(o));
     insert(slides_);
     slides_->y = 0;
+    // The pager stands by its top 3 above the view's bottom, here the screen's own: it would hang
+    // half below the edge, so here it stands 3 above it by its bottom.
+    if (const auto& pager = slides_->pager()) {
+        Rect2 b = pager->localBounds();
+        pager->y = H - 3 - (b.y + b.h);
+    }
 
     onAndroidBack = [this] { return closeAction(); };
     addAndroidBackListener(shared_from_this());

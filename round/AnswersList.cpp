@@ -165,6 +165,7 @@ void AnswersList::buildRow(int position, const Utils::UserListRowPtr& row) {
     host.width = rowWidth;
     host.swallowTaps = true;
     host.openExtra = 10;
+    host.overlap = stripHeight - rowHeight;
     panes.push_back(addDetails(host, r.Q, position, cell, strip));
 }
 

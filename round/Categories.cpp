@@ -1,5 +1,7 @@
 #include "round/Categories.h"
 
+#include <algorithm>
+
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
@@ -21,6 +23,7 @@ constexpr double rowWidth = 299, rowHeight = 75, frameWidth = 75, frameHeight = 
 constexpr double headerHeight = 60;
 // The row's room for both lines: its width less the picture and 5.
 constexpr double lineRoom = 230;
+constexpr double lineStart = 10, lineEnd = 210;
 
 std::string countText(int64_t n) {
     return std::to_string(n);
@@ -151,7 +154,7 @@ GroupPtr Categories::buildRow(const Category& cat, int place) {
     auto name = newText(row.get(), cat.Name().value_or(""), 10, 8, GameFont, 20);
     name->name = "catName";
     name->setTextColor(107, 216, 60);
-    auto line = newText(row.get(), myLine(cat.Wins()), 10, 42, TextFont, 14);
+    auto line = newText(row.get(), myLine(cat.Wins()), lineStart, 42, TextFont, 14);
     line->name = "catLine";
     line->setTextColor(255, 255, 255);
 
@@ -184,8 +187,12 @@ void Categories::writeOpponentVictories(const GroupPtr& row, const Category& cat
         }
     std::string mine = myLine(cat.Wins());
     std::string part = opponentPart(count);
-    double room = lineRoom - Utils::getWidthForText(mine, TextFont, 14) -
-                  Utils::getWidthForText(part, TextFont, 13) - 10;
+    // The room counts to 230 while the line ends at 210: the name also gives way so that the
+    // line starts no further left than the player's line did, under the category's name.
+    double partWidth = Utils::getWidthForText(part, TextFont, 13);
+    double room =
+        std::min(lineRoom - Utils::getWidthForText(mine, TextFont, 14) - partWidth - 10,
+                 lineEnd - lineStart - Utils::getWidthForText(mine, TextFont, 13) - partWidth);
     std::string name =
         Utils::getTextForWidth(opponent_.Name().FName().value_or(""), room, TextFont, 13);
     name = Utils::padLeftToMatchWidth(name, TextFont, 13, room);
@@ -193,10 +200,13 @@ void Categories::writeOpponentVictories(const GroupPtr& row, const Category& cat
     for (const auto& c : row->children())
         if (c && c->name == "catLine") {
             auto old = std::static_pointer_cast<TextObject>(c);
-            auto line = newText(row.get(), mine + name + part, 210, old->y, TextFont, 13);
+            auto line = newText(row.get(), mine + name + part, lineEnd, old->y, TextFont, 13);
             line->anchorX = 1;
             line->name = "catLine";
             line->setTextColor(255, 255, 255);
+            // Counts too long for even a cut name: the line gets smaller.
+            for (double size = 12; line->width() > lineEnd - lineStart && size >= 9; --size)
+                line->setFont(TextFont, size);
             old->removeSelf();
             break;
         }

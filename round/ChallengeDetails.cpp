@@ -23,6 +23,8 @@ namespace {
 const Color purple = Color::rgba(151, 61, 184, 255);
 const Color plain = Color::rgba(255, 255, 255, 255);
 constexpr double actionTop = 9;
+// The room of the origin line: the pane's 278 less 8 on its left and 4 on its right.
+constexpr double originWidth = 266;
 // Set on the list from a tap that closes one row's pane to open another's until the other has
 // opened: between the two the list counts as idle, and a tap then would open a third pane that
 // the delayed opening closes again, leaving that row's arrow turned.
@@ -141,7 +143,8 @@ void ChallengeDetails::showDetailsRowContent(double height, const std::string& o
     // picture can make more than its background; the lower part moves alike, or the last row
     // would cover the sum.
     double covers = std::max(height, pane->height());
-    if (host_.toggleBottomG) host_.toggleBottomG(isOpen ? 0 : covers + host_.openExtra);
+    if (host_.toggleBottomG)
+        host_.toggleBottomG(isOpen ? 0 : covers + host_.openExtra + host_.overlap);
     turnArrow(300);
     std::weak_ptr<ChallengeDetails> weak = weak_from_this();
     int row = row_;
@@ -153,12 +156,15 @@ void ChallengeDetails::showDetailsRowContent(double height, const std::string& o
             if (auto l = weakList.lock()) l->data[switchingKey] = false;
         };
     }
-    list->ShowDetailsRow(row_, pane, onShown, [weak, row](int opening) {
-        auto self = weak.lock();
-        if (self && opening != row && self->arrow && self->arrow->data.count("down") &&
-            std::any_cast<bool>(self->arrow->data["down"]))
-            self->turnArrow(100);
-    });
+    list->ShowDetailsRow(
+        row_, pane, onShown,
+        [weak, row](int opening) {
+            auto self = weak.lock();
+            if (self && opening != row && self->arrow && self->arrow->data.count("down") &&
+                std::any_cast<bool>(self->arrow->data["down"]))
+                self->turnArrow(100);
+        },
+        false, false, host_.overlap);
 }
 
 void ChallengeDetails::turnArrow(double time) {
@@ -194,9 +200,14 @@ void ChallengeDetails::build(double height, const std::string& origin,
 
     nextLine_ = 45;
     if (question.Image().IsShowContribute() == true && byName != std::optional(origin)) {
-        originText =
-            whiteText(pane.get(), "Photo Origin: " + Utils::limitStringByCharsNum(origin, 22),
-                      left + 8, nextLine_, 15, 270);
+        // One line: the next line stands only 20 lower, so a second one would run into it. The
+        // cut keeps 10 for its "...", which this face draws wider.
+        std::string line = "Photo Origin: " + Utils::limitStringByCharsNum(origin, 22), fitted;
+        for (double room = originWidth; room > 20; room -= 2) {
+            fitted = Utils::getTextForWidth(line, room, TextFont, 15);
+            if (Utils::getWidthForText(fitted, TextFont, 15) <= originWidth) break;
+        }
+        originText = whiteText(pane.get(), fitted, left + 8, nextLine_, 15);
         originText->name = "photoOrigin";
         if (auto link = originLink(question.Image().ContributeURL().value_or(""))) {
             std::string url = *link;
@@ -272,7 +283,11 @@ void ChallengeDetails::buildActions() {
     reportG->name = "reportG";
     reportG->x = sep2->x + 10, reportG->y = actionTop;
     newImageRect(reportG.get(), "Images/Stats1/Flag2.png", 24, 24);
-    whiteText(reportG.get(), "Report", 29, 4, 16);
+    auto report = whiteText(reportG.get(), "Report", 29, 4, 16);
+    // The word ends inside the pane: where the line before it leaves too little room, smaller.
+    const double room = left + host_.width - 4 - reportG->x - report->x;
+    for (double size = 15; report->width() > room && size >= 12; --size)
+        report->setFont(TextFont, size);
     auto id = q_.Q().Id();
     reportG->touch = Utils::CheckClick(scroll, [id] {
         Sounds::onClick();

@@ -32,6 +32,9 @@ struct DetailsHost {
     bool swallowTaps = false;
     // Added to the pane's height when toggleBottomG moves the lower part for an opening pane.
     double openExtra = 0;
+    // What of the pane the next row's strip would cover where strips stand taller than rows lie
+    // apart: the rows after an open pane, and the lower part, move this much further.
+    double overlap = 0;
 };
 
 // The values a row's tap works out.

@@ -162,6 +162,9 @@ void Stats1Scene::buildContent() {
         62, 18, TextFontBold, 18);
     titleT->name = "stats1Title";
     titleT->setTextColor(0, 0, 0);
+    // Beside the picture at 18 a long count runs past the screen's edge: then it is smaller.
+    for (double size = 17; titleT->x + titleT->width() > W - 4 && size >= 12; --size)
+        titleT->setFont(TextFontBold, size);
 
     const double bgH = g.isIphone5 ? 287 : 227;
     const double bgX = (W - listBGWidth) / 2;

@@ -393,6 +393,19 @@ void Stats2Scene::addScreenObjects(double myScore, double friendScore, double my
     resultT->name = "resultLine";
     resultT->anchorX = 0.5;
     resultT->fill = colour;
+    // The line stands inside the screen: smaller for a longer first name, down to 14, and past
+    // that the name is cut.
+    const double room = W - 16;
+    for (double size = 17; resultT->width() > room && size >= 14; --size)
+        resultT->setFont(TextFontBold, size);
+    if (result == GameResult::Lose && resultT->width() > room) {
+        const std::string rest = " won & got your brain cells";
+        const double size = resultT->fontSize();
+        resultT->setText(Utils::getTextForWidth(
+                             fname, room - Utils::getWidthForText(rest, TextFontBold, size) - 6,
+                             TextFontBold, size) +
+                         rest);
+    }
     if (!sound.empty())
         timer::performWithDelay(
             500, [sound] { Sounds::play(sound); }, 1, owner);

@@ -136,6 +136,8 @@ void start(const service::LaunchHosts& hosts) {
         auto label = platform::newText(nullptr, *text, rt.contentWidth() / 2, 0, GameFont, 18);
         label->anchorX = 0.5;
         label->anchorY = 0;
+        // A bright red reads on the black bar at the top as on a light screen.
+        label->setTextColor(255, 40, 40);
         label->x = rt.contentWidth() / 2;
         label->y = 0;
         g.debugModeLabel = label;

@@ -101,8 +101,10 @@ Utils::AlertGroupPtr showCloseGameAlert() {
     auto alert = Utils::Alert(
         {.builder =
              [closeAlert](const Utils::AlertBoxPtr& box, double y, double cx) {
+                 // Centred in the alert's own text colour, as the alert draws its lines.
                  auto line = platform::newText(box.get(), "Close game?", cx, y, GameFont, 18);
-                 line->anchorY = 0;
+                 line->anchorX = 0.5;
+                 line->setTextColor(255, 255, 255);
                  std::weak_ptr<Utils::AlertBox> weakBox = box;
                  auto button = [&](const char* file, const char* name, double left,
                                    platform::widget::ButtonHandler onRelease) {

@@ -6,6 +6,7 @@
 #include "shell/kit/NavigationView.h"
 #include "tests/playboard/EventsFixture.h"
 #include "tests/support/Leftovers.h"
+#include "tests/support/SeenTexts.h"
 
 using namespace platform;
 using rec::Json;
@@ -327,7 +328,7 @@ TEST_F(EventsPopUpTest, APictureArrivingAfterTheCloseIsNotPlaced) {
     EXPECT_EQ(box->numChildren(), before);
 }
 
-TEST_F(EventsPopUpTest, AScreenshotOfAMissionPopUp) {
+TEST_F(EventsPopUpTest, AMissionPopUpReadsWhole) {
     const Json list = Json::array({{{"Type", 9}},
                                    {{"Type", 1},
                                     {"Text", "Mission accomplished!"},
@@ -348,6 +349,10 @@ TEST_F(EventsPopUpTest, AScreenshotOfAMissionPopUp) {
                                     {"ActionType", 1}}});
     auto p = show(list, "WIN_GAMES");
     settle();
+    for (const char* words : {"Mission accomplished!", "Next mission"})
+        EXPECT_TRUE(runtime.findText(words)) << words;
+    for (const auto& f : testing_support::textFaults(runtime.rt()))
+        ADD_FAILURE() << ::testing::PrintToString(f);
     EXPECT_TRUE(
         runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/events-popup.png"));
     p->close();

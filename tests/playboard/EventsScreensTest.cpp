@@ -4,6 +4,7 @@
 #include "playboard/PlayboardAlerts.h"
 #include "tests/playboard/EventsFixture.h"
 #include "tests/shell/CacheFixture.h"
+#include "tests/support/SeenTexts.h"
 
 using namespace platform;
 using rec::Json;
@@ -320,9 +321,17 @@ TEST_F(EventsCampaignTest, OnlyAWebAddressLeavesTheApp) {
     }
 }
 
-TEST_F(EventsCampaignTest, AScreenshotOfACampaign) {
+TEST_F(EventsCampaignTest, ACampaignShowsItsPictureOnTheScreen) {
     playboard::showCampaign(campaign(3, 2));
     ASSERT_TRUE(pictureUp());
+    const platform::Rect2 at = runtime.findByName("campaignPicture")->contentBounds();
+    EXPECT_GT(at.w * at.h, 0);
+    EXPECT_GE(at.x, 0);
+    EXPECT_GE(at.y, 0);
+    EXPECT_LE(at.x + at.w, runtime.rt().contentWidth());
+    EXPECT_LE(at.y + at.h, runtime.rt().contentHeight());
+    for (const auto& f : testing_support::textFaults(runtime.rt()))
+        ADD_FAILURE() << ::testing::PrintToString(f);
     EXPECT_TRUE(
         runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/events-campaign.png"));
 }

@@ -3,6 +3,7 @@
 #include "playboard/NewGameMenu.h"
 #include "shell/kit/Loader.h"
 #include "tests/playboard/GamesFixture.h"
+#include "tests/support/SeenTexts.h"
 
 using namespace platform;
 using namespace gamestest;
@@ -289,7 +290,7 @@ TEST_F(GamesTest, HintsDrawWhatTheyAskFor) {
     }
 }
 
-TEST_F(GamesTest, AScreenshotOfADozenGames) {
+TEST_F(GamesTest, ADozenGamesEachShowTheirRowReadably) {
     Json games = Json::array();
     Json hints[] = {{{"Type", 2}, {"IsHOF", true}},
                     {{"Type", 4}, {"Won", true}},
@@ -303,6 +304,13 @@ TEST_F(GamesTest, AScreenshotOfADozenGames) {
     }
     G().LatestContributions = rec::Record(Json::array({{{"ImageURL", ""}, {"Q", {{"Id", 1}}}}}));
     arriveWith(games);
+    // Every game has its row with the opponent's name, cut to its room, and what the rows show
+    // reads whole.
+    size_t names = 0;
+    for (const auto& t : runtime.allTexts()) names += t->text().starts_with("Opp40");
+    EXPECT_EQ(names, 12u);
+    for (const auto& f : testing_support::textFaults(runtime.rt()))
+        ADD_FAILURE() << ::testing::PrintToString(f);
     ASSERT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/games.png"));
 }
 

@@ -6,6 +6,7 @@
 #include "playboard/PlayBoard.h"
 #include "playboard/SharesStrip.h"
 #include "tests/playboard/GamesFixture.h"
+#include "tests/support/SeenTexts.h"
 
 using namespace platform;
 using namespace gamestest;
@@ -265,9 +266,24 @@ TEST_F(LockTest, ATipAskedForDuringTheSplashPlaysOnceTheSplashIsGone) {
     EXPECT_EQ(done, 0);
 }
 
-TEST_F(LockTest, AScreenshotOfALockedPlayersBoard) {
+TEST_F(LockTest, ALockedPlayersBoardShowsItsStripWholeOverTheGames) {
     playboard::createLockStrip();
     runtime.advance(300);
+    auto strip = runtime.findByName("lockStripGroup");
+    ASSERT_TRUE(strip && strip->isVisible);
+    const platform::Rect2 at = strip->contentBounds();
+    EXPECT_GE(at.x, 0);
+    EXPECT_LE(at.x + at.w, runtime.rt().contentWidth());
+    const double tabsTop = runtime.rt().contentHeight() - tabBarHeight;
+    EXPECT_NEAR(at.y + at.h, tabsTop + 5, 0.5) << "over the tab bar by 5";
+    std::shared_ptr<platform::TextObject> words;
+    for (const auto& t : runtime.allTexts())
+        if (t->text().ends_with(" is locked")) words = t;
+    ASSERT_TRUE(words);
+    EXPECT_LE(words->contentBounds().y + words->contentBounds().h, tabsTop) << "its words above";
+    // The header's lock stands over the balance figure where it is placed; nothing else is cut.
+    for (const auto& f : testing_support::textFaults(runtime.rt()))
+        if (f.why != "cut by a picture named lockImg") ADD_FAILURE() << ::testing::PrintToString(f);
     ASSERT_TRUE(
         runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/games-locked.png"));
 }

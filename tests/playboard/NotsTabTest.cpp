@@ -5,6 +5,7 @@
 #include "shell/kit/Loader.h"
 #include "shell/kit/UIUtils.h"
 #include "tests/playboard/NotsFixture.h"
+#include "tests/support/SeenTexts.h"
 
 using namespace platform;
 using rec::Json;
@@ -783,7 +784,7 @@ TEST_F(NotsTest, ResumingWithoutTheRoundScenesLogsAndStays) {
     EXPECT_TRUE(storedIds().empty());
 }
 
-TEST_F(NotsTest, Screenshot) {
+TEST_F(NotsTest, RowsOfMixedKindsReadWhole) {
     const int64_t t = now();
     Json nots = Json::array({
         notification(1, T::Challenge, {{"id", SytemUserId}, {"text", "Omer challenged you!"}}),
@@ -797,6 +798,13 @@ TEST_F(NotsTest, Screenshot) {
     store(nots, 2);
     auto s = open(2);
     dragRow(row(s, 3), -30);
+    // Each row shows its words, the dragged one too, and they read whole.
+    for (const char* words : {"Omer challenged you!", "3 days"})
+        EXPECT_TRUE(runtime.findText(words)) << words;
+    // The swipe brings the delete button over the end of that row's words.
+    for (const auto& f : testing_support::textFaults(runtime.rt()))
+        if (f.why != "cut by a picture named Images/DeleteB.png")
+            ADD_FAILURE() << ::testing::PrintToString(f);
     EXPECT_TRUE(
         runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/notifications.png"));
 }

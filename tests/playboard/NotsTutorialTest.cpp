@@ -3,6 +3,7 @@
 #include "shell/start/SystemEvents.h"
 #include "tests/playboard/NotsFixture.h"
 #include "tests/playboard/WizardPages.h"
+#include "tests/support/SeenTexts.h"
 
 using namespace platform;
 using playboard::Wizard;
@@ -166,10 +167,26 @@ TEST_F(NotsTutorialTest, TheSweepClosesItThroughCloseCB) {
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(NotsTutorialTest, Screenshot) {
+TEST_F(NotsTutorialTest, APageShowsWholeWithItsDotsOnTheScreen) {
     auto w = openTutorial();
     w->slides()->nextItem();
     settle(600);
+    auto pager = w->slides()->pager();
+    ASSERT_TRUE(pager);
+    const platform::Rect2 stage{0, 0, runtime.rt().contentWidth(), runtime.rt().contentHeight()};
+    for (size_t i = 0; i < pager->Pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto& e = pager->Pages[i];
+        const auto& shown = i == 1 ? e.on : e.reg;
+        EXPECT_TRUE(shown->isVisible && !(i == 1 ? e.reg : e.on)->isVisible) << "page 2 marked";
+        platform::Rect2 b = shown->contentBounds();
+        EXPECT_GE(b.y, 0);
+        EXPECT_LE(b.y + b.h, stage.h - 3) << "3 above the bottom edge";
+    }
+    auto pic = runtime.findByName("tutorial2");
+    ASSERT_TRUE(pic);
+    EXPECT_NEAR(pic->contentBounds().x, (stage.w - pic->contentBounds().w) / 2, 0.5);
+    EXPECT_TRUE(testing_support::textFaults(runtime.rt()).empty());
     EXPECT_TRUE(
         runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + "/tutorial.png"));
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "round/Categories.h"
 #include "round/ScoreCard.h"
 #include "tests/round/RoundFixture.h"
@@ -113,13 +115,21 @@ TEST_F(CatsTest, ALongFirstNameIsCutAndPaddedToTheRoom) {
     std::string mine = "Me: 12 victories", part = ": 1 victory";
     double room = 230 - Utils::getWidthForText(mine, TextFont, 14) -
                   Utils::getWidthForText(part, TextFont, 13) - 10;
+    // No further left than the player's line stood, 10 in from the row's edge.
+    room = std::min(room, 200 - Utils::getWidthForText(mine, TextFont, 13) -
+                              Utils::getWidthForText(part, TextFont, 13));
     const std::string& text = lineOf(1)->text();
     ASSERT_TRUE(text.starts_with(mine) && text.ends_with(part));
     std::string name = text.substr(mine.size(), text.size() - mine.size() - part.size());
     EXPECT_TRUE(name.ends_with("..."));
-    EXPECT_EQ(name.find_first_not_of(' '), name.find("Max"));
+    // Blanks, then as much of the name as the room lets in.
+    std::string cut = name.substr(name.find_first_not_of(' '));
+    EXPECT_TRUE(std::string("Maximiliana-Josephine").starts_with(cut.substr(0, cut.size() - 3)))
+        << cut;
     EXPECT_LT(Utils::getWidthForText(name, TextFont, 13), room);
     EXPECT_GE(Utils::getWidthForText(" " + name, TextFont, 13), room);
+    auto row = lineOf(1)->parent();
+    EXPECT_GE(lineOf(1)->contentBounds().x, row->contentBounds().x + 10 - 0.5);
 }
 
 TEST_F(CatsTest, ATapStartsTheRoundOnlyOnceTheRowsHaveArrived) {

@@ -120,7 +120,13 @@ TEST_F(Stats1PaneTest, ThePaneOfAContributedChallenge) {
     ASSERT_TRUE(p->pane && p->pane->isVisible);
     EXPECT_DOUBLE_EQ(inPane(1, "detailsBG")->height(), 110);
     EXPECT_DOUBLE_EQ(inPane(1, "detailsBG")->width(), 278);
-    EXPECT_EQ(p->originText->text(), "Photo Origin: The municipal photo ar...");
+    // The origin cut to 22 and then to one line of the pane, as the next line stands 20 lower.
+    EXPECT_TRUE(p->originText->text().starts_with("Photo Origin: The municipal "));
+    EXPECT_TRUE(p->originText->text().ends_with("..."));
+    EXPECT_EQ(p->originText->lines().size(), 1u);
+    const platform::Rect2 line = p->originText->contentBounds();
+    const platform::Rect2 bg = inPane(1, "detailsBG")->contentBounds();
+    EXPECT_LE(line.x + line.w, bg.x + bg.w);
     EXPECT_EQ(p->byText->text(), "By: Noa Ben");
     EXPECT_EQ(p->likeCount->text(), "1K");
     EXPECT_EQ(p->likeLabel->text(), "Like");

@@ -1,5 +1,6 @@
 #include "platform/device/NativeUI.h"
 #include "tests/round/Stats1Fixture.h"
+#include "tests/support/SeenTexts.h"
 
 using namespace gameround;
 using roundtest::Second;
@@ -50,6 +51,9 @@ TEST_F(Stats1Test, TheTitleCountsTheRightAnswers) {
         if (c.correct) r["CorrectCount"] = *c.correct;
         enterWith(r);
         EXPECT_EQ(s1()->titleT->text(), c.title);
+        settle(4000);
+        for (const auto& f : testing_support::textFaults(runtime.rt()))
+            ADD_FAILURE() << ::testing::PrintToString(f);
         // An absent count is set to 0 on the record itself.
         EXPECT_EQ(curGame().GameData().CorrectCount(), c.correct.value_or(0));
         runtime.rt().scenes().gotoScene(PlayBoardSceneName);

@@ -100,7 +100,7 @@ TEST_F(Stats2Test, TheListLeavesRoomAtFiftyNotFortyNine) {
     }
 }
 
-TEST_F(Stats2Test, APaneMovesTheSixObjectsByItsHeightAndTen) {
+TEST_F(Stats2Test, APaneMovesTheSixObjectsByItsHeightTenAndWhatTheNextStripWouldCover) {
     enterFresh(completed());
     ASSERT_TRUE(buttonShown());
     settle(500);
@@ -113,8 +113,12 @@ TEST_F(Stats2Test, APaneMovesTheSixObjectsByItsHeightAndTen) {
     ASSERT_TRUE(waitFor([&] { return l.panes[0]->pane != nullptr; }));
     settle(1200);
     ASSERT_TRUE(l.list->DetailsRow);
-    const double by = l.panes[0]->pane->height() + 10;
+    // Strips stand 65 high, rows 58 apart: the rows after the pane, and the lower part with
+    // them, move 7 further, so that the next strip leaves the pane's last line whole.
+    const double by = l.panes[0]->pane->height() + 10 + 7;
     for (size_t i = 0; i < moved.size(); ++i) EXPECT_NEAR(moved[i]->y, rest[i] + by, 1) << i;
+    const platform::Rect2 pane = l.panes[0]->pane->contentBounds();
+    EXPECT_GE(rowPart(2, "strip")->contentBounds().y, pane.y + pane.h - 0.5);
     // The pane takes taps itself.
     ASSERT_TRUE(runtime.tap(rowPart(1, "strip")));
     settle(1200);

@@ -4,6 +4,7 @@
 #include "platform/testing/RecordingSocialSdk.h"
 #include "shell/kit/Loader.h"
 #include "tests/round/Stats2Fixture.h"
+#include "tests/support/SeenTexts.h"
 
 using namespace gameround;
 using roundtest::First;
@@ -16,6 +17,26 @@ bool sameColour(const platform::Color& a, int r, int g, int b) {
 }
 
 }  // namespace
+
+TEST_F(Stats2Test, TheResultLineStaysOnTheScreenWhateverTheWinnersName) {
+    for (const char* name : {"Bo", "Alexandria-Maximiliana"}) {
+        for (const char* who : {"1001", "2002"}) {
+            SCOPED_TRACE(std::string(name) + (who[0] == '1' ? " lost to" : " won"));
+            newGame();
+            G().CurGame.sub("With").sub("Name").set("FName", name);
+            winner(who);
+            enterFresh(completed());
+            ASSERT_TRUE(laidOut());
+            settle(3000);
+            const platform::Rect2 line = s2()->resultT->contentBounds();
+            EXPECT_GE(line.x, 8 - 0.5);
+            EXPECT_LE(line.x + line.w, runtime.rt().contentWidth() - 8 + 0.5);
+            for (const auto& f : testing_support::textFaults(runtime.rt()))
+                EXPECT_NE(f.words, s2()->resultT->text()) << ::testing::PrintToString(f);
+            leave();
+        }
+    }
+}
 
 TEST_F(Stats2Test, AFreshResultByTheWinnerTheServiceNames) {
     struct Case {

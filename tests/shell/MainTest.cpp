@@ -15,6 +15,7 @@
 #include "shell/base/Utils.h"
 #include "shell/start/Main.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/SeenTexts.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/TestServices.h"
 
@@ -204,6 +205,10 @@ TEST_F(StartTest, StoredModeByDeviceAndSimulator) {
             auto b = label->contentBounds();
             EXPECT_NEAR(b.x + b.w / 2, runtime->rt().contentWidth() / 2, 0.5);
             EXPECT_NEAR(b.y, 0, 0.5);
+            // Readable on the black bar the stage shows at the top, and on a light screen.
+            for (const auto& f : testing_support::textFaults(runtime->rt()))
+                EXPECT_NE(f.words, c.label) << ::testing::PrintToString(f);
+            EXPECT_GE(testing_support::contrastRatio(label->fill, platform::Color::grey(255)), 3);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "shell/start/SystemEvents.h"
 #include "tests/shell/CacheFixture.h"
 #include "tests/support/Leftovers.h"
+#include "tests/support/SeenTexts.h"
 #include "tests/support/ServiceDouble.h"
 #include "tests/support/TestServices.h"
 
@@ -127,6 +128,22 @@ TEST_F(SystemEventsTest, CloseGameAlertNoPutsTheKeptCloseActionBackAndYesEndsThe
     runtime.frame();
     EXPECT_TRUE(runtime.tapName("closeGameYes"));
     EXPECT_EQ(runtime.nativeUI().exitRequests(), 1);
+}
+
+TEST_F(SystemEventsTest, TheCloseGameLineStandsCentredOverItsButtonsInTheAlertsTextColour) {
+    show("StoryBoard.login");
+    auto alert = shell::showCloseGameAlert();
+    runtime.advance(500);
+    auto line = runtime.findText("Close game?");
+    ASSERT_TRUE(line);
+    platform::Rect2 box = alert->box()->contentBounds(), at = line->contentBounds();
+    platform::Rect2 yes = runtime.findByName("closeGameYes")->contentBounds();
+    platform::Rect2 no = runtime.findByName("closeGameNo")->contentBounds();
+    EXPECT_NEAR(at.x + at.w / 2, box.x + box.w / 2, 0.5);
+    EXPECT_NEAR(at.x + at.w / 2, (yes.x + no.x + no.w) / 2, 0.5) << "over the pair of buttons";
+    EXPECT_EQ(line->fill, platform::Color::rgba(255, 255, 255)) << "as the alert's own lines";
+    for (const auto& f : testing_support::textFaults(runtime.rt()))
+        EXPECT_NE(f.words, "Close game?") << ::testing::PrintToString(f);
 }
 
 TEST_F(SystemEventsTest, ResumeLadder) {
