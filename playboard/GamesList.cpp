@@ -9,6 +9,7 @@
 #include "playboard/SharesStrip.h"
 #include "service/ServerCalls.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/Dialogs.h"
@@ -362,11 +363,11 @@ namespace playboard {
 
 void installGames() {
     G().UpdateLatestShares = UpdateLatestShares;
-    EventSlots& slots = eventSlots();
-    slots.createLockStrip = createLockStrip;
-    slots.removeLockStrip = removeLockStrip;
-    slots.showLockAnimation = showLockAnimation;
-    slots.ShowSeeYourMissionAnim = ShowSeeYourMissionAnim;
+    auto& s = slots::board();
+    s.createLockStrip = createLockStrip;
+    s.removeLockStrip = removeLockStrip;
+    s.showLockAnimation = showLockAnimation;
+    s.ShowSeeYourMissionAnim = ShowSeeYourMissionAnim;
 }
 
 }  // namespace playboard

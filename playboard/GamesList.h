@@ -31,8 +31,7 @@ GamesRowParts gamesRowParts(const platform::DisplayObject& row);
 namespace playboard {
 
 // Fills the hooks and board slots of the games list, its strips and its menu
-// (`UpdateLatestShares`, the lock strip and animation, the mission tip). After installEvents(),
-// which empties those slots.
+// (`UpdateLatestShares`, the lock strip and animation, the mission tip).
 void installGames();
 
 }  // namespace playboard

@@ -5,6 +5,7 @@
 #include "playboard/NewGameMenu.h"
 #include "playboard/PlayBoard.h"
 #include "playboard/SharesStrip.h"
+#include "shell/base/Slots.h"
 #include "tests/playboard/GamesFixture.h"
 
 using namespace platform;
@@ -92,7 +93,7 @@ TEST_F(StripsTest, TheFirstThumbnailEndsTheSplashAndATapOpensItsChallenge) {
     EXPECT_FALSE(G().splashScreen);
 
     std::vector<std::string> pages;
-    playboard::screens().ItemPage = [&](const rec::WireId& id) {
+    slots::shares().ItemPage = [&](const rec::WireId& id) {
         pages.push_back(id.text());
         auto g = newGroup(nullptr);
         g->name = "itemPage";
@@ -175,18 +176,17 @@ TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
     lockStrip()->isVisible = false;
     double opened = -1, done = -1;
     double start = runtime.rt().now();
-    playboard::eventSlots().MissionLockPUP = [&](const UserEvent&, std::function<void()> next) {
+    slots::progression().MissionLockPUP = [&](const UserEvent&, std::function<void()> next) {
         opened = runtime.rt().now() - start;
         next();
     };
     int played = 0;
-    playboard::screens().Categories = [&](const rec::Record&) {
+    slots::round().Categories = [&](const rec::Record&) {
         ++played;
         return newGroup(nullptr);
     };
     UserEvent event(Json{{"Id", 5}, {"Code", "LOCK"}});
-    playboard::eventSlots().showLockAnimation(event, nullptr,
-                                              [&] { done = runtime.rt().now() - start; });
+    slots::board().showLockAnimation(event, nullptr, [&] { done = runtime.rt().now() - start; });
     runtime.advance(300);
     ASSERT_TRUE(runtime.tap(buttonOf(1)));
     EXPECT_EQ(playsOf("new/Open_Locker.mp3"), 1u);
@@ -202,7 +202,7 @@ TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
     EXPECT_EQ(service.count(kCategories), 0u);
 
     // Without the pop-up the walk goes on at once after the animation.
-    playboard::eventSlots().MissionLockPUP = nullptr;
+    slots::progression().MissionLockPUP = nullptr;
     done = -1;
     playboard::showLockAnimation(event, nullptr, [&] { done = 1; });
     runtime.advance(2100);
@@ -214,7 +214,7 @@ TEST_F(LockTest, NoTapReachesTheBoardWhileTheLockAnimationPlays) {
     for (bool withBlur : {false, true}) {
         // The blur of the progression subsystem: a picture inserted into the group.
         if (withBlur)
-            playboard::screens().GetBlurScreen = [](const GroupPtr& g) {
+            slots::progression().GetBlurScreen = [](const GroupPtr& g) {
                 return newImageRect(g.get(), "Images/Dashboard/Animations/Lock.png", 320, 480);
             };
         // At the start the veil is still clear, and after its fade out it stays 50 ms before
@@ -237,7 +237,7 @@ TEST_F(LockTest, NoTapReachesTheBoardWhileTheLockAnimationPlays) {
 
 TEST_F(LockTest, ATipAskedForDuringTheSplashPlaysOnceTheSplashIsGone) {
     std::vector<bool> plays;
-    playboard::screens().showSeeYourMissionAnim =
+    slots::progression().showSeeYourMissionAnim =
         [&](const GroupPtr& screen, const GroupPtr& parent, std::function<void()> onDone) {
             EXPECT_EQ(screen, board());
             EXPECT_EQ(parent.get(), &runtime.rt().topLevel());
@@ -257,7 +257,7 @@ TEST_F(LockTest, ATipAskedForDuringTheSplashPlaysOnceTheSplashIsGone) {
     playboard::ShowSeeYourMissionAnim([&] { ++done; });
     EXPECT_EQ(plays, (std::vector<bool>{false, true}));
     // A failure inside the tip ends the call quietly.
-    playboard::screens().showSeeYourMissionAnim = [](const GroupPtr&, const GroupPtr&,
+    slots::progression().showSeeYourMissionAnim = [](const GroupPtr&, const GroupPtr&,
                                                      std::function<void()>) {
         throw std::runtime_error("tip");
     };
