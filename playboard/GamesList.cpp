@@ -366,6 +366,7 @@ void installGames() {
     auto& s = slots::board();
     s.createLockStrip = createLockStrip;
     s.removeLockStrip = removeLockStrip;
+    s.hideLock = hideLock;
     s.showLockAnimation = showLockAnimation;
     s.ShowSeeYourMissionAnim = ShowSeeYourMissionAnim;
 }

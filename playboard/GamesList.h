@@ -31,7 +31,7 @@ GamesRowParts gamesRowParts(const platform::DisplayObject& row);
 namespace playboard {
 
 // Fills the hooks and board slots of the games list, its strips and its menu
-// (`UpdateLatestShares`, the lock strip and animation, the mission tip).
+// (`UpdateLatestShares`, the lock strip, its hiding and the lock animation, the mission tip).
 void installGames();
 
 }  // namespace playboard

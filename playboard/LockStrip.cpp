@@ -106,6 +106,13 @@ void removeLockStrip() {
     strip->removeSelf();
 }
 
+void hideLock() {
+    auto b = board();
+    if (b && b->myBalanceGroup && !b->myBalanceGroup->isRemoved())
+        return b->myBalanceGroup->hideLock();
+    if (auto strip = G().lockStripGroup.lock()) strip->isVisible = false;
+}
+
 void showLockAnimation(const UserEvent& event, const GroupPtr& parent,
                        std::function<void()> onDone) {
     GroupPtr host = parent ? parent : board();

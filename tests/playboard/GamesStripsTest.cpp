@@ -169,6 +169,41 @@ TEST_F(LockTest, TheStripLoopsItsFramesAndBuildingItAgainLeavesOne) {
     EXPECT_FALSE(G().lockStripGroup.lock());
 }
 
+// The board's own chain, as installed: an unlock about to show hides the strip just built and
+// fades the header's lock.
+TEST_F(StripsTest, ALockedPlayersChainHidesTheNewStripWhileAnUnlockWaits) {
+    struct Case {
+        const char* name;
+        Json events;
+        bool stripShown;
+        double lockAlpha;
+    };
+    const Json unlock = {{"Id", 9},
+                         {"EventType", wire(EventPlaceType::EndMission)},
+                         {"EventActionType", wire(EventType::BrainLevelUp)},
+                         {"Code", "UNLOCK"}};
+    const Case cases[] = {
+        {"no end-mission event", Json::array(), true, 1},
+        {"an unlock waiting", Json::array({unlock}), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json games = Json::array({game("2002", true, 1)});
+        servePictures(games);
+        Json r = withGames(games, 2);
+        r["UserEvents"] = c.events;
+        arrive(r);
+        runtime.runUntil([] { return platform::http::pending() == 0; }, 3000);
+        runtime.advance(250);
+        auto strip = G().lockStripGroup.lock();
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->isVisible, c.stripShown);
+        ASSERT_TRUE(board()->myBalanceGroup && board()->myBalanceGroup->lockImg);
+        EXPECT_EQ(board()->myBalanceGroup->lockImg->alpha, c.lockAlpha);
+        show("StoryBoard.login");
+    }
+}
+
 TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
     playboard::installEvents();
     playboard::installGames();
