@@ -1,7 +1,6 @@
 #include "playboard/GamesList.h"
 
 #include "platform/core/Runtime.h"
-#include "playboard/Dashboard.h"
 #include "playboard/EventHandler.h"
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"

@@ -4,7 +4,6 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
-#include "playboard/Dashboard.h"
 #include "playboard/Layout.h"
 #include "playboard/PlayBoard.h"
 #include "playboard/Registry.h"

@@ -10,7 +10,6 @@
 #include "platform/widget/TabBar.h"
 #include "playboard/Board.h"
 #include "playboard/Campaign.h"
-#include "playboard/Dashboard.h"
 #include "playboard/EventHandler.h"
 #include "playboard/GamesList.h"
 #include "playboard/Layout.h"
@@ -26,6 +25,7 @@
 #include "shell/base/Globals.h"
 #include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/DashboardRefresh.h"
 #include "shell/kit/Loader.h"
 
 using namespace platform;
@@ -249,6 +249,10 @@ void refreshEverything() {
     EmptyChatNotifyListeners();
     refreshDashboard();
     removeAllCons(false);
+}
+
+void refreshDashboard() {
+    ::UpdateUserData();
 }
 
 void removeSplash() {

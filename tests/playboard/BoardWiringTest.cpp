@@ -1,8 +1,8 @@
 // The board with the modules its install connects: the real tutorial, notifications tab and
 // tab bar, no stand-ins for them.
 #include "platform/widget/TabBar.h"
-#include "playboard/Dashboard.h"
 #include "playboard/Notifications.h"
+#include "playboard/PlayBoard.h"
 #include "playboard/Tutorial.h"
 #include "shell/base/NotificationStore.h"
 #include "shell/base/Slots.h"
