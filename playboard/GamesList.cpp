@@ -4,7 +4,7 @@
 #include "playboard/EventHandler.h"
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/SharesStrip.h"
 #include "service/ServerCalls.h"
 #include "shell/base/Globals.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/core/Display.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "playboard/PlayButton.h"
 #include "shell/base/UserDashboardData.h"
 #include "shell/kit/UserList.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/core/Runtime.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "playboard/EventHandler.h"
 #include "playboard/Layout.h"
 #include "shell/base/Globals.h"

@@ -5,7 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
 #include "playboard/Layout.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/Registry.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"

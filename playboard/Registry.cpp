@@ -4,7 +4,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
 #include "shell/base/Globals.h"

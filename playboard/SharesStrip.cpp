@@ -5,8 +5,8 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/widget/TabBar.h"
-#include "playboard/Board.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/BoardState.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/Registry.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Slots.h"

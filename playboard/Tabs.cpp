@@ -6,7 +6,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/widget/TabBar.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/Registry.h"
 #include "shell/base/Globals.h"
 #include "shell/base/NotificationStore.h"

@@ -8,8 +8,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/net/Http.h"
-#include "playboard/Board.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/BoardState.h"
+#include "playboard/PlayBoardScene.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Slots.h"
 #include "shell/kit/NavigationView.h"

@@ -2,7 +2,7 @@
 // tab bar, no stand-ins for them.
 #include "platform/widget/TabBar.h"
 #include "playboard/Notifications.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/Tutorial.h"
 #include "shell/base/NotificationStore.h"
 #include "shell/base/Slots.h"

@@ -3,7 +3,7 @@
 #include "playboard/EventHandler.h"
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/SharesStrip.h"
 #include "shell/base/Slots.h"
 #include "tests/playboard/GamesFixture.h"

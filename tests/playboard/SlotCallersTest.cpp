@@ -7,7 +7,7 @@
 
 #include "playboard/Campaign.h"
 #include "playboard/Notifications.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/PlayButton.h"
 #include "playboard/Tutorial.h"
 #include "shell/base/Slots.h"

@@ -1,4 +1,4 @@
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 
 #include <memory>
 #include <string>
@@ -8,7 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "platform/widget/TabBar.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "playboard/Campaign.h"
 #include "playboard/EventHandler.h"
 #include "playboard/GamesList.h"

@@ -1,4 +1,4 @@
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 
 #include "shell/base/Globals.h"
 
