@@ -3,10 +3,10 @@
 #include "app/Demos.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "shell/base/Globals.h"
 
 using namespace platform;

@@ -2,8 +2,8 @@
 // no games yet, two unread conversations; no service is asked.
 #include "app/Demos.h"
 #include "platform/core/Scene.h"
-#include "playboard/Board.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/BoardState.h"
+#include "playboard/PlayBoardScene.h"
 #include "shell/base/Globals.h"
 
 using namespace platform;

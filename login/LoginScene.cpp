@@ -22,6 +22,7 @@
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UIUtils.h"
@@ -177,7 +178,7 @@ void install() {
     auto& scenes = platform::rt().scenes();
     scenes.registerScene(LoginSceneName, [] { return std::make_shared<LoginScene>(); });
 
-    G().showFBConnectScreen = [](const std::optional<std::string>& text) {
+    slots::login().showFBConnectScreen = [](const std::optional<std::string>& text) {
         ConnectToFB::New()->GetScreen(text);
     };
 }

@@ -10,6 +10,7 @@
 #include "playboard/EventHandler.h"
 #include "service/ServerCalls.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/Sounds.h"
@@ -36,7 +37,7 @@ bool countdownOver() {
 // The doors end the chain, shown or not.
 void showDoors() {
     G().needsLockAlert = false;
-    boardStep("ShowChooseDoors", eventSlots().ShowChooseDoors);
+    boardStep("ShowChooseDoors", slots::progression().ShowChooseDoors);
 }
 
 // Walks the places one after another over the board, then runs then.
@@ -51,7 +52,7 @@ void walkPlaces(std::vector<P> places, GroupPtr board, std::function<void()> the
 }
 
 void openAskForKey(const GroupPtr& board) {
-    auto& slot = eventSlots().AskForKey;
+    auto& slot = slots::progression().AskForKey;
     GroupPtr screen = slot ? slot() : nullptr;
     if (!screen) {
         Utils::Print("AskForKey is not there; the chain goes on");
@@ -65,18 +66,18 @@ void afterWalks(const GroupPtr& board) {
     GlobalState& g = G();
     if (countdownOver()) return showDoors();
     if (g.AfterPlayShowShare) {
-        boardStep("ShowAddQ", g.ShowAddQ);
+        boardStep("ShowAddQ", slots::board().ShowAddQ);
         g.AfterPlayShowShare = false;
         return;
     }
     if (g.AfterPlayShowHOF) {
-        boardStep("ShowHOF", g.ShowHOF);
+        boardStep("ShowHOF", slots::board().ShowHOF);
         g.AfterPlayShowHOF = false;
         return;
     }
     if (g.AfterFBConnectShowFindFriend) {
         g.AfterFBConnectShowFindFriend = false;
-        boardStep("ShowFindFriendsCon", g.ShowFindFriendsCon);
+        boardStep("ShowFindFriendsCon", slots::board().ShowFindFriendsCon);
         return;
     }
     if (g.AfterFBConnectShowAskKey) {
@@ -99,11 +100,11 @@ void afterWalks(const GroupPtr& board) {
 
 void handleEvents(const GroupPtr& board) {
     EventHandler::UpdateUserEventList(G().CurUser.field("UserEvents"));
-    boardStep("removeLockStrip", eventSlots().removeLockStrip);
+    boardStep("removeLockStrip", slots::board().removeLockStrip);
     if (G().CurUser.User().Status() == UserStatus::Locked) {
-        boardStep("createLockStrip", eventSlots().createLockStrip);
+        boardStep("createLockStrip", slots::board().createLockStrip);
         if (!EventHandler::getEventsArrByType(P::EndMission).empty())
-            boardStep("hideLock", eventSlots().hideLock);
+            boardStep("hideLock", slots::board().hideLock);
     }
     walkPlaces({P::OnAutoPost, P::OnLogin, P::OnSuccessAnimations, P::EndMission, P::Mission},
                board, [board] { afterWalks(board); });
@@ -115,26 +116,26 @@ const std::array<std::function<void()>, 10>& CampaignActions() {
     static const std::array<std::function<void()>, 10> actions = {
         nullptr,
         [] {},
-        [] { boardStep("ShowAddQ", G().ShowAddQ); },
-        [] { boardStep("ShowHOF", G().ShowHOF); },
+        [] { boardStep("ShowAddQ", slots::board().ShowAddQ); },
+        [] { boardStep("ShowHOF", slots::board().ShowHOF); },
         [] {},
         [] {},
         [] {
-            if (auto& open = eventSlots().ShowLikedMeCon)
+            if (auto& open = slots::board().ShowLikedMeCon)
                 open(true);
             else
                 Utils::Print("ShowLikedMeCon is not there");
         },
         [] {},
         [] {
-            if (auto& open = eventSlots().ShowLikedMeCon)
+            if (auto& open = slots::board().ShowLikedMeCon)
                 open(false);
             else
                 Utils::Print("ShowLikedMeCon is not there");
         },
         [] {
             timer::performWithDelay(200, [] {
-                if (auto& open = eventSlots().ShowTutorial)
+                if (auto& open = slots::board().ShowTutorial)
                     open({});
                 else
                     Utils::Print("ShowTutorial is not there");

@@ -13,6 +13,7 @@
 #include "service/MATWrapper.h"
 #include "service/ServerCalls.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/Loader.h"
@@ -24,18 +25,12 @@ using rec::Json;
 
 namespace playboard {
 
-EventSlots& eventSlots() {
-    static EventSlots slots;
-    return slots;
-}
-
 void installEvents() {
-    eventSlots() = EventSlots{};
     G().handleEvents = [](EventPlaceType place, int index, const GroupPtr& parent,
                           std::function<void()> onDone) {
         EventHandler::handleEvents(place, index, parent, std::move(onDone));
     };
-    G().PopUPNew = PopUP::open;
+    slots::board().PopUPNew = PopUP::open;
 }
 
 }  // namespace playboard
@@ -43,8 +38,6 @@ void installEvents() {
 namespace EventHandler {
 
 namespace {
-
-using playboard::eventSlots;
 
 struct Place {
     EventPlaceType place;
@@ -180,7 +173,7 @@ void didYouKnow(const Ctx& c) {
     Continuation next = c.next;
     auto finish = [event, next, loader](const platform::DownloadEvent&) {
         Utils::stopLoader(loader);
-        auto& slot = eventSlots().DidYouKnowAnimPopUp;
+        auto& slot = slots::progression().DidYouKnowAnimPopUp;
         if (!slot) {
             Utils::Print("DidYouKnowAnimPopUp is not there; going on after event", idText(event));
             return next();
@@ -256,7 +249,7 @@ const std::vector<Row>& rows() {
          {E::NewMission},
          "LOCK",
          [](const Ctx& c) {
-             viaSlot("MissionLockPUP", eventSlots().MissionLockPUP, c, c.event, c.next);
+             viaSlot("MissionLockPUP", slots::progression().MissionLockPUP, c, c.event, c.next);
          }},
         // when the pop-up ends
         {P::OnHeaderTip,
@@ -264,8 +257,8 @@ const std::vector<Row>& rows() {
          "LOCK",
          [](const Ctx& c) {
              if (!replaceLockRecord(c)) return skipMalformed(c, "no LockUserInfo in its Data");
-             viaSlot("MissionProgressLockPUP", eventSlots().MissionProgressLockPUP, c, c.event,
-                     c.next);
+             viaSlot("MissionProgressLockPUP", slots::progression().MissionProgressLockPUP, c,
+                     c.event, c.next);
          }},
         // never
         {P::OnHeaderTip,
@@ -280,7 +273,7 @@ const std::vector<Row>& rows() {
          {},
          nullptr,
          [](const Ctx& c) {
-             if (auto& pool = eventSlots().AddAnimationToPool)
+             if (auto& pool = slots::progression().AddAnimationToPool)
                  pool(c.event);
              else
                  logEvent(c, "AddAnimationToPool is not there; not pooled:");
@@ -291,7 +284,7 @@ const std::vector<Row>& rows() {
          {E::NewMission},
          "LOCK",
          [](const Ctx& c) {
-             viaSlot("showLockAnimation", eventSlots().showLockAnimation, c, c.event, c.parent,
+             viaSlot("showLockAnimation", slots::board().showLockAnimation, c, c.event, c.parent,
                      c.next);
          }},
         // when its button is tapped; never through its X or the back key
@@ -316,7 +309,8 @@ const std::vector<Row>& rows() {
          {E::BrainLevelUp},
          "UNLOCK",
          [](const Ctx& c) {
-             viaSlot("MissionUnlockedPUP", eventSlots().MissionUnlockedPUP, c, c.event, c.next);
+             viaSlot("MissionUnlockedPUP", slots::progression().MissionUnlockedPUP, c, c.event,
+                     c.next);
          }},
         // when it ends
         {P::EndMission, {E::BrainLevelUp}, "KNOW", didYouKnow},
@@ -325,15 +319,16 @@ const std::vector<Row>& rows() {
          {E::BrainLevelUp},
          "DEFAULT",
          [](const Ctx& c) {
-             viaSlot("DefaultAnimPopUp", eventSlots().DefaultAnimPopUp, c, c.event, false, c.next);
+             viaSlot("DefaultAnimPopUp", slots::progression().DefaultAnimPopUp, c, c.event, false,
+                     c.next);
          }},
         // when it ends
         {P::EndMission,
          {E::BrainLevelUp},
          "DOUBLE_OR_NOTHING",
          [](const Ctx& c) {
-             viaSlot("DoubleOrNothingAnimPopUp", eventSlots().DoubleOrNothingAnimPopUp, c, c.event,
-                     false, c.next);
+             viaSlot("DoubleOrNothingAnimPopUp", slots::progression().DoubleOrNothingAnimPopUp, c,
+                     c.event, false, c.next);
          }},
         // when the tooltip has gone; never while the splash postpones it
         {P::OnFlag,
@@ -346,7 +341,7 @@ const std::vector<Row>& rows() {
                  Utils::Print("see your mission tip waits for the splash");
                  return;
              }
-             viaSlot("ShowSeeYourMissionAnim", eventSlots().ShowSeeYourMissionAnim, c, c.next);
+             viaSlot("ShowSeeYourMissionAnim", slots::board().ShowSeeYourMissionAnim, c, c.next);
          }},
         // at once
         {P::OnAutoPost, {E::AutoPost}, nullptr, autoPost},
@@ -383,7 +378,7 @@ struct Walk {
 void walkFrom(const std::shared_ptr<Walk>& w, size_t position) {
     if (position > w->list.size()) {
         Continuation done = w->done ? w->done : [] {};
-        if (auto& fire = eventSlots().FirePooledAnimations) return fire(w->parent, done);
+        if (auto& fire = slots::progression().FirePooledAnimations) return fire(w->parent, done);
         return done();
     }
     UserEvent event(w->list[position - 1]);

@@ -22,35 +22,9 @@ namespace playboard {
 
 using Continuation = std::function<void()>;
 
-// The screens and steps of progression and of the board that the walk and the board's chain
-// open. Each is empty until its owner fills it; while one is empty its caller logs one line and
-// goes on at once (a continuation runs, the pool's `done` runs, the doors end the chain).
-struct EventSlots {
-    // The end-mission reward pop-ups: (event, close button, continuation).
-    std::function<void(const UserEvent&, bool, Continuation)> DefaultAnimPopUp, DidYouKnowAnimPopUp,
-        DoubleOrNothingAnimPopUp;
-    // GetMissionUnlockedPUP, GetScreen of MissionLockPUP and of MissionProgressLockPUP.
-    std::function<void(const UserEvent&, Continuation)> MissionUnlockedPUP, MissionLockPUP,
-        MissionProgressLockPUP;
-    std::function<void()> ShowChooseDoors;
-    std::function<void(const UserEvent&)> AddAnimationToPool;
-    std::function<void(const platform::GroupPtr& parent, Continuation done)> FirePooledAnimations;
-    // GetScreen of BrainCells and of a new AskForKey: the screen's group, not yet placed.
-    std::function<platform::GroupPtr()> BrainCells, AskForKey;
-
-    // The board's: the lock animation ending in the lock pop-up, the see-your-mission tooltip,
-    // the lock strip, the balance header's lock fade, two openers.
-    std::function<void(const UserEvent&, const platform::GroupPtr& parent, Continuation done)>
-        showLockAnimation;
-    std::function<void(Continuation done)> ShowSeeYourMissionAnim;
-    std::function<void()> createLockStrip, removeLockStrip, hideLock;
-    std::function<void(bool likedByMe)> ShowLikedMeCon;
-    std::function<void(Continuation onClose)> ShowTutorial;
-};
-EventSlots& eventSlots();
-
 // Fills the hooks of this module: the walk of one place (G().handleEvents, which the balance
-// header and the lock strip call), and empties the slots above. Tests call it after a reset.
+// header and the lock strip call) and the board's element pop-up slot. Tests call it after a
+// reset.
 void installEvents();
 
 }  // namespace playboard

@@ -1,14 +1,14 @@
 #include "playboard/GamesList.h"
 
 #include "platform/core/Runtime.h"
-#include "playboard/Dashboard.h"
 #include "playboard/EventHandler.h"
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/SharesStrip.h"
 #include "service/ServerCalls.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/Dialogs.h"
@@ -362,11 +362,12 @@ namespace playboard {
 
 void installGames() {
     G().UpdateLatestShares = UpdateLatestShares;
-    EventSlots& slots = eventSlots();
-    slots.createLockStrip = createLockStrip;
-    slots.removeLockStrip = removeLockStrip;
-    slots.showLockAnimation = showLockAnimation;
-    slots.ShowSeeYourMissionAnim = ShowSeeYourMissionAnim;
+    auto& s = slots::board();
+    s.createLockStrip = createLockStrip;
+    s.removeLockStrip = removeLockStrip;
+    s.hideLock = hideLock;
+    s.showLockAnimation = showLockAnimation;
+    s.ShowSeeYourMissionAnim = ShowSeeYourMissionAnim;
 }
 
 }  // namespace playboard

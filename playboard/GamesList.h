@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/core/Display.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "playboard/PlayButton.h"
 #include "shell/base/UserDashboardData.h"
 #include "shell/kit/UserList.h"
@@ -31,8 +31,7 @@ GamesRowParts gamesRowParts(const platform::DisplayObject& row);
 namespace playboard {
 
 // Fills the hooks and board slots of the games list, its strips and its menu
-// (`UpdateLatestShares`, the lock strip and animation, the mission tip). After installEvents(),
-// which empties those slots.
+// (`UpdateLatestShares`, the lock strip, its hiding and the lock animation, the mission tip).
 void installGames();
 
 }  // namespace playboard

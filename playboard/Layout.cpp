@@ -5,6 +5,7 @@
 #include "playboard/NewGameMenu.h"
 #include "playboard/SharesStrip.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
 
@@ -52,14 +53,14 @@ void buildFixedLayout(const BoardGroupPtr& board) {
 
     // The contribute button acts on release: a tap is its release.
     headerButton(v, "contributeButton", "Images/Dashboard/contribute.png", 109, [] {
-        if (G().ShowAddQ) G().ShowAddQ();
+        if (slots::board().ShowAddQ) slots::board().ShowAddQ();
     });
     board->newGameG = newGroup(v);
     board->newGameG->name = "newGameG";
     headerButton(board->newGameG.get(), "newGameButton", "Images/Dashboard/new-game.png", 5,
                  [] { openCloseNewGameGroup(newGameMenuIsOpen()); });
     headerButton(v, "hofButton", "Images/Dashboard/hof.png", 211, [] {
-        if (G().ShowHOF) G().ShowHOF();
+        if (slots::board().ShowHOF) slots::board().ShowHOF();
     });
 
     board->blackBar = bar(v, 0, 0);
@@ -72,7 +73,7 @@ void buildFixedLayout(const BoardGroupPtr& board) {
     board->logoRect->name = "logoRect";
     board->logoRect->setFillColor(100, 200, 20, 1);
     board->logoRect->tap = [](TapEvent&) {
-        if (G().ShowMyProfile) G().ShowMyProfile();
+        if (slots::board().ShowMyProfile) slots::board().ShowMyProfile();
         return true;
     };
 

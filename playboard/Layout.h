@@ -1,7 +1,7 @@
 // The board's fixed pieces, its balance header and its games container.
 #pragma once
 
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "shell/kit/UIUtils.h"
 
 namespace playboard {

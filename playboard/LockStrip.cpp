@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "platform/core/Runtime.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "playboard/EventHandler.h"
 #include "playboard/Layout.h"
-#include "playboard/Screens.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/tran.h"
@@ -42,15 +42,15 @@ void nextFrame(LockStripGroup& strip) {
 
 void showHeaderTips() {
     auto& walk = G().handleEvents;
-    if (!walk) return logMissing("lockStrip", "handleEvents");
+    if (!walk) return slots::logMissing("lockStrip", "handleEvents");
     walk(EventPlaceType::OnHeaderTip, 1, board(), [] {});
 }
 
 void openLockPopUp(const UserEvent& event, std::function<void()> onDone) {
     if (auto strip = G().lockStripGroup.lock()) strip->isVisible = true;
-    auto& open = eventSlots().MissionLockPUP;
+    auto& open = slots::progression().MissionLockPUP;
     if (!open) {
-        logMissing("showLockAnimation", "MissionLockPUP");
+        slots::logMissing("showLockAnimation", "MissionLockPUP");
         if (onDone) onDone();
         return;
     }
@@ -106,6 +106,13 @@ void removeLockStrip() {
     strip->removeSelf();
 }
 
+void hideLock() {
+    auto b = board();
+    if (b && b->myBalanceGroup && !b->myBalanceGroup->isRemoved())
+        return b->myBalanceGroup->hideLock();
+    if (auto strip = G().lockStripGroup.lock()) strip->isVisible = false;
+}
+
 void showLockAnimation(const UserEvent& event, const GroupPtr& parent,
                        std::function<void()> onDone) {
     GroupPtr host = parent ? parent : board();
@@ -117,7 +124,7 @@ void showLockAnimation(const UserEvent& event, const GroupPtr& parent,
     Owner owner(host);
 
     ObjPtr blur;
-    if (auto& makeBlur = screens().GetBlurScreen) blur = makeBlur(host);
+    if (auto& makeBlur = slots::progression().GetBlurScreen) blur = makeBlur(host);
     if (!blur) {
         // Without a picture the veil still keeps the board from being touched.
         blur = newRect(host.get(), 0, 0, W, H);
@@ -202,9 +209,9 @@ void ShowSeeYourMissionAnim(std::function<void()> done) {
         g.SeeYourMissionAnimDelayed = true;
         return;
     }
-    auto& play = screens().showSeeYourMissionAnim;
+    auto& play = slots::progression().showSeeYourMissionAnim;
     if (!play) {
-        logMissing("ShowSeeYourMissionAnim", "showSeeYourMissionAnim");
+        slots::logMissing("ShowSeeYourMissionAnim", "showSeeYourMissionAnim");
         if (done) done();
         return;
     }

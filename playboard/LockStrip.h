@@ -24,6 +24,9 @@ inline constexpr int LockStripFrames[] = {0, 0, 1, 2, 3, 3, 2, 1};
 void createLockStrip();
 // Stops the frame timer and removes the strip when there is one.
 void removeLockStrip();
+// The balance header's hideLock on the board's header: its lock fades out and the strip hides.
+// Without a header on the board, only the strip hides.
+void hideLock();
 // The lock grows, rocks and flies into the balance header over a veil on parent (the board when
 // null), then the mission lock pop-up for the event opens with onDone.
 void showLockAnimation(const UserEvent& event, const platform::GroupPtr& parent,

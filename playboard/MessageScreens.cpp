@@ -8,6 +8,7 @@
 #include "platform/widget/Button.h"
 #include "playboard/EventHandler.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/tran.h"
@@ -106,7 +107,7 @@ void linkSocialNetwork() {
 // The brain-cell screen slides up over the board; its close slides it back down, then the
 // message screen's continuation runs.
 void openBrainCells(const std::function<void()>& onClose) {
-    auto& slot = playboard::eventSlots().BrainCells;
+    auto& slot = slots::progression().BrainCells;
     GroupPtr screen = slot ? slot() : nullptr;
     if (!screen) {
         Utils::Print("BrainCells is not there; going on");
@@ -180,8 +181,8 @@ MessageScreenPtr getCanYouBetterThenFriends(std::function<void()> onClose) {
                     0,
                     "inviteButton"};
     return build(spec, std::move(onClose), [] {
-        if (G().ShowFindFriendsCon)
-            G().ShowFindFriendsCon();
+        if (slots::board().ShowFindFriendsCon)
+            slots::board().ShowFindFriendsCon();
         else
             Utils::Print("ShowFindFriendsCon is not there");
     });

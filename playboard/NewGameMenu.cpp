@@ -4,14 +4,13 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
-#include "playboard/Dashboard.h"
 #include "playboard/Layout.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/Registry.h"
-#include "playboard/Screens.h"
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Dialogs.h"
 #include "shell/kit/Loader.h"
@@ -119,7 +118,7 @@ GroupPtr openOverBoard(const char* opener, const char* what, const std::function
     auto b = board();
     if (!b) return nullptr;
     if (!build) {
-        logMissing(opener, what);
+        slots::logMissing(opener, what);
         return nullptr;
     }
     auto screen = build();
@@ -205,7 +204,7 @@ void createNewGameGroup(const BoardGroupPtr& board) {
          false,
          [] {
              Sounds::onClick();
-             if (G().ShowHOF) G().ShowHOF();
+             if (slots::board().ShowHOF) slots::board().ShowHOF();
          },
          {}},
     };
@@ -279,7 +278,7 @@ bool newGameMenuIsOpen() {
 
 void ShowCategoriesCon(const rec::Record& opponent, std::function<void()> onShown) {
     removeSplash();
-    if (!screens().Categories) return logMissing("ShowCategoriesCon", "Categories");
+    if (!slots::round().Categories) return slots::logMissing("ShowCategoriesCon", "Categories");
     rec::Record o = opponent;
     ServerCalls_v2::GetUserCategories(
         rec::asUserId(o.field("uid")).value_or(""),
@@ -287,7 +286,7 @@ void ShowCategoriesCon(const rec::Record& opponent, std::function<void()> onShow
             service::UserCategories r(reply ? *reply : Json());
             const Json* list = r.d().Value().node();
             o.set("Categories", list ? *list : Json::array());
-            auto& build = screens().Categories;
+            auto& build = slots::round().Categories;
             auto b = board();
             if (!build || !b) return;
             auto screen = build(o);
@@ -303,12 +302,12 @@ void ShowFindFriendsCon() {
     openCloseNewGameGroup(true);
     if (G().loginType == Account::Pictowits) {
         G().AfterFBConnectShowFindFriend = true;
-        if (G().showFBConnectScreen)
-            G().showFBConnectScreen(
+        if (slots::login().showFBConnectScreen)
+            slots::login().showFBConnectScreen(
                 "Connect to Facebook to find them easily and steal their brain cells.");
         return;
     }
-    openOverBoard("ShowFindFriendsCon", "FindFBFriend", screens().FindFBFriend, [] {
+    openOverBoard("ShowFindFriendsCon", "FindFBFriend", slots::players().FindFBFriend, [] {
         releaseKeyboard();
         G().doNotRefreshFBScr = false;
         showElements(true);
@@ -319,12 +318,12 @@ void ShowFindFriendsCon() {
 void ShowAskForKeyCon() {
     openCloseNewGameGroup(true);
     if (G().loginType == Account::Pictowits) {
-        if (G().showFBConnectScreen)
-            G().showFBConnectScreen(
+        if (slots::login().showFBConnectScreen)
+            slots::login().showFBConnectScreen(
                 "Connect to Facebook to find them easily and ask them for a key.");
         return;
     }
-    openOverBoard("ShowAskForKeyCon", "AskForKey", screens().AskForKey, [] {
+    openOverBoard("ShowAskForKeyCon", "AskForKey", slots::progression().AskForKey, [] {
         showElements(true);
         releaseKeyboard();
     });
@@ -332,7 +331,7 @@ void ShowAskForKeyCon() {
 
 void ShowFreshMeatCon() {
     openCloseNewGameGroup(true);
-    auto screen = openOverBoard("ShowFreshMeatCon", "FreshMeat", screens().FreshMeat,
+    auto screen = openOverBoard("ShowFreshMeatCon", "FreshMeat", slots::players().FreshMeat,
                                 [] { showElements(true); });
     if (screen) state().FreshMeatCon = screen;
 }

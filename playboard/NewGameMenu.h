@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "shell/base/Record.h"
 #include "shell/kit/Dialogs.h"
 

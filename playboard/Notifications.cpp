@@ -7,8 +7,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
-#include "playboard/Tutorial.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Dialogs.h"
 #include "shell/kit/ImageView.h"
@@ -23,8 +23,6 @@ using rec::Json;
 namespace playboard {
 
 namespace {
-
-NotificationsLinks links;
 
 // The loader goes with the screen, however the screen went before its last row (a rebuilt tab
 // bar, a scene change): left showing, it would block the board until its own time-out.
@@ -72,11 +70,11 @@ Json opponent(const std::string& uid, int64_t scoreMe, int64_t score, Json name)
 
 // False, with a log line, when the board has not installed its category choice.
 bool showCategories(const Json& opp) {
-    if (!G().ShowCategoriesCon) {
+    if (!slots::board().ShowCategoriesCon) {
         Utils::Print("Notifications: no category choice to open");
         return false;
     }
-    G().ShowCategoriesCon(rec::Record(opp), {});
+    slots::board().ShowCategoriesCon(rec::Record(opp), {});
     return true;
 }
 
@@ -104,27 +102,14 @@ void gotoRoundScene(const std::string& name) {
 
 }  // namespace
 
-NotificationsLinks& notificationsLinks() {
-    return links;
-}
-
-void resetNotificationsLinks() {
-    links = NotificationsLinks{};
-}
-
 void switchToPlayboardTab() {
     // Unowned: the switch closes the tab screen that asked for it.
     timer::performWithDelay(10, [] {
-        if (links.selectPlayboardTab)
-            links.selectPlayboardTab();
+        if (auto& select = slots::board().selectPlayboardTab)
+            select();
         else
             Utils::Print("Notifications: no tab bar to select the Playboard tab in");
     });
-}
-
-void installNotifications() {
-    resetNotificationsLinks();
-    resetWizardLinks();
 }
 
 // ---------------------------------------------------------------- building
@@ -357,8 +342,9 @@ void Notifications::removeNotification(const Json& entry, int rowPosition) {
 
 void Notifications::openChallengePage(const std::optional<rec::WireId>& challengeId) {
     if (!challengeId) return Utils::Print("Notifications: no challenge to open");
-    if (!links.ItemPage) return Utils::Print("Notifications: no challenge page to open");
-    auto page = links.ItemPage(*challengeId);
+    auto& open = slots::shares().ItemPage;
+    if (!open) return Utils::Print("Notifications: no challenge page to open");
+    auto page = open(*challengeId);
     if (!page) return;
     GroupPtr board = parentPtr();
     if (!board) board = G().PlayBoard.lock();
@@ -382,21 +368,22 @@ void Notifications::notificationTouched(const Json& entry, int rowPosition) {
     GlobalState& g = G();
 
     if (is({T::Invite})) {
-        if (!g.ProfileGetScreen) return Utils::Print("Notifications: no profile to open");
+        auto& profile = slots::players().ProfileGetScreen;
+        if (!profile) return Utils::Print("Notifications: no profile to open");
         std::string fileName;
         if (auto fb = Utils::loadTable(Utils::fbDataPref); fb && fb->is_object())
             fileName = rec::asText(fieldOf(*fb, sender.c_str())).value_or("");
-        auto screen =
-            g.ProfileGetScreen(sender, fileName, rec::asText(fieldOf(data, "FirstName")),
-                               rec::asText(fieldOf(data, "LastName")), nullptr, nullptr, false);
+        auto screen = profile(sender, fileName, rec::asText(fieldOf(data, "FirstName")),
+                              rec::asText(fieldOf(data, "LastName")), nullptr, nullptr, false);
         if (screen && !screen->parent()) {
             if (auto board = g.PlayBoard.lock()) board->insert(screen);
         }
         return;
     }
     if (is({T::NewBrainLevelAward, T::NewShareAward, T::NewCatMasterAward})) {
-        if (!g.MyProfileGetScreen) return Utils::Print("Notifications: no own profile to open");
-        auto screen = g.MyProfileGetScreen("", 2);
+        auto& myProfile = slots::players().MyProfileGetScreen;
+        if (!myProfile) return Utils::Print("Notifications: no own profile to open");
+        auto screen = myProfile("", 2);
         if (!screen) return;
         if (auto board = g.PlayBoard.lock())
             board->insert(screen);
@@ -413,8 +400,9 @@ void Notifications::notificationTouched(const Json& entry, int rowPosition) {
         (is({T::AuthorHasCommented}) && !fromGame))
         return openChallengePage(rec::WireId::from(fieldOf(data, "imageId")));
     if (is({T::CountryHOF, T::WorldHOF, T::FriendsHOF, T::SharesHOF})) {
-        if (!g.ShowHOF) return Utils::Print("Notifications: no hall of fame to open");
-        return g.ShowHOF();
+        auto& open = slots::board().ShowHOF;
+        if (!open) return Utils::Print("Notifications: no hall of fame to open");
+        return open();
     }
     if (is({T::ApproveContribute})) {
         const Json* q = fieldOf(data, "Q");
@@ -424,10 +412,13 @@ void Notifications::notificationTouched(const Json& entry, int rowPosition) {
             T::BrainLevelCompleted}))
         return switchToPlayboardTab();
     if (is({T::KeyRequest})) {
-        if (!links.GetKeyRequestPUP) return Utils::Print("Notifications: no key-request pop-up");
+        auto& open = slots::progression().GetKeyRequestPUP;
+        if (!open) return Utils::Print("Notifications: no key-request pop-up");
         std::weak_ptr<Notifications> weak =
             std::static_pointer_cast<Notifications>(shared_from_this());
-        links.GetKeyRequestPUP(Notification(entry), [weak, entry, rowPosition] {
+        // The entry itself, not the position the pop-up hands back: the store may have taken
+        // new notifications in while the pop-up showed.
+        open(Notification(entry), [weak, entry, rowPosition](int64_t) {
             if (auto self = weak.lock())
                 self->removeNotification(entry, rowPosition);
             else
@@ -438,8 +429,8 @@ void Notifications::notificationTouched(const Json& entry, int rowPosition) {
     if (is({T::KeyResponce})) {
         if (!playerLocked()) return;
         timer::performWithDelay(10, [] {
-            if (links.selectPlayboardTab)
-                links.selectPlayboardTab();
+            if (auto& select = slots::board().selectPlayboardTab)
+                select();
             else
                 Utils::Print("Notifications: no tab bar to select the Playboard tab in");
             if (!G().handleEvents) return Utils::Print("Notifications: no header tips to show");

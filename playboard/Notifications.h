@@ -21,21 +21,6 @@ class Overlay;
 
 namespace playboard {
 
-// What the tab opens of the board and of later screens. Empty until installed; while one is
-// empty, a tap that needs it logs one line and does nothing else.
-struct NotificationsLinks {
-    // Selects the board's Playboard tab as if it were pressed.
-    std::function<void()> selectPlayboardTab;
-    // The challenge page of that id, kept as the page opened last; null when it builds none.
-    std::function<platform::GroupPtr(const rec::WireId& challengeId)> ItemPage;
-    // The key-request pop-up for a stored KeyRequest notification. It calls RemoveNot after a
-    // key was sent and on Ignore.
-    std::function<platform::GroupPtr(const Notification& n, std::function<void()> RemoveNot)>
-        GetKeyRequestPUP;
-};
-NotificationsLinks& notificationsLinks();
-void resetNotificationsLinks();
-
 class Notifications : public Screen {
   public:
     static constexpr double rowHeight = 58;
@@ -82,9 +67,5 @@ class Notifications : public Screen {
 
 // After 10 ms, the board's Playboard tab as if it were pressed.
 void switchToPlayboardTab();
-
-// Sets up the tab's and the tutorial's links, empty until the board and the event module fill
-// them; the board calls it from its own install.
-void installNotifications();
 
 }  // namespace playboard

@@ -3,12 +3,12 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
-#include "playboard/Board.h"
-#include "playboard/Dashboard.h"
+#include "playboard/BoardState.h"
 #include "playboard/NewGameMenu.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/Registry.h"
-#include "playboard/Screens.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 
 using namespace platform;
@@ -31,7 +31,7 @@ template <class Slot>
 BoardGroupPtr readyFor(const char* opener, const Slot& slot, const char* screen) {
     auto b = boardFor(opener);
     if (b && !slot) {
-        logMissing(opener, screen);
+        slots::logMissing(opener, screen);
         return nullptr;
     }
     return b;
@@ -78,7 +78,7 @@ void removeIfHeld(std::weak_ptr<Group>& slot, const std::weak_ptr<Group>& screen
 }  // namespace
 
 void ShowMyProfile() {
-    auto& build = G().MyProfileGetScreen;
+    auto& build = slots::players().MyProfileGetScreen;
     auto b = readyFor("ShowMyProfile", build, "MyProfile");
     if (!b) return;
     auto profile = build("", std::nullopt);
@@ -90,7 +90,7 @@ void ShowMyProfile() {
 }
 
 void ShowHOF() {
-    auto& build = screens().HOF;
+    auto& build = slots::players().HOF;
     auto b = readyFor("ShowHOF", build, "HOF");
     if (!b) return;
     auto hof = build();
@@ -116,7 +116,7 @@ void ShowHOF() {
 }
 
 void ShowAddQ() {
-    auto& build = screens().AddQ;
+    auto& build = slots::shares().AddQ;
     auto b = readyFor("ShowAddQ", build, "AddQ");
     if (!b) return;
     G().backCB = [] { refreshDashboard(); };
@@ -141,7 +141,7 @@ void ShowAddQ() {
 }
 
 void ShowTutorial(std::function<void()> onClose) {
-    auto& build = screens().Wizard;
+    auto& build = slots::board().Wizard;
     auto b = readyFor("ShowTutorial", build, "Wizard");
     if (!b) return;
     G().doNotRefreshTutorial = true;
@@ -167,8 +167,8 @@ void ShowLikedMeCon(bool likedByMe) {
     if (!boardFor("ShowLikedMeCon")) return;
     auto list = state().LikedMeCon.lock();
     if (!list) {
-        auto& build = likedByMe ? screens().LikedByMe : screens().LikedMe;
-        if (!build) return logMissing("ShowLikedMeCon", likedByMe ? "LikedByMe" : "LikedMe");
+        auto& build = likedByMe ? slots::shares().LikedByMe : slots::shares().LikedMe;
+        if (!build) return slots::logMissing("ShowLikedMeCon", likedByMe ? "LikedByMe" : "LikedMe");
         list = build();
         if (!list) return;
         state().LikedMeCon = list;
@@ -185,11 +185,11 @@ void showUrgeUpdateScreen(const std::optional<std::string>& userId,
                           const std::optional<std::string>& firstName,
                           const std::optional<std::string>& lastName,
                           std::function<void()> onClose) {
-    auto& build = screens().getUrgeUpdateScreen;
+    auto& build = slots::board().getUrgeUpdateScreen;
     if (!readyFor("showUrgeUpdateScreen", build, "getUrgeUpdateScreen")) return;
     auto onChat = [userId, firstName, lastName] {
-        auto& profile = G().ProfileGetScreen;
-        if (!profile) return logMissing("showUrgeUpdateScreen", "Profile");
+        auto& profile = slots::players().ProfileGetScreen;
+        if (!profile) return slots::logMissing("showUrgeUpdateScreen", "Profile");
         auto screen = userId ? profile(*userId, "", firstName, lastName, {}, {}, false) : nullptr;
         auto b = board();
         if (!screen || !b) return;

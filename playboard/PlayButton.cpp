@@ -5,9 +5,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
-#include "playboard/Screens.h"
 #include "service/ServerCalls.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/UserDashboardData.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Dialogs.h"
@@ -137,7 +137,7 @@ rec::Json opponentOf(const Side& s, const rec::Record& record, bool withPicture)
 
 void openCategoryChoice(const Side& s, const rec::Record& record) {
     rec::Record opponent(opponentOf(s, record, true));
-    if (auto& open = G().ShowCategoriesCon)
+    if (auto& open = slots::board().ShowCategoriesCon)
         open(opponent, {});
     else
         Utils::Print("PlayButton: no category choice to open");
@@ -164,7 +164,7 @@ void startOrResume(const PlayButtonDataPtr& data) {
     Side s = sideOf(record);
     auto game = viewAs<UserGame>(record);
     if (game.IsOpponentOldVersion() == true) {
-        if (auto& urge = G().showUrgeUpdateScreen) urge(s.id, first, last, {});
+        if (auto& urge = slots::board().showUrgeUpdateScreen) urge(s.id, first, last, {});
         return;
     }
     Sounds::onClick();
@@ -306,8 +306,8 @@ bool fromFriend(const Notification& n, const rec::Record& record) {
 }
 
 void help(const PlayButtonDataPtr& data) {
-    auto& open = screens().GetKeyRequestPUP;
-    if (!open) return logMissing("PlayButton", "KeyRequestPUP");
+    auto& open = slots::progression().GetKeyRequestPUP;
+    if (!open) return slots::logMissing("PlayButton", "KeyRequestPUP");
     rec::Record note = data->keyReqNot ? rec::Record(data->keyReqNot->value()) : rec::Record();
     // Held by the pop-up: the answered request leaves the store even when the button's row has
     // gone meanwhile; only a button still standing is replaced.

@@ -10,6 +10,7 @@
 #include "platform/widget/Button.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/ImageView.h"
@@ -362,13 +363,13 @@ void PopUP::onButton() {
     if (code == "CHOF") {
         if (onStats2)
             G().AfterPlayShowHOF = true;
-        else if (G().ShowHOF)
-            G().ShowHOF();
+        else if (slots::board().ShowHOF)
+            slots::board().ShowHOF();
     } else if (code == "SHARE") {
         if (onStats2)
             G().AfterPlayShowShare = true;
-        else if (G().ShowAddQ)
-            G().ShowAddQ();
+        else if (slots::board().ShowAddQ)
+            slots::board().ShowAddQ();
     }
     if (then) then();
 }

@@ -4,11 +4,11 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
-#include "playboard/Screens.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Loader.h"
 
@@ -64,17 +64,17 @@ void removeAllCons(bool keepBoard) {
     if (b && b->newGameHolder) openCloseNewGameGroup(true);
     ShowBack(false);
     if (auto fresh = s.FreshMeatCon.lock()) {
-        if (auto& clean = screens().FreshMeatClean) guarded("FreshMeat clean", clean);
+        if (auto& clean = slots::players().FreshMeatClean) guarded("FreshMeat clean", clean);
         removePlainly(fresh);
         s.FreshMeatCon.reset();
     }
     if (auto addQ = s.AddQCon.lock()) {
-        if (auto& clean = screens().AddQClean) guarded("AddQ clean", clean);
+        if (auto& clean = slots::shares().AddQClean) guarded("AddQ clean", clean);
         removePlainly(addQ);
         s.AddQCon.reset();
     }
     if (auto hof = s.HOFCon.lock()) {
-        if (auto& clean = screens().HOFClean) guarded("HOF clean", clean);
+        if (auto& clean = slots::players().HOFClean) guarded("HOF clean", clean);
         removePlainly(hof);
         s.HOFCon.reset();
     }

@@ -6,11 +6,11 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/widget/TabBar.h"
-#include "playboard/Board.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/BoardState.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/Registry.h"
-#include "playboard/Screens.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/Sounds.h"
@@ -33,8 +33,8 @@ std::shared_ptr<SharesStrip> liveStrip() {
 
 void openChallenge(const Json& contribution) {
     Sounds::onClick();
-    auto& open = screens().ItemPage;
-    if (!open) return logMissing("SharesStrip", "ItemPage");
+    auto& open = slots::shares().ItemPage;
+    if (!open) return slots::logMissing("SharesStrip", "ItemPage");
     auto q = contribution.find("Q");
     const Json* id =
         q != contribution.end() && q->is_object() && q->contains("Id") ? &(*q)["Id"] : nullptr;

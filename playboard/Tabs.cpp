@@ -6,11 +6,11 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/widget/TabBar.h"
-#include "playboard/Dashboard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/Registry.h"
-#include "playboard/Screens.h"
 #include "shell/base/Globals.h"
 #include "shell/base/NotificationStore.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/UIUtils.h"
 
@@ -178,8 +178,8 @@ void playBoardTabSelected() {
 void allSharesTabSelected() {
     openTab(TabBarButtonIds::TabBarButtonAllShares);
     closeCurrentTab();
-    auto& build = screens().AllSharesScreen;
-    if (!build) logMissing("allSharesTabSelected", "AllSharesScreen");
+    auto& build = slots::shares().AllSharesScreen;
+    if (!build) slots::logMissing("allSharesTabSelected", "AllSharesScreen");
     if (auto screen = build ? build() : nullptr) showTabScreen(screen);
     showElements(true);
     setElementsOnTop();
@@ -188,8 +188,8 @@ void allSharesTabSelected() {
 void messagesTabSelected() {
     openTab(TabBarButtonIds::TabBarButtonChat);
     removeBadge(state().chatBadge);
-    auto& build = screens().Chats;
-    if (!build) logMissing("messagesTabSelected", "Chats");
+    auto& build = slots::players().Chats;
+    if (!build) slots::logMissing("messagesTabSelected", "Chats");
     // The list may report before GetScreen returns (a request that fails at once).
     struct Pending {
         std::weak_ptr<Group> screen;
@@ -216,8 +216,8 @@ void notificationsTabSelected() {
     removeBadge(state().notsBadge);
     closeCurrentTab();
     int64_t unseen = Utils::GetNotifications().New().value_or(0);
-    auto& build = screens().Notifications;
-    if (!build) logMissing("notificationsTabSelected", "Notifications");
+    auto& build = slots::board().Notifications;
+    if (!build) slots::logMissing("notificationsTabSelected", "Notifications");
     if (auto screen = build ? build(unseen) : nullptr) showTabScreen(screen);
     showElements(true);
     setElementsOnTop();
@@ -227,8 +227,8 @@ void notificationsTabSelected() {
 void moreTabSelected() {
     openTab(TabBarButtonIds::TabBarButtonSettings);
     closeCurrentTab();
-    auto& build = screens().Settings;
-    if (!build) logMissing("moreTabSelected", "Settings");
+    auto& build = slots::settings().Settings;
+    if (!build) slots::logMissing("moreTabSelected", "Settings");
     if (auto screen = build ? build(board()) : nullptr) showTabScreen(screen);
     showElements(true);
     setElementsOnTop();

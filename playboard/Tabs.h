@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/Display.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 
 namespace playboard {
 

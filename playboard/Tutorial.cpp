@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
@@ -15,8 +16,6 @@ using namespace platform;
 namespace playboard {
 
 namespace {
-
-WizardLinks wizardLinksNow;
 
 constexpr double picW = 320, picH = 480;
 
@@ -30,14 +29,6 @@ std::shared_ptr<RectObject> clearArea(Group* parent, double x, double y, double 
 }
 
 }  // namespace
-
-WizardLinks& wizardLinks() {
-    return wizardLinksNow;
-}
-
-void resetWizardLinks() {
-    wizardLinksNow = WizardLinks{};
-}
 
 std::shared_ptr<Wizard> Wizard::GetScreen(std::optional<bool> alternate,
                                           std::function<void()> onDone) {
@@ -126,8 +117,8 @@ void Wizard::finish() {
     if (closed_) return;
     auto onDone = onDone_;  // the close may free the screen
     closeAction();
-    if (wizardLinksNow.UpdateUserEventList)
-        wizardLinksNow.UpdateUserEventList();
+    if (auto& rebuild = slots::board().UpdateUserEventList)
+        rebuild();
     else
         Utils::Print("Wizard: no event buckets to rebuild");
     // Unowned: the tips show on the board after the tutorial has gone.

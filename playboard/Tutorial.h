@@ -13,15 +13,6 @@
 
 namespace playboard {
 
-// What the last page reaches of the server events. Empty until installed; while empty its step
-// logs one line and the rest goes on.
-struct WizardLinks {
-    // Rebuilds the event buckets from `UserEvents` of `CurUser`.
-    std::function<void()> UpdateUserEventList;
-};
-WizardLinks& wizardLinks();
-void resetWizardLinks();
-
 class Wizard : public Screen {
   public:
     static constexpr int pageCount = 12;

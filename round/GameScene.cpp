@@ -9,7 +9,6 @@
 #include "platform/device/NativeUI.h"
 #include "platform/draw/Picture.h"
 #include "platform/net/Http.h"
-#include "playboard/Screens.h"
 #include "round/Categories.h"
 #include "round/Stats1.h"
 #include "round/Stats2.h"
@@ -18,6 +17,7 @@
 #include "service/ServerCalls_v2.h"
 #include "shell/base/Enums.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/ImageView.h"
@@ -91,7 +91,7 @@ void install() {
     });
     installStats1();
     installStats2();
-    installCategories(playboard::screens().Categories);
+    installCategories(slots::round().Categories);
 }
 
 void GameScene::create() {

@@ -17,6 +17,7 @@
 #include "service/ServerCalls.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/Dialogs.h"
@@ -184,8 +185,8 @@ bool settingIsFalse(const std::string& key) {
 }
 
 void showConnectScreen() {
-    if (G().showFBConnectScreen)
-        G().showFBConnectScreen(std::nullopt);
+    if (slots::login().showFBConnectScreen)
+        slots::login().showFBConnectScreen(std::nullopt);
     else
         Utils::writeConsole("No connect screen to show");
 }

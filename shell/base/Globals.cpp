@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Runtime.h"
+#include "shell/base/Slots.h"
 
 namespace {
 GlobalState& storage() {
@@ -17,6 +18,7 @@ GlobalState& G() {
 
 void resetGlobals() {
     storage() = GlobalState{};
+    slots::reset();
 }
 
 std::string DebugModeStr(DebugMode m) {

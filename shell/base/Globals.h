@@ -159,7 +159,8 @@ struct GlobalState {
     bool doNotRefreshItemPage = false;
     bool doNotRefreshCatsPage = false;
 
-    // ---- hooks: empty until their owner installs them ----
+    // ---- hooks: empty until their owner installs them (forEachHook lists them; the screens
+    // a subsystem provides to the others are in the slot tables of shell/base/Slots.h) ----
     std::function<void()> NotificationCB;
     std::function<void()> refreshGame;
     // The playboard's sweep of the screens over it; keepBoard keeps the board's own content.
@@ -167,22 +168,6 @@ struct GlobalState {
     std::function<void()> UpdateLatestShares;
     // The second results scene's reload of the player's events; onDone may be empty.
     std::function<void(std::function<void()> onDone)> updateStat2Evenets;
-    // The category choice for an `Opponent`; onShown once it shows (callers without one pass {}).
-    std::function<void(const rec::Record& opponent, std::function<void()> onShown)>
-        ShowCategoriesCon;
-    std::function<void()> ShowFindFriendsCon;
-    std::function<void()> ShowAddQ;
-    std::function<void()> ShowHOF;
-    std::function<void()> ShowFreshMeatCon;
-    // The playboard's other openers; each does nothing while its screen cannot be built.
-    std::function<void()> ShowMyProfile;
-    std::function<void()> ShowAskForKeyCon;
-    std::function<void(std::function<void()> onClose)> ShowTutorial;
-    std::function<void(bool likedByMe)> ShowLikedMeCon;
-    std::function<void(const std::optional<std::string>& userId,
-                       const std::optional<std::string>& firstName,
-                       const std::optional<std::string>& lastName, std::function<void()> onClose)>
-        showUrgeUpdateScreen;
     std::function<void()> closeCB;
     std::function<void()> backCB;
 
@@ -212,31 +197,34 @@ struct GlobalState {
     std::function<std::shared_ptr<UIUtils::BalanceGroup>()> getBalanceGroup;
     std::function<bool()> checkDoNotRefreshFlags;
     std::function<void()> updateNotifications;
-    // Filled by the players' screens; each gives the screen's group, or null when it builds none.
-    std::function<platform::GroupPtr(const std::string& fileName, std::optional<int> tab)>
-        MyProfileGetScreen;
-    std::function<platform::GroupPtr(
-        const std::string& userId, const std::string& fileName,
-        const std::optional<std::string>& firstName, const std::optional<std::string>& lastName,
-        std::function<void()> chatCB, std::function<void()> onOpened, bool hasNewMessage)>
-        ProfileGetScreen;
-    std::function<void(bool isOnline, const platform::GroupPtr& screen)> ProfileSetUserOnline;
     // ---- start-up and system events (Main, SystemEvents) ----
     // The crash alert is up: a further unhandled error is only logged.
     bool crashAlertShowing = false;
     // Counted shakes since the last fourth one.
     int shakeCount = 0;
-    // The element pop-up of a server event; empty until the server-events module installs it.
-    std::function<void(const rec::Record& event, bool showCloseButton,
-                       std::function<void()> actionCB, std::optional<std::string> customImg)>
-        PopUPNew;
-    // ---- social network (FB) ----
-    // The playboard's connect screen, with an optional text; empty until it is installed.
-    std::function<void(const std::optional<std::string>& text)> showFBConnectScreen;
 };
 
+// f(name, hook) for every hook of the state, each once.
+template <class F>
+void forEachHook(GlobalState& g, F&& f) {
+    f("NotificationCB", g.NotificationCB);
+    f("refreshGame", g.refreshGame);
+    f("removeAllCons", g.removeAllCons);
+    f("UpdateLatestShares", g.UpdateLatestShares);
+    f("updateStat2Evenets", g.updateStat2Evenets);
+    f("closeCB", g.closeCB);
+    f("backCB", g.backCB);
+    f("insertScreenToCntainersArr", g.insertScreenToCntainersArr);
+    f("handleEvents", g.handleEvents);
+    f("showTabaBar", g.showTabaBar);
+    f("getBalanceGroup", g.getBalanceGroup);
+    f("checkDoNotRefreshFlags", g.checkDoNotRefreshFlags);
+    f("updateNotifications", g.updateNotifications);
+}
+
 GlobalState& G();
-// Back to the values at start; tests call it between cases.
+// Back to the values at start, the slot tables of shell/base/Slots.h emptied too; tests call it
+// between cases.
 void resetGlobals();
 
 // Sets the layout values that depend on the device and the content area: `tabBarY`, `topCut`,

@@ -12,6 +12,7 @@
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/UIUtils.h"
@@ -339,14 +340,16 @@ void ImageView::onTap(const TapFields& f) {
     platform::GroupPtr screen;
     auto own = ownId();
     if (own && *f.profileUserId == *own) {
-        if (!g.MyProfileGetScreen) return Utils::Print("ImageView: no own profile to open");
-        screen = g.MyProfileGetScreen(f.fileName, std::nullopt);
+        auto& myProfile = slots::players().MyProfileGetScreen;
+        if (!myProfile) return Utils::Print("ImageView: no own profile to open");
+        screen = myProfile(f.fileName, std::nullopt);
     } else {
-        if (!g.ProfileGetScreen) return Utils::Print("ImageView: no profile to open");
-        screen = g.ProfileGetScreen(*f.profileUserId, f.fileName, f.FirstName, f.LastName, f.chatCB,
-                                    nullptr, f.hasNewMessage);
-        if (g.ProfileSetUserOnline)
-            g.ProfileSetUserOnline(f.IsOpponentOnline, screen);
+        auto& profile = slots::players().ProfileGetScreen;
+        if (!profile) return Utils::Print("ImageView: no profile to open");
+        screen = profile(*f.profileUserId, f.fileName, f.FirstName, f.LastName, f.chatCB, nullptr,
+                         f.hasNewMessage);
+        if (auto& online = slots::players().ProfileSetUserOnline)
+            online(f.IsOpponentOnline, screen);
         else
             Utils::Print("ImageView: no online mark for the profile");
     }

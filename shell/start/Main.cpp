@@ -12,7 +12,7 @@
 #include "platform/device/Push.h"
 #include "platform/store/Box.h"
 #include "platform/widget/Widget.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "round/GameScene.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"

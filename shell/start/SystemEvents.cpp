@@ -8,6 +8,7 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/DashboardRefresh.h"
 #include "shell/kit/NavigationView.h"
@@ -54,8 +55,8 @@ void giveShakeReward() {
         if (g.updateStat2Evenets) g.updateStat2Evenets({});
     } else if (playboardIdle()) {
         UpdateUserData();
-    } else if (g.PopUPNew) {
-        g.PopUPNew(foundMeEvent(), false, {}, std::nullopt);
+    } else if (auto& popUp = slots::board().PopUPNew) {
+        popUp(foundMeEvent(), false, {}, std::nullopt);
     } else {
         Utils::Print("shake reward: no element pop-up to tell the player");
     }

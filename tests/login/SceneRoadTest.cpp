@@ -5,8 +5,9 @@
 #include "login/ConnectToFB.h"
 #include "login/CreateAccount.h"
 #include "login/Login.h"
-#include "playboard/Board.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/BoardState.h"
+#include "playboard/PlayBoardScene.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/TextBoxesComponent.h"
 #include "tests/login/SceneFixture.h"
@@ -246,8 +247,8 @@ TEST_F(Road, TheConnectScreenOnTheBoardLinksTheAccountAndComesBackToTheBoard) {
     service.clearRecords();
 
     G().AfterFBConnectShowFindFriend = true;
-    ASSERT_TRUE(G().showFBConnectScreen);
-    G().showFBConnectScreen(
+    ASSERT_TRUE(slots::login().showFBConnectScreen);
+    slots::login().showFBConnectScreen(
         std::string("Connect to Facebook to find them easily and steal their brain cells."));
     ASSERT_TRUE(runtime.findByName("connectButton"));
     ASSERT_TRUE(runtime.tapName("connectButton"));

@@ -5,6 +5,7 @@
 #include "login/ConnectToFB.h"
 #include "platform/core/Timer.h"
 #include "platform/testing/RecordingAudio.h"
+#include "shell/base/Slots.h"
 #include "tests/login/SceneFixture.h"
 
 namespace logintest {
@@ -338,8 +339,8 @@ TEST_F(Connect, TheButtonKeepsTheFlagsStoresTheLinkKindAndGoesToTheLogIn) {
 }
 
 TEST_F(Connect, TheShowHookOpensTheScreenWithTheText) {
-    ASSERT_TRUE(G().showFBConnectScreen);
-    G().showFBConnectScreen(std::string("Reason here"));
+    ASSERT_TRUE(slots::login().showFBConnectScreen);
+    slots::login().showFBConnectScreen(std::string("Reason here"));
     runtime.frame();
     EXPECT_TRUE(runtime.findText("Reason here"));
     EXPECT_TRUE(runtime.findByName("connectButton"));

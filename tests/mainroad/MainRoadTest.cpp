@@ -19,7 +19,7 @@
 #include "platform/net/Http.h"
 #include "platform/store/Box.h"
 #include "platform/widget/TabBar.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "round/GameScene.h"
 #include "round/ScoreCard.h"
 #include "round/Stats1.h"

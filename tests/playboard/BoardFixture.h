@@ -8,10 +8,10 @@
 
 #include "platform/core/Scene.h"
 #include "platform/net/Http.h"
-#include "playboard/Board.h"
-#include "playboard/PlayBoard.h"
-#include "playboard/Screens.h"
+#include "playboard/BoardState.h"
+#include "playboard/PlayBoardScene.h"
 #include "service/ServiceURL.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/NavigationView.h"
 #include "tests/shell/KitFixture.h"
 #include "tests/support/ServiceDouble.h"
@@ -126,8 +126,8 @@ class BoardTest : public KitTest {
     }
     // Stand-ins for the event chain and the bucket rebuild, counting their runs.
     void countEvents() {
-        playboard::screens().handleEvents = [this] { ++chains; };
-        playboard::screens().UpdateUserEventList = [this] { ++buckets; };
+        slots::board().handleEvents = [this] { ++chains; };
+        slots::board().UpdateUserEventList = [this] { ++buckets; };
     }
 
     testing_support::ServiceDouble service;

@@ -2,6 +2,7 @@
 #include "platform/draw/Renderer.h"
 #include "platform/widget/ScrollView.h"
 #include "playboard/Layout.h"
+#include "shell/base/Slots.h"
 #include "tests/playboard/BoardFixture.h"
 
 using namespace platform;
@@ -80,9 +81,9 @@ TEST_F(BoardTest, ThePiecesStandWhereTheHeaderPutsThem) {
 TEST_F(BoardTest, TheHeaderButtonsReachTheirOpeners) {
     arrive();
     std::vector<std::string> opened;
-    G().ShowAddQ = [&] { opened.push_back("AddQ"); };
-    G().ShowHOF = [&] { opened.push_back("HOF"); };
-    G().ShowMyProfile = [&] { opened.push_back("MyProfile"); };
+    slots::board().ShowAddQ = [&] { opened.push_back("AddQ"); };
+    slots::board().ShowHOF = [&] { opened.push_back("HOF"); };
+    slots::board().ShowMyProfile = [&] { opened.push_back("MyProfile"); };
     G().backCB = [&] { opened.push_back("back"); };
     struct Case {
         const char* tap;

@@ -1,5 +1,6 @@
 // The board's openers, over stand-ins that keep the promises of the screens they open.
 #include "playboard/Registry.h"
+#include "shell/base/Slots.h"
 #include "tests/playboard/BoardFixture.h"
 
 using namespace platform;
@@ -11,20 +12,20 @@ class OpenersTest : public BoardTest {
   protected:
     void SetUp() override {
         BoardTest::SetUp();
-        auto& s = playboard::screens();
-        s.HOF = [this] {
+        slots::players().HOF = [this] {
             ++built["HOF"];
             auto hof = StandIn::open("hof");
             G().doNotRefreshHOFScr = true;
             return hof;
         };
+        auto& s = slots::shares();
         s.AddQ = [this] {
             ++built["AddQ"];
             auto addQ = StandIn::open("addQ");
             G().doNotRefreshShareScr = true;
             return addQ;
         };
-        s.Wizard = [this](bool alternate, std::function<void()> onDone) {
+        slots::board().Wizard = [this](bool alternate, std::function<void()> onDone) {
             ++built["Wizard"];
             EXPECT_FALSE(alternate);
             EXPECT_FALSE(onDone);
@@ -39,22 +40,23 @@ class OpenersTest : public BoardTest {
                 return g;
             };
         }
-        s.getUrgeUpdateScreen = [this](std::function<void()> onChat, const std::string& firstName,
-                                       std::function<void()> onClose) {
+        slots::board().getUrgeUpdateScreen = [this](std::function<void()> onChat,
+                                                    const std::string& firstName,
+                                                    std::function<void()> onClose) {
             ++built["urge"];
             chat = std::move(onChat);
             urgeName = firstName;
             urgeClose = std::move(onClose);
             return newGroup(nullptr);
         };
-        G().MyProfileGetScreen = [this](const std::string&, std::optional<int>) {
+        slots::players().MyProfileGetScreen = [this](const std::string&, std::optional<int>) {
             ++built["MyProfile"];
             return newGroup(nullptr);
         };
-        G().ProfileGetScreen = [this](const std::string& id, const std::string&,
-                                      const std::optional<std::string>& first,
-                                      const std::optional<std::string>&, std::function<void()>,
-                                      std::function<void()>, bool) -> GroupPtr {
+        slots::players().ProfileGetScreen =
+            [this](const std::string& id, const std::string&,
+                   const std::optional<std::string>& first, const std::optional<std::string>&,
+                   std::function<void()>, std::function<void()>, bool) -> GroupPtr {
             ++built["Profile " + id + " " + first.value_or("")];
             return newGroup(nullptr);
         };
@@ -70,7 +72,7 @@ class OpenersTest : public BoardTest {
 
 TEST_F(OpenersTest, TheHallOfFameClosedByItsBackControlEndsAsItsSlideWould) {
     arrive();
-    G().ShowHOF();
+    slots::board().ShowHOF();
     auto hof = std::static_pointer_cast<StandIn>(hofCon());
     ASSERT_TRUE(hof);
     EXPECT_EQ(hof->y, runtime.rt().contentHeight()) << "just below the screen";
@@ -106,8 +108,8 @@ TEST_F(OpenersTest, TheHallOfFameClosedByItsBackControlEndsAsItsSlideWould) {
 
 TEST_F(OpenersTest, OneContributeScreenTwoHallsOfFameAndTheSweepTakesThemAll) {
     arrive();
-    G().ShowAddQ();
-    G().ShowAddQ();
+    slots::board().ShowAddQ();
+    slots::board().ShowAddQ();
     EXPECT_EQ(built["AddQ"], 1);
     auto addQ = playboard::state().AddQCon.lock();
     ASSERT_TRUE(addQ);
@@ -115,9 +117,9 @@ TEST_F(OpenersTest, OneContributeScreenTwoHallsOfFameAndTheSweepTakesThemAll) {
     EXPECT_FALSE(tabBarShown()) << "it covers the tab bar's area";
     EXPECT_FALSE(balanceShown());
     EXPECT_TRUE(std::any_cast<std::function<void()>>(addQ->data["ShowAddQ"]));
-    G().ShowHOF();
+    slots::board().ShowHOF();
     auto first = hofCon();
-    G().ShowHOF();
+    slots::board().ShowHOF();
     auto second = hofCon();
     EXPECT_EQ(built["HOF"], 2);
     EXPECT_NE(first, second) << "the slot holds the newer";
@@ -130,7 +132,7 @@ TEST_F(OpenersTest, OneContributeScreenTwoHallsOfFameAndTheSweepTakesThemAll) {
 
 TEST_F(OpenersTest, TheContributeScreensCloseClearsItsFlagAndRefreshes) {
     arrive();
-    G().ShowAddQ();
+    slots::board().ShowAddQ();
     auto addQ = std::static_pointer_cast<StandIn>(playboard::state().AddQCon.lock());
     ASSERT_TRUE(runtime.tap(addQ->navigationBar->backButton));
     ASSERT_TRUE(requestsReach(1));
@@ -143,7 +145,7 @@ TEST_F(OpenersTest, TheTutorialsCloseRunsOnCloseAtOnceAndHoldsTheRefreshForItsSl
     arrive();
     countEvents();
     int closed = 0;
-    G().ShowTutorial([&] { ++closed; });
+    slots::board().ShowTutorial([&] { ++closed; });
     EXPECT_TRUE(G().doNotRefreshTutorial);
     auto wizard = board()->children().back();
     runtime.advance(350);
@@ -167,10 +169,10 @@ TEST_F(OpenersTest, TheTutorialsCloseRunsOnCloseAtOnceAndHoldsTheRefreshForItsSl
 
 TEST_F(OpenersTest, AnOpenLikedListIsReusedWhicheverKindIsAsked) {
     arrive();
-    G().ShowLikedMeCon(true);
+    slots::board().ShowLikedMeCon(true);
     auto list = playboard::state().LikedMeCon.lock();
     ASSERT_TRUE(list);
-    G().ShowLikedMeCon(false);
+    slots::board().ShowLikedMeCon(false);
     EXPECT_EQ(playboard::state().LikedMeCon.lock(), list);
     EXPECT_EQ(built["LikedByMe"], 1);
     EXPECT_EQ(built["LikedMe"], 0);
@@ -187,7 +189,7 @@ TEST_F(OpenersTest, AnOpenLikedListIsReusedWhicheverKindIsAsked) {
 
 TEST_F(OpenersTest, TheOwnProfileAndTheUrgeUpdateScreen) {
     arrive();
-    G().ShowMyProfile();
+    slots::board().ShowMyProfile();
     EXPECT_EQ(built["MyProfile"], 1);
     auto profile = board()->children().back();
     EXPECT_EQ(profile, tabBarGroup()) << "the tab bar stays on top of it";
@@ -199,8 +201,8 @@ TEST_F(OpenersTest, TheOwnProfileAndTheUrgeUpdateScreen) {
     EXPECT_TRUE(requestsReach(1));
 
     int closes = 0;
-    G().showUrgeUpdateScreen(std::string("2002"), std::string("Noam"), std::string("Bar"),
-                             [&] { ++closes; });
+    slots::board().showUrgeUpdateScreen(std::string("2002"), std::string("Noam"),
+                                        std::string("Bar"), [&] { ++closes; });
     EXPECT_EQ(built["urge"], 1);
     EXPECT_EQ(urgeName, "Noam");
     ASSERT_TRUE(chat && urgeClose);
@@ -219,17 +221,23 @@ TEST_F(OpenersTest, AnOpenerWithoutItsScreenOrBoardLogsOneLineAndChangesNothing)
         std::function<void()> open;
         std::function<void()> empty;
     };
-    auto& s = playboard::screens();
     const Case cases[] = {
-        {"ShowMyProfile", [] { G().ShowMyProfile(); }, [] { G().MyProfileGetScreen = nullptr; }},
-        {"ShowHOF", [] { G().ShowHOF(); }, [&] { s.HOF = nullptr; }},
-        {"ShowAddQ", [] { G().ShowAddQ(); }, [&] { s.AddQ = nullptr; }},
-        {"ShowTutorial", [] { G().ShowTutorial([] { FAIL(); }); }, [&] { s.Wizard = nullptr; }},
-        {"ShowLikedMeCon", [] { G().ShowLikedMeCon(true); }, [&] { s.LikedByMe = nullptr; }},
-        {"ShowLikedMeCon", [] { G().ShowLikedMeCon(false); }, [&] { s.LikedMe = nullptr; }},
+        {"ShowMyProfile", [] { slots::board().ShowMyProfile(); },
+         [] { slots::players().MyProfileGetScreen = nullptr; }},
+        {"ShowHOF", [] { slots::board().ShowHOF(); }, [] { slots::players().HOF = nullptr; }},
+        {"ShowAddQ", [] { slots::board().ShowAddQ(); }, [] { slots::shares().AddQ = nullptr; }},
+        {"ShowTutorial", [] { slots::board().ShowTutorial([] { FAIL(); }); },
+         [] { slots::board().Wizard = nullptr; }},
+        {"ShowLikedMeCon", [] { slots::board().ShowLikedMeCon(true); },
+         [] { slots::shares().LikedByMe = nullptr; }},
+        {"ShowLikedMeCon", [] { slots::board().ShowLikedMeCon(false); },
+         [] { slots::shares().LikedMe = nullptr; }},
         {"showUrgeUpdateScreen",
-         [] { G().showUrgeUpdateScreen(std::string("2"), std::string("N"), {}, [] { FAIL(); }); },
-         [&] { s.getUrgeUpdateScreen = nullptr; }},
+         [] {
+             slots::board().showUrgeUpdateScreen(std::string("2"), std::string("N"), {},
+                                                 [] { FAIL(); });
+         },
+         [] { slots::board().getUrgeUpdateScreen = nullptr; }},
     };
     auto check = [&](const Case& c) {
         size_t lines = console.size();

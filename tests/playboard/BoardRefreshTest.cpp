@@ -2,6 +2,7 @@
 #include "login/Splash.h"
 #include "platform/widget/TabBar.h"
 #include "playboard/Registry.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "tests/playboard/BoardFixture.h"
 
@@ -15,7 +16,7 @@ class RefreshTest : public BoardTest {
     void SetUp() override {
         BoardTest::SetUp();
         countEvents();
-        G().ShowTutorial = [this](std::function<void()> onClose) {
+        slots::board().ShowTutorial = [this](std::function<void()> onClose) {
             tutorials.push_back(runtime.rt().now());
             tutorialClose = std::move(onClose);
         };
@@ -197,7 +198,8 @@ TEST_F(RefreshTest, BackFromAResultWithTheNextOpponent) {
     for (bool locked : {false, true}) {
         SCOPED_TRACE(locked);
         std::vector<std::string> asked;
-        G().ShowCategoriesCon = [&](const rec::Record& opponent, std::function<void()> onShown) {
+        slots::board().ShowCategoriesCon = [&](const rec::Record& opponent,
+                                               std::function<void()> onShown) {
             asked.push_back(rec::asUserId(opponent.field("uid")).value_or(""));
             EXPECT_FALSE(onShown);
         };
@@ -280,10 +282,10 @@ TEST_F(RefreshTest, TheFullRefresh) {
 
 TEST_F(RefreshTest, TheCampaignOnceAndTheUrgeUpdateScreenBeforeTheChain) {
     int campaigns = 0;
-    playboard::screens().showCampaign = [&] { ++campaigns; };
+    slots::board().showCampaign = [&] { ++campaigns; };
     std::vector<std::string> urged;
     std::function<void()> urgeClose;
-    G().showUrgeUpdateScreen =
+    slots::board().showUrgeUpdateScreen =
         [&](const std::optional<std::string>& id, const std::optional<std::string>& first,
             const std::optional<std::string>& last, std::function<void()> onClose) {
             urged = {id.value_or(""), first.value_or(""), last.value_or("")};

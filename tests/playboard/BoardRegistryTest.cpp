@@ -76,10 +76,9 @@ TEST_F(SweepTest, ASweepOverNothingStillTidiesTheBoard) {
 TEST_F(SweepTest, TheSlotsGoWithTheirCleans) {
     arrive();
     std::vector<std::string> cleans;
-    auto& s = playboard::screens();
-    s.AddQClean = [&] { cleans.push_back("AddQ"); };
-    s.HOFClean = [&] { cleans.push_back("HOF"); };
-    s.FreshMeatClean = [&] { cleans.push_back("FreshMeat"); };
+    slots::shares().AddQClean = [&] { cleans.push_back("AddQ"); };
+    slots::players().HOFClean = [&] { cleans.push_back("HOF"); };
+    slots::players().FreshMeatClean = [&] { cleans.push_back("FreshMeat"); };
     auto addQ = opened("addQ"), hof = opened("hof"), fresh = opened("fresh"),
          liked = opened("liked");
     playboard::state().AddQCon = addQ;

@@ -14,17 +14,16 @@ class TabsTest : public BoardTest {
   protected:
     void SetUp() override {
         BoardTest::SetUp();
-        auto& s = playboard::screens();
-        s.AllSharesScreen = [this] { return tabScreen("AllShares"); };
-        s.Settings = [this](const GroupPtr& b) {
+        slots::shares().AllSharesScreen = [this] { return tabScreen("AllShares"); };
+        slots::settings().Settings = [this](const GroupPtr& b) {
             EXPECT_EQ(b, board());
             return tabScreen("Settings");
         };
-        s.Notifications = [this](int64_t newCount) {
+        slots::board().Notifications = [this](int64_t newCount) {
             handedCount = newCount;
             return tabScreen("Notifications");
         };
-        s.Chats = [this](std::function<void()> onLoaded) {
+        slots::players().Chats = [this](std::function<void()> onLoaded) {
             chatsLoaded = std::move(onLoaded);
             return tabScreen("Chats");
         };
@@ -210,7 +209,10 @@ TEST_F(TabsTest, ARebuiltBarRemovesTheTabScreenAndKeepsTheTabMarked) {
 
 TEST_F(TabsTest, ATabWithoutItsScreenStillRunsItsStepsAndLogs) {
     arrive();
-    playboard::screens() = {};
+    slots::shares().AllSharesScreen = nullptr;
+    slots::settings().Settings = nullptr;
+    slots::board().Notifications = nullptr;
+    slots::players().Chats = nullptr;
     tapTab(2);
     EXPECT_TRUE(G().doNotRefreshTab);
     EXPECT_EQ(G().currentTabBarTab, TabBarButtonIds::TabBarButtonAllShares);

@@ -1,10 +1,11 @@
 // The board with the modules its install connects: the real tutorial, notifications tab and
 // tab bar, no stand-ins for them.
 #include "platform/widget/TabBar.h"
-#include "playboard/Dashboard.h"
 #include "playboard/Notifications.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/Tutorial.h"
 #include "shell/base/NotificationStore.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/start/SystemEvents.h"
@@ -19,7 +20,7 @@ namespace {
 class WiringTest : public BoardTest {
   protected:
     std::shared_ptr<playboard::Wizard> openTutorial(std::function<void()> onClose) {
-        G().ShowTutorial(std::move(onClose));
+        slots::board().ShowTutorial(std::move(onClose));
         auto w = std::dynamic_pointer_cast<playboard::Wizard>(board()->children().back());
         runtime.advance(350);
         return w;

@@ -15,6 +15,7 @@
 #include "playboard/EventHandler.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "tests/shell/KitFixture.h"
 #include "tests/support/ServiceDouble.h"
 
@@ -71,13 +72,14 @@ class EventsTest : protected EventHosts, public KitTest {
     }
     void TearDown() override {
         settle(0);
-        playboard::eventSlots() = {};
+        slots::reset();
         KitTest::TearDown();
         service::install();
     }
 
     void fillStandIns() {
-        auto& s = playboard::eventSlots();
+        auto& s = slots::progression();
+        auto& b = slots::board();
         auto anim = [this](const char* name) {
             return [this, name](const UserEvent&, bool, std::function<void()> next) {
                 standIns.record(name, std::move(next));
@@ -94,11 +96,11 @@ class EventsTest : protected EventHosts, public KitTest {
         s.MissionUnlockedPUP = pup("MissionUnlockedPUP");
         s.MissionLockPUP = pup("MissionLockPUP");
         s.MissionProgressLockPUP = pup("MissionProgressLockPUP");
-        s.showLockAnimation = [this](const UserEvent&, const platform::GroupPtr&,
+        b.showLockAnimation = [this](const UserEvent&, const platform::GroupPtr&,
                                      std::function<void()> next) {
             standIns.record("showLockAnimation", std::move(next));
         };
-        s.ShowSeeYourMissionAnim = [this](std::function<void()> next) {
+        b.ShowSeeYourMissionAnim = [this](std::function<void()> next) {
             standIns.record("ShowSeeYourMissionAnim", std::move(next));
         };
         s.ShowChooseDoors = [this] { standIns.calls.push_back("ShowChooseDoors"); };
@@ -112,9 +114,9 @@ class EventsTest : protected EventHosts, public KitTest {
             pool.clear();
             done();
         };
-        s.createLockStrip = [this] { standIns.calls.push_back("createLockStrip"); };
-        s.removeLockStrip = [this] { standIns.calls.push_back("removeLockStrip"); };
-        s.hideLock = [this] { standIns.calls.push_back("hideLock"); };
+        b.createLockStrip = [this] { standIns.calls.push_back("createLockStrip"); };
+        b.removeLockStrip = [this] { standIns.calls.push_back("removeLockStrip"); };
+        b.hideLock = [this] { standIns.calls.push_back("hideLock"); };
     }
 
     // An event record.

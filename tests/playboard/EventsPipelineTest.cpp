@@ -4,6 +4,7 @@
 
 #include "playboard/Campaign.h"
 #include "playboard/EventHandler.h"
+#include "shell/base/Slots.h"
 #include "tests/playboard/EventsFixture.h"
 
 using namespace platform;
@@ -309,7 +310,7 @@ TEST_F(EventsPipelineTest, AnEmptyBucketEndsAtOnceOrAfterThePool) {
     EXPECT_EQ(done, 1);
 
     std::function<void()> poolDone;
-    playboard::eventSlots().FirePooledAnimations = [&](const GroupPtr&, std::function<void()> d) {
+    slots::progression().FirePooledAnimations = [&](const GroupPtr&, std::function<void()> d) {
         poolDone = d;
     };
     walk(P::OnLogin);
@@ -319,7 +320,7 @@ TEST_F(EventsPipelineTest, AnEmptyBucketEndsAtOnceOrAfterThePool) {
     EXPECT_EQ(done, 2);
 
     // Without the animation player the walk still ends.
-    playboard::eventSlots().FirePooledAnimations = nullptr;
+    slots::progression().FirePooledAnimations = nullptr;
     walk(P::OnLogin);
     EXPECT_EQ(done, 3);
 }
@@ -414,7 +415,7 @@ TEST_F(EventsPipelineTest, AMalformedEventBetweenTwoGoodOnesIsSkipped) {
 }
 
 TEST_F(EventsPipelineTest, AnEmptySlotGoesOnAtOnce) {
-    playboard::eventSlots() = {};
+    slots::reset();
     setEvents({event(1, P::EndMission, E::BrainLevelUp, "DEFAULT"),
                event(2, P::EndMission, E::BrainLevelUp, "UNLOCK")});
     walk(P::EndMission);
@@ -478,7 +479,7 @@ TEST_F(EventsChainTest, DoorsAfterTheMissionsWhenTheCountdownHasRunOut) {
                                                event(3, P::OnLoginPopup, E::InviteConnected),
                                                event(4, P::OnFlag, E::HeaderTip)}));
     int addQ = 0;
-    G().ShowAddQ = [&] { ++addQ; };
+    slots::board().ShowAddQ = [&] { ++addQ; };
     chain();
     EXPECT_EQ(standIns.calls, (std::vector<std::string>{"removeLockStrip", "createLockStrip",
                                                         "hideLock", "MissionUnlockedPUP"}));
@@ -510,11 +511,11 @@ TEST_F(EventsChainTest, TheAfterPlayAndAfterConnectFlags) {
         reset();
         fillStandIns();
         std::vector<std::string> opened;
-        G().ShowAddQ = [&] { opened.push_back("ShowAddQ"); };
-        G().ShowHOF = [&] { opened.push_back("ShowHOF"); };
-        G().ShowFindFriendsCon = [&] { opened.push_back("ShowFindFriendsCon"); };
+        slots::board().ShowAddQ = [&] { opened.push_back("ShowAddQ"); };
+        slots::board().ShowHOF = [&] { opened.push_back("ShowHOF"); };
+        slots::board().ShowFindFriendsCon = [&] { opened.push_back("ShowFindFriendsCon"); };
         GroupPtr askForKey;
-        playboard::eventSlots().AskForKey = [&] {
+        slots::progression().AskForKey = [&] {
             opened.push_back("AskForKey");
             askForKey = newGroup(nullptr);
             return askForKey;

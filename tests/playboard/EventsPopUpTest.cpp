@@ -3,6 +3,7 @@
 
 #include "platform/draw/Picture.h"
 #include "playboard/PopUp.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/NavigationView.h"
 #include "tests/playboard/EventsFixture.h"
 #include "tests/support/Leftovers.h"
@@ -263,8 +264,8 @@ TEST_F(EventsPopUpTest, ButtonsCloseThenActThenContinue) {
         G().AfterPlayShowHOF = G().AfterPlayShowShare = false;
         int hof = 0, addQ = 0, continued = 0;
         bool flagAtContinuation = true;
-        G().ShowHOF = [&] { ++hof; };
-        G().ShowAddQ = [&] { ++addQ; };
+        slots::board().ShowHOF = [&] { ++hof; };
+        slots::board().ShowAddQ = [&] { ++addQ; };
         auto p = show(Json::array({el(1), el(3, "Go")}), c.code, E::NewMission, Json(), true, [&] {
             ++continued;
             flagAtContinuation = G().doNotRefreshMission;

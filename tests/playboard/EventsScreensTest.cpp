@@ -2,6 +2,7 @@
 #include "playboard/Campaign.h"
 #include "playboard/MessageScreens.h"
 #include "playboard/PlayboardAlerts.h"
+#include "shell/base/Slots.h"
 #include "tests/playboard/EventsFixture.h"
 #include "tests/shell/CacheFixture.h"
 #include "tests/support/SeenTexts.h"
@@ -116,7 +117,7 @@ TEST_F(EventsScreensTest, TheNewVersionAlertHoldsRefreshesAndASweepClosesEachPro
 
 TEST_F(EventsScreensTest, EachMessageScreensCloseAgainstItsButton) {
     int findFriends = 0;
-    G().ShowFindFriendsCon = [&] { ++findFriends; };
+    slots::board().ShowFindFriendsCon = [&] { ++findFriends; };
     struct Case {
         const char* name;
         std::function<StandaloneScreens::MessageScreenPtr(std::function<void()>)> open;
@@ -165,7 +166,7 @@ TEST_F(EventsScreensTest, EachMessageScreensCloseAgainstItsButton) {
 
 TEST_F(EventsScreensTest, TheBoostGoesOnOnlyOnceTheBrainCellScreenHasSlidOut) {
     GroupPtr cells;
-    playboard::eventSlots().BrainCells = [&] { return cells = newGroup(nullptr); };
+    slots::progression().BrainCells = [&] { return cells = newGroup(nullptr); };
     int tabBar = 0, closed = 0;
     G().showTabaBar = [&] { ++tabBar; };
     G().closeCB = [] {};
@@ -186,7 +187,7 @@ TEST_F(EventsScreensTest, TheBoostGoesOnOnlyOnceTheBrainCellScreenHasSlidOut) {
     EXPECT_TRUE(cells->isRemoved());
 
     // Without the brain-cell screen the button goes on at once.
-    playboard::eventSlots().BrainCells = nullptr;
+    slots::progression().BrainCells = nullptr;
     StandaloneScreens::getBoostHIntScreen([&] { ++closed; });
     ASSERT_TRUE(runtime.tapName("boostButton"));
     EXPECT_EQ(closed, 2);
@@ -237,7 +238,7 @@ TEST_F(EventsCampaignTest, ShownOncePerLogIn) {
 
 TEST_F(EventsCampaignTest, ThePictureTapRunsTheActionLater) {
     int hof = 0;
-    G().ShowHOF = [&] { ++hof; };
+    slots::board().ShowHOF = [&] { ++hof; };
     int kept = 0;
     G().closeCB = [&] { ++kept; };
     auto alert = playboard::showCampaign(campaign(3, "3"));

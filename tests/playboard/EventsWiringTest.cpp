@@ -3,6 +3,7 @@
 #include "platform/draw/Picture.h"
 #include "playboard/PopUp.h"
 #include "playboard/Registry.h"
+#include "shell/base/Slots.h"
 #include "shell/start/SystemEvents.h"
 #include "tests/playboard/BoardFixture.h"
 
@@ -71,8 +72,8 @@ TEST_F(EventsWiringTest, TheChainRunsOverTheBoardAndThePopUpHoldsItsRefreshes) {
 
 TEST_F(EventsWiringTest, TheShellsPopUpHookRegistersWithTheBoardsSweep) {
     arrive();
-    ASSERT_TRUE(G().PopUPNew);
-    G().PopUPNew(shell::foundMeEvent(), false, {}, std::nullopt);
+    ASSERT_TRUE(slots::board().PopUPNew);
+    slots::board().PopUPNew(shell::foundMeEvent(), false, {}, std::nullopt);
     runtime.frame();
     ASSERT_NE(runtime.findByName("PopUP"), nullptr);
     EXPECT_TRUE(anyTextHas("You found me!"));
@@ -92,7 +93,7 @@ TEST_F(EventsWiringTest, TheChainOpensTheAskForKeyScreenThatProgressionFillsIn) 
     // Progression fills the board's slot; the chain takes the screen from there.
     int built = 0;
     GroupPtr screen;
-    playboard::screens().AskForKey = [&]() -> GroupPtr {
+    slots::progression().AskForKey = [&]() -> GroupPtr {
         ++built;
         screen = platform::newGroup(nullptr);
         screen->name = "askForKey";

@@ -3,6 +3,7 @@
 // nudging, asking for a key and answering a key request.
 #include "platform/testing/RecordingSocialSdk.h"
 #include "shell/base/NotificationStore.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "tests/playboard/GamesFixture.h"
 
@@ -40,7 +41,7 @@ class ButtonTest : public GamesTest {
     void storeKeyRequests(const Json& nots) {
         Utils::saveTable({{"Nots", nots}, {"New", 0}}, Utils::notificationsFile);
         removeNot = nullptr;
-        playboard::screens().GetKeyRequestPUP = [this](const rec::Record&,
+        slots::progression().GetKeyRequestPUP = [this](const rec::Record&,
                                                        std::function<void(int64_t)> remove) {
             removeNot = std::move(remove);
             return newGroup(nullptr);
@@ -140,7 +141,7 @@ class StartTest : public ButtonTest {
         G().CurUser.User().set("Cats", Json::parse(R"([{"Id": 1, "Name": "One", "Level": 3},
             {"Id": 2, "Name": "Two", "Level": 4}, {"Id": 3, "Name": "Three", "Level": 5}])"));
         service.on(kCategories, testing_support::Reply::json(okD({{"Value", Json::array()}})));
-        playboard::screens().Categories = [this](const rec::Record& o) {
+        slots::round().Categories = [this](const rec::Record& o) {
             opponents.push_back(o.value());
             return newGroup(nullptr);
         };
@@ -281,11 +282,10 @@ TEST_F(StartTest, AResumeBuildsCurGameAndGoesToItsScene) {
 
 TEST_F(StartTest, AnOpponentOnAnOldAppGetsTheUrgeUpdateScreen) {
     std::vector<std::string> urged;
-    G().showUrgeUpdateScreen = [&](const std::optional<std::string>& id,
-                                   const std::optional<std::string>& first,
-                                   const std::optional<std::string>&, std::function<void()>) {
-        urged.push_back(id.value_or("") + ":" + first.value_or(""));
-    };
+    slots::board().showUrgeUpdateScreen =
+        [&](const std::optional<std::string>& id, const std::optional<std::string>& first,
+            const std::optional<std::string>&,
+            std::function<void()>) { urged.push_back(id.value_or("") + ":" + first.value_or("")); };
     Json r = game("2002", true, 1);
     r["IsOpponentOldVersion"] = true;
     start(r);

@@ -1,6 +1,7 @@
 // The games list: the player's side of each game, the fold, the swipe, the deletion, the hints.
 #include "platform/widget/Button.h"
 #include "playboard/NewGameMenu.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "tests/playboard/GamesFixture.h"
 #include "tests/support/SeenTexts.h"
@@ -219,7 +220,7 @@ TEST_F(DeleteTest, YesRemovesTheGameAndTheRowsBelowKeepTheirOwnGames) {
     ASSERT_EQ(G().CurUser.listSize("Games"), 1u);
     EXPECT_EQ(G().CurUser.Games()[0].UserId2s(), "2004");
     service.on(kCategories, testing_support::Reply::json(okD({{"Value", Json::array()}})));
-    playboard::screens().Categories = [](const rec::Record& o) {
+    slots::round().Categories = [](const rec::Record& o) {
         auto g = newGroup(nullptr);
         g->name = "cats:" + rec::asUserId(o.field("uid")).value_or("");
         return g;

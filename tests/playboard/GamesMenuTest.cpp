@@ -1,5 +1,6 @@
 // The new-game menu, its entries, the random search and the openers it reaches.
 #include "playboard/NewGameMenu.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "tests/playboard/GamesFixture.h"
 
@@ -12,22 +13,22 @@ class MenuTest : public GamesTest {
   protected:
     void SetUp() override {
         GamesTest::SetUp();
-        playboard::screens().Categories = [this](const rec::Record& o) {
+        slots::round().Categories = [this](const rec::Record& o) {
             opponents.push_back(o.value());
             auto g = newGroup(nullptr);
             g->name = "categoriesStandIn";
             return g;
         };
-        for (auto* slot : {&playboard::screens().FindFBFriend, &playboard::screens().AskForKey,
-                           &playboard::screens().FreshMeat})
+        for (auto* slot : {&slots::players().FindFBFriend, &slots::progression().AskForKey,
+                           &slots::players().FreshMeat})
             *slot = [this, slot] {
-                opened.push_back(slot == &playboard::screens().FindFBFriend ? "FindFBFriend"
-                                 : slot == &playboard::screens().AskForKey  ? "AskForKey"
-                                                                            : "FreshMeat");
+                opened.push_back(slot == &slots::players().FindFBFriend    ? "FindFBFriend"
+                                 : slot == &slots::progression().AskForKey ? "AskForKey"
+                                                                           : "FreshMeat");
                 return newGroup(nullptr);
             };
-        G().ShowHOF = [this] { opened.push_back("HOF"); };
-        G().showFBConnectScreen = [this](const std::optional<std::string>& text) {
+        slots::board().ShowHOF = [this] { opened.push_back("HOF"); };
+        slots::login().showFBConnectScreen = [this](const std::optional<std::string>& text) {
             opened.push_back("connect: " + text.value_or(""));
         };
         G().loginType = Account::Facebook;
@@ -159,7 +160,7 @@ TEST_F(MenuTest, TheCategoryChoiceWaitsForItsSlotAndForTheCategories) {
     settle(200);
     EXPECT_EQ(service.count(kCategories), 1u);
     EXPECT_TRUE(opponents.empty()) << "a failure opens nothing";
-    playboard::screens().Categories = nullptr;
+    slots::round().Categories = nullptr;
     playboard::ShowCategoriesCon(o, {});
     settle(200);
     EXPECT_EQ(service.count(kCategories), 1u) << "no screen to open: nothing is asked";

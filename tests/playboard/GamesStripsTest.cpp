@@ -3,8 +3,9 @@
 #include "playboard/EventHandler.h"
 #include "playboard/LockStrip.h"
 #include "playboard/NewGameMenu.h"
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 #include "playboard/SharesStrip.h"
+#include "shell/base/Slots.h"
 #include "tests/playboard/GamesFixture.h"
 #include "tests/support/SeenTexts.h"
 
@@ -93,7 +94,7 @@ TEST_F(StripsTest, TheFirstThumbnailEndsTheSplashAndATapOpensItsChallenge) {
     EXPECT_FALSE(G().splashScreen);
 
     std::vector<std::string> pages;
-    playboard::screens().ItemPage = [&](const rec::WireId& id) {
+    slots::shares().ItemPage = [&](const rec::WireId& id) {
         pages.push_back(id.text());
         auto g = newGroup(nullptr);
         g->name = "itemPage";
@@ -169,6 +170,41 @@ TEST_F(LockTest, TheStripLoopsItsFramesAndBuildingItAgainLeavesOne) {
     EXPECT_FALSE(G().lockStripGroup.lock());
 }
 
+// The board's own chain, as installed: an unlock about to show hides the strip just built and
+// fades the header's lock.
+TEST_F(StripsTest, ALockedPlayersChainHidesTheNewStripWhileAnUnlockWaits) {
+    struct Case {
+        const char* name;
+        Json events;
+        bool stripShown;
+        double lockAlpha;
+    };
+    const Json unlock = {{"Id", 9},
+                         {"EventType", wire(EventPlaceType::EndMission)},
+                         {"EventActionType", wire(EventType::BrainLevelUp)},
+                         {"Code", "UNLOCK"}};
+    const Case cases[] = {
+        {"no end-mission event", Json::array(), true, 1},
+        {"an unlock waiting", Json::array({unlock}), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json games = Json::array({game("2002", true, 1)});
+        servePictures(games);
+        Json r = withGames(games, 2);
+        r["UserEvents"] = c.events;
+        arrive(r);
+        runtime.runUntil([] { return platform::http::pending() == 0; }, 3000);
+        runtime.advance(250);
+        auto strip = G().lockStripGroup.lock();
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->isVisible, c.stripShown);
+        ASSERT_TRUE(board()->myBalanceGroup && board()->myBalanceGroup->lockImg);
+        EXPECT_EQ(board()->myBalanceGroup->lockImg->alpha, c.lockAlpha);
+        show("StoryBoard.login");
+    }
+}
+
 TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
     playboard::installEvents();
     playboard::installGames();
@@ -176,18 +212,17 @@ TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
     lockStrip()->isVisible = false;
     double opened = -1, done = -1;
     double start = runtime.rt().now();
-    playboard::eventSlots().MissionLockPUP = [&](const UserEvent&, std::function<void()> next) {
+    slots::progression().MissionLockPUP = [&](const UserEvent&, std::function<void()> next) {
         opened = runtime.rt().now() - start;
         next();
     };
     int played = 0;
-    playboard::screens().Categories = [&](const rec::Record&) {
+    slots::round().Categories = [&](const rec::Record&) {
         ++played;
         return newGroup(nullptr);
     };
     UserEvent event(Json{{"Id", 5}, {"Code", "LOCK"}});
-    playboard::eventSlots().showLockAnimation(event, nullptr,
-                                              [&] { done = runtime.rt().now() - start; });
+    slots::board().showLockAnimation(event, nullptr, [&] { done = runtime.rt().now() - start; });
     runtime.advance(300);
     ASSERT_TRUE(runtime.tap(buttonOf(1)));
     EXPECT_EQ(playsOf("new/Open_Locker.mp3"), 1u);
@@ -203,7 +238,7 @@ TEST_F(LockTest, TheAnimationReachesTheLockPopUpInUnderTwoSecondsThroughAVeil) {
     EXPECT_EQ(service.count(kCategories), 0u);
 
     // Without the pop-up the walk goes on at once after the animation.
-    playboard::eventSlots().MissionLockPUP = nullptr;
+    slots::progression().MissionLockPUP = nullptr;
     done = -1;
     playboard::showLockAnimation(event, nullptr, [&] { done = 1; });
     runtime.advance(2100);
@@ -215,7 +250,7 @@ TEST_F(LockTest, NoTapReachesTheBoardWhileTheLockAnimationPlays) {
     for (bool withBlur : {false, true}) {
         // The blur of the progression subsystem: a picture inserted into the group.
         if (withBlur)
-            playboard::screens().GetBlurScreen = [](const GroupPtr& g) {
+            slots::progression().GetBlurScreen = [](const GroupPtr& g) {
                 return newImageRect(g.get(), "Images/Dashboard/Animations/Lock.png", 320, 480);
             };
         // At the start the veil is still clear, and after its fade out it stays 50 ms before
@@ -238,7 +273,7 @@ TEST_F(LockTest, NoTapReachesTheBoardWhileTheLockAnimationPlays) {
 
 TEST_F(LockTest, ATipAskedForDuringTheSplashPlaysOnceTheSplashIsGone) {
     std::vector<bool> plays;
-    playboard::screens().showSeeYourMissionAnim =
+    slots::progression().showSeeYourMissionAnim =
         [&](const GroupPtr& screen, const GroupPtr& parent, std::function<void()> onDone) {
             EXPECT_EQ(screen, board());
             EXPECT_EQ(parent.get(), &runtime.rt().topLevel());
@@ -258,7 +293,7 @@ TEST_F(LockTest, ATipAskedForDuringTheSplashPlaysOnceTheSplashIsGone) {
     playboard::ShowSeeYourMissionAnim([&] { ++done; });
     EXPECT_EQ(plays, (std::vector<bool>{false, true}));
     // A failure inside the tip ends the call quietly.
-    playboard::screens().showSeeYourMissionAnim = [](const GroupPtr&, const GroupPtr&,
+    slots::progression().showSeeYourMissionAnim = [](const GroupPtr&, const GroupPtr&,
                                                      std::function<void()>) {
         throw std::runtime_error("tip");
     };

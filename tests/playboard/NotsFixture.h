@@ -11,6 +11,7 @@
 #include "playboard/Notifications.h"
 #include "playboard/Tutorial.h"
 #include "shell/base/NotificationStore.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
 #include "tests/shell/CacheFixture.h"
@@ -23,7 +24,6 @@ class NotsTest : public CacheTest {
         G().DEBUG_MODE = DebugMode::Full;
         G().settings->set(SettingKeys::Volume, platform::BoxValue(true));
         Sounds::load();
-        playboard::installNotifications();
         board = platform::newGroup(&runtime.rt().topLevel());
         G().PlayBoard = board;
         logIn(R"({"User": {"Ids": "1001", "FirstName": "Dana", "Status": 1,
@@ -31,8 +31,6 @@ class NotsTest : public CacheTest {
                            {"Id": 20, "Name": "Food", "Level": 3}]}})");
     }
     void TearDown() override {
-        playboard::resetNotificationsLinks();
-        playboard::resetWizardLinks();
         CacheTest::TearDown();
         Sounds::load();
     }
@@ -104,33 +102,33 @@ class NotsTest : public CacheTest {
         std::optional<int> myProfileTab;
         std::vector<std::string> itemPages;
         std::vector<rec::Json> categories;
-        std::function<void()> removeNot;
+        std::function<void(int64_t i)> removeNot;
     } calls;
     void installStandIns() {
-        auto& l = playboard::notificationsLinks();
-        l.selectPlayboardTab = [this] { ++calls.playboardTab; };
-        l.ItemPage = [this](const rec::WireId& id) {
+        slots::board().selectPlayboardTab = [this] { ++calls.playboardTab; };
+        slots::shares().ItemPage = [this](const rec::WireId& id) {
             calls.itemPages.push_back(id.text());
             return platform::newGroup(nullptr);
         };
-        l.GetKeyRequestPUP = [this](const Notification&, std::function<void()> removeNot) {
+        slots::progression().GetKeyRequestPUP = [this](const rec::Record&,
+                                                       std::function<void(int64_t)> removeNot) {
             ++calls.keyPup;
             calls.removeNot = std::move(removeNot);
             return platform::newGroup(nullptr);
         };
-        G().ShowHOF = [this] { ++calls.hof; };
-        G().ShowCategoriesCon = [this](const rec::Record& o, std::function<void()>) {
+        slots::board().ShowHOF = [this] { ++calls.hof; };
+        slots::board().ShowCategoriesCon = [this](const rec::Record& o, std::function<void()>) {
             calls.categories.push_back(o.value());
         };
-        G().ProfileGetScreen = [this](const std::string& id, const std::string& file,
-                                      const std::optional<std::string>& first,
-                                      const std::optional<std::string>& last, std::function<void()>,
-                                      std::function<void()>, bool) {
-            ++calls.profile;
-            calls.profileArgs = {id, file, first.value_or("-"), last.value_or("-")};
-            return platform::newGroup(nullptr);
-        };
-        G().MyProfileGetScreen = [this](const std::string&, std::optional<int> tab) {
+        slots::players().ProfileGetScreen =
+            [this](const std::string& id, const std::string& file,
+                   const std::optional<std::string>& first, const std::optional<std::string>& last,
+                   std::function<void()>, std::function<void()>, bool) {
+                ++calls.profile;
+                calls.profileArgs = {id, file, first.value_or("-"), last.value_or("-")};
+                return platform::newGroup(nullptr);
+            };
+        slots::players().MyProfileGetScreen = [this](const std::string&, std::optional<int> tab) {
             ++calls.myProfile;
             calls.myProfileTab = tab;
             return platform::newGroup(nullptr);

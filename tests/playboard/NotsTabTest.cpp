@@ -2,6 +2,7 @@
 // and the tap actions by kind against stand-in screens.
 #include <set>
 
+#include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/UIUtils.h"
 #include "tests/playboard/NotsFixture.h"
@@ -362,7 +363,7 @@ TEST_F(NotsTest, ARemovalThatFindsNothingStoredLeavesTheCount) {
     settle(600);
     ASSERT_EQ(storedIds(), (std::vector<int64_t>{2, 3}));
     ASSERT_EQ(s->newCount(), 2);
-    calls.removeNot();
+    calls.removeNot(1);
     settle(600);
     EXPECT_EQ(storedIds(), (std::vector<int64_t>{2, 3}));
     EXPECT_EQ(s->newCount(), 2) << "nothing was removed";
@@ -383,7 +384,8 @@ TEST_F(NotsTest, AKeyRequestAnswerRemovesItsOwnNotification) {
     EXPECT_FALSE(highlighted(row(s, 2))) << "the tapped row's highlight goes";
     Json incoming = Json::array({notification(7, T::LvlUp, {{"text", "new"}})});
     Utils::SetNotifications(&incoming);
-    calls.removeNot();
+    // The position the row had: since then another notification came in above it.
+    calls.removeNot(2);
     settle(600);
     EXPECT_EQ(storedIds(), (std::vector<int64_t>{7, 1, 3}));
     EXPECT_EQ(s->newCount(), 1);
@@ -393,7 +395,7 @@ TEST_F(NotsTest, AKeyRequestAnswerRemovesItsOwnNotification) {
     tapRow(row(s2, 1));
     s2->removeSelf();
     settle(50);
-    calls.removeNot();
+    calls.removeNot(1);
     EXPECT_TRUE(storedIds().empty());
 }
 
@@ -521,7 +523,7 @@ TEST_F(NotsTest, TapDispatchByKind) {
 TEST_F(NotsTest, AChallengePageOpensOnTheBoardAtTheTop) {
     installStandIns();
     GroupPtr page;
-    playboard::notificationsLinks().ItemPage = [&page](const rec::WireId&) {
+    slots::shares().ItemPage = [&page](const rec::WireId&) {
         page = newGroup(nullptr);
         page->y = 99;
         return page;
@@ -546,27 +548,27 @@ TEST_F(NotsTest, AnEmptySlotLogsAndKeepsTheNotification) {
         {"profile",
          T::Invite,
          {{"id", "2001"}},
-         [] { G().ProfileGetScreen = nullptr; },
+         [] { slots::players().ProfileGetScreen = nullptr; },
          "no profile to open"},
         {"own profile",
          T::NewShareAward,
          {},
-         [] { G().MyProfileGetScreen = nullptr; },
+         [] { slots::players().MyProfileGetScreen = nullptr; },
          "no own profile to open"},
         {"challenge page",
          T::LikeMe,
          {{"imageId", 3}},
-         [] { playboard::notificationsLinks().ItemPage = nullptr; },
+         [] { slots::shares().ItemPage = nullptr; },
          "no challenge page to open"},
         {"key request",
          T::KeyRequest,
          {{"id", "2001"}},
-         [] { playboard::notificationsLinks().GetKeyRequestPUP = nullptr; },
+         [] { slots::progression().GetKeyRequestPUP = nullptr; },
          "no key-request pop-up"},
         {"category choice",
          T::Challenge,
          {{"id", "2001"}},
-         [] { G().ShowCategoriesCon = nullptr; },
+         [] { slots::board().ShowCategoriesCon = nullptr; },
          "no category choice to open"},
     };
     for (const auto& c : cases) {

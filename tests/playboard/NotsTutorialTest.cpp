@@ -1,5 +1,6 @@
 // The tutorial: its pages, the skip and last-page areas, the back key and the board's sweep.
 #include "platform/draw/Picture.h"
+#include "shell/base/Slots.h"
 #include "shell/start/SystemEvents.h"
 #include "tests/playboard/NotsFixture.h"
 #include "tests/playboard/WizardPages.h"
@@ -92,7 +93,7 @@ TEST_F(NotsTutorialTest, PagesAndAreas) {
 
 TEST_F(NotsTutorialTest, SkipOnTheFirstPageOnlyCloses) {
     installStandIns();
-    playboard::wizardLinks().UpdateUserEventList = [this] { ++buckets; };
+    slots::board().UpdateUserEventList = [this] { ++buckets; };
     auto w = openTutorial();
     tapOn(named(w, "tutorialSkip"));
     EXPECT_EQ(closes, 1);
@@ -107,7 +108,7 @@ TEST_F(NotsTutorialTest, SkipOnTheFirstPageOnlyCloses) {
 
 TEST_F(NotsTutorialTest, TheLastPageActionThenTheHeaderTips) {
     installStandIns();
-    playboard::wizardLinks().UpdateUserEventList = [this] { ++buckets; };
+    slots::board().UpdateUserEventList = [this] { ++buckets; };
     auto w = openTutorial();
     for (int n = 1; n < Wizard::pageCount; ++n) w->slides()->nextItem();
     settle(500);

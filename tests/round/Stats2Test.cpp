@@ -2,6 +2,7 @@
 
 #include "platform/device/NativeUI.h"
 #include "platform/testing/RecordingSocialSdk.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "tests/round/Stats2Fixture.h"
 #include "tests/support/SeenTexts.h"
@@ -442,17 +443,17 @@ TEST_F(Stats2Test, TheChainWalksFourPlacesInOrderAndASharePressLeadsToTheBoard) 
         rec::Json::array({event(4, P::Mission, 43, "LOCK"), event(3, P::EndMission, 10, "UNLOCK"),
                           event(2, P::OnSuccessAnimations, 11, nullptr), autoPost}));
     std::vector<std::string> shown;
-    auto& slots = playboard::eventSlots();
-    slots.AddAnimationToPool = [&](const UserEvent&) { shown.push_back("animation"); };
+    auto& progression = slots::progression();
+    progression.AddAnimationToPool = [&](const UserEvent&) { shown.push_back("animation"); };
     // A "SHARE" button pressed on the end-mission pop-up.
-    slots.MissionUnlockedPUP = [&](const UserEvent&, playboard::Continuation next) {
+    progression.MissionUnlockedPUP = [&](const UserEvent&, playboard::Continuation next) {
         shown.push_back("unlocked");
         G().AfterPlayShowShare = true;
         next();
     };
     playboard::Continuation held;
-    slots.showLockAnimation = [&](const UserEvent&, const platform::GroupPtr& parent,
-                                  playboard::Continuation next) {
+    slots::board().showLockAnimation = [&](const UserEvent&, const platform::GroupPtr& parent,
+                                           playboard::Continuation next) {
         shown.push_back("lock");
         EXPECT_EQ(parent, s2()->view);
         held = next;

@@ -14,6 +14,7 @@
 #include "platform/store/Files.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Dialogs.h"
 #include "shell/kit/Loader.h"
@@ -912,7 +913,7 @@ TEST_F(PostsTest, WhatEachMethodDoesForAnEmailAccount) {
     };
     sdk().requestAnswers["me"] = requestReply(Json{{"id", "1"}});
     int connects = 0;
-    G().showFBConnectScreen = [&connects](const std::optional<std::string>& t) {
+    slots::login().showFBConnectScreen = [&connects](const std::optional<std::string>& t) {
         EXPECT_FALSE(t);
         ++connects;
     };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/device/SocialSdk.h"
+#include "shell/base/Slots.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/UIUtils.h"
@@ -454,25 +455,26 @@ TEST_F(ImageViewTest, ATapOpensTheProfileOverTheBoardAndGoesOnBeneath) {
     G().PlayBoard = playBoard;
     auto opened = std::make_shared<Opened>();
     platform::GroupPtr screen;
-    G().MyProfileGetScreen = [&, opened](const std::string& fileName, std::optional<int> tab) {
+    slots::players().MyProfileGetScreen = [&, opened](const std::string& fileName,
+                                                      std::optional<int> tab) {
         opened->calls.push_back("MyProfile");
         opened->fileName = fileName;
         opened->tab = tab;
         return screen = platform::newGroup(nullptr);
     };
-    G().ProfileGetScreen = [&, opened](const std::string& userId, const std::string& fileName,
-                                       const std::optional<std::string>& first,
-                                       const std::optional<std::string>& last,
-                                       std::function<void()> chatCB, std::function<void()> onOpened,
-                                       bool hasNewMessage) {
-        opened->calls.push_back("Profile");
-        opened->userId = userId, opened->fileName = fileName;
-        opened->firstName = first, opened->lastName = last;
-        opened->chatCB = bool(chatCB), opened->onOpened = bool(onOpened);
-        opened->hasNewMessage = hasNewMessage;
-        return screen = platform::newGroup(nullptr);
-    };
-    G().ProfileSetUserOnline = [opened](bool online, const platform::GroupPtr& s) {
+    slots::players().ProfileGetScreen =
+        [&, opened](const std::string& userId, const std::string& fileName,
+                    const std::optional<std::string>& first, const std::optional<std::string>& last,
+                    std::function<void()> chatCB, std::function<void()> onOpened,
+                    bool hasNewMessage) {
+            opened->calls.push_back("Profile");
+            opened->userId = userId, opened->fileName = fileName;
+            opened->firstName = first, opened->lastName = last;
+            opened->chatCB = bool(chatCB), opened->onOpened = bool(onOpened);
+            opened->hasNewMessage = hasNewMessage;
+            return screen = platform::newGroup(nullptr);
+        };
+    slots::players().ProfileSetUserOnline = [opened](bool online, const platform::GroupPtr& s) {
         opened->calls.push_back("online");
         opened->online = online;
         opened->onlineScreen = s;
@@ -657,13 +659,13 @@ TEST_F(ImageViewTest, AUserIdThatWouldLeaveTheFolderFetchesNothingAndShowsTheDef
 // it was shown for.
 TEST_F(ImageViewTest, AShownViewThatItsCallerLetGoStillOpensItsProfile) {
     std::vector<std::string> opened;
-    G().ProfileGetScreen = [&](const std::string& userId, const std::string& fileName,
-                               const std::optional<std::string>& first,
-                               const std::optional<std::string>&, std::function<void()>,
-                               std::function<void()>, bool hasNewMessage) {
-        opened = {userId, fileName, first.value_or(""), hasNewMessage ? "new" : "read"};
-        return nullptr;
-    };
+    slots::players().ProfileGetScreen =
+        [&](const std::string& userId, const std::string& fileName,
+            const std::optional<std::string>& first, const std::optional<std::string>&,
+            std::function<void()>, std::function<void()>, bool hasNewMessage) {
+            opened = {userId, fileName, first.value_or(""), hasNewMessage ? "new" : "read"};
+            return nullptr;
+        };
     auto v = listView("/photos/g.jpg");
     cache(v->fileName, pngBytes(76, 76));
     v->profileUserId = "2002";

@@ -9,6 +9,7 @@
 #include "platform/device/NativeUI.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
@@ -374,7 +375,7 @@ TEST_F(SystemEventsTest, TheShakeRewardGoesWhereThePlayerIs) {
         {.name = "in a round", .scene = "StoryBoard.Round", .popUps = 1},
         {.name = "no pop-up installed",
          .scene = "StoryBoard.Round",
-         .setup = [] { G().PopUPNew = nullptr; },
+         .setup = [] { slots::board().PopUPNew = nullptr; },
          .logged = true},
         {.name = "refused", .scene = "StoryBoard.PlayBoard", .succeeds = false, .setup = board},
     };
@@ -395,8 +396,9 @@ TEST_F(SystemEventsTest, TheShakeRewardGoesWhereThePlayerIs) {
             ++stat2;
             EXPECT_FALSE(onDone);
         };
-        G().PopUPNew = [&](const rec::Record& event, bool closeButton, std::function<void()> action,
-                           std::optional<std::string> customImg) {
+        slots::board().PopUPNew = [&](const rec::Record& event, bool closeButton,
+                                      std::function<void()> action,
+                                      std::optional<std::string> customImg) {
             ++popUps;
             EXPECT_EQ(rec::asText(event.field("Code")), "CAT_AFTER_MEOW");
             EXPECT_FALSE(closeButton);

@@ -7,6 +7,7 @@
 #include "platform/device/NativeUI.h"
 #include "platform/testing/RecordingNativeUI.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 
 namespace testing_support {
 
@@ -20,11 +21,8 @@ Leftovers leftovers() {
         l.alerts = ui->openAlertCount();
     l.connections = platform::liveConnections();
     const GlobalState& g = G();
-    for (bool set : {bool(g.NotificationCB), bool(g.refreshGame), bool(g.removeAllCons),
-                     bool(g.UpdateLatestShares), bool(g.updateStat2Evenets),
-                     bool(g.ShowCategoriesCon), bool(g.ShowFindFriendsCon), bool(g.ShowAddQ),
-                     bool(g.ShowHOF), bool(g.ShowFreshMeatCon), bool(g.closeCB), bool(g.backCB)})
-        l.hooks += set;
+    forEachHook(G(), [&l](const char*, const auto& hook) { l.hooks += bool(hook); });
+    slots::forEach([&l](const char*, const char*, const auto& slot) { l.hooks += bool(slot); });
     for (bool set :
          {g.doNotRefreshShareScr, g.doNotRefreshFBScr, g.doNotRefreshHOFScr, g.doNotRefreshQlikes,
           g.doNotRefreshChat, g.doNotRefreshMission, g.doNotRefreshTab, g.doNotRefreshTutorial,

@@ -10,6 +10,8 @@ void install();
 void refreshGames();
 // The full refresh (`refreshGame` while the scene exists).
 void refreshEverything();
+// The app shell's dashboard refresh (`UpdateUserData`), as the board asks for it.
+void refreshDashboard();
 void ShowActiveGames();
 void ShowNewUser();
 void removeSplash();

@@ -1,4 +1,4 @@
-#include "playboard/PlayBoard.h"
+#include "playboard/PlayBoardScene.h"
 
 #include <memory>
 #include <string>
@@ -8,9 +8,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "platform/widget/TabBar.h"
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 #include "playboard/Campaign.h"
-#include "playboard/Dashboard.h"
 #include "playboard/EventHandler.h"
 #include "playboard/GamesList.h"
 #include "playboard/Layout.h"
@@ -20,12 +19,13 @@
 #include "playboard/Notifications.h"
 #include "playboard/Openers.h"
 #include "playboard/Registry.h"
-#include "playboard/Screens.h"
 #include "playboard/StartPlaying.h"
 #include "playboard/Tabs.h"
 #include "playboard/Tutorial.h"
 #include "shell/base/Globals.h"
+#include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/DashboardRefresh.h"
 #include "shell/kit/Loader.h"
 
 using namespace platform;
@@ -45,19 +45,19 @@ bool isLocked() {
 }
 
 void runEventChain() {
-    if (auto& chain = screens().handleEvents) {
+    if (auto& chain = slots::board().handleEvents) {
         auto run = chain;
         run();
     } else {
-        logMissing("afterBoardShown", "the event chain");
+        slots::logMissing("afterBoardShown", "the event chain");
     }
 }
 
 void rebuildEventBuckets() {
-    if (auto& rebuild = screens().UpdateUserEventList)
+    if (auto& rebuild = slots::board().UpdateUserEventList)
         rebuild();
     else
-        logMissing("refreshGames", "UpdateUserEventList");
+        slots::logMissing("refreshGames", "UpdateUserEventList");
 }
 
 // Alpha 1, 0.5, 1, ... every 100 ms; gone at the 30th tick. Owned by the caption.
@@ -110,7 +110,8 @@ class PlayBoardScreen : public Scene {
         g.NotificationCB = refreshGames;
         buildFixedLayout(b);
         createNewGameGroup(b);
-        if (g.AfterPlayShowCat && g.ShowCategoriesCon) g.ShowCategoriesCon(g.AfterPlayShowCat, {});
+        auto& showCategories = slots::board().ShowCategoriesCon;
+        if (g.AfterPlayShowCat && showCategories) showCategories(g.AfterPlayShowCat, {});
     }
 
     void enter() override {
@@ -228,7 +229,7 @@ void ShowNewUser() {
     timer::performWithDelay(
         300,
         [] {
-            if (G().ShowTutorial) G().ShowTutorial(afterBoardShown);
+            if (auto& open = slots::board().ShowTutorial) open(afterBoardShown);
             G().newUserCreated = false;
             G().CurUser.User().erase("IsNewUser");
         },
@@ -248,6 +249,10 @@ void refreshEverything() {
     EmptyChatNotifyListeners();
     refreshDashboard();
     removeAllCons(false);
+}
+
+void refreshDashboard() {
+    ::UpdateUserData();
 }
 
 void removeSplash() {
@@ -270,17 +275,16 @@ void removeSplash() {
 void afterBoardShown() {
     GlobalState& g = G();
     if (takeCampaignDue()) {
-        if (auto& showCampaign = screens().showCampaign)
+        if (auto& showCampaign = slots::board().showCampaign)
             showCampaign();
         else
-            logMissing("afterBoardShown", "the campaign");
+            slots::logMissing("afterBoardShown", "the campaign");
     } else if (g.UrgeUpdateGame) {
         rec::Record urge = g.UrgeUpdateGame;
         g.UrgeUpdateGame = rec::Record();
         auto name = urge.sub<PersonName>("Name");
-        if (g.showUrgeUpdateScreen)
-            g.showUrgeUpdateScreen(rec::asUserId(urge.field("userId")), name.FName(), name.LName(),
-                                   runEventChain);
+        if (auto& open = slots::board().showUrgeUpdateScreen)
+            open(rec::asUserId(urge.field("userId")), name.FName(), name.LName(), runEventChain);
         return;
     } else {
         runEventChain();
@@ -290,11 +294,10 @@ void afterBoardShown() {
 
 namespace {
 
-// The board's slots filled from the modules that build their screens and steps.
+// The board's slots filled from the modules that build its screens and steps.
 void connectModules() {
     installEvents();
-    installNotifications();
-    auto& s = screens();
+    auto& s = slots::board();
     s.Notifications = [](int64_t newCount) -> GroupPtr {
         return Notifications::New()->GetScreen(newCount);
     };
@@ -313,21 +316,20 @@ void connectModules() {
     s.UpdateUserEventList = [] {
         EventHandler::UpdateUserEventList(G().CurUser.field("UserEvents"));
     };
-    wizardLinks().UpdateUserEventList = s.UpdateUserEventList;
-    notificationsLinks().selectPlayboardTab = [] {
+    s.selectPlayboardTab = [] {
         if (auto bar = G().tabBar.lock())
             bar->setSelected(static_cast<int>(TabBarButtonIds::TabBarButtonPlayBoard), true);
     };
-    auto& e = eventSlots();
-    e.ShowLikedMeCon = ShowLikedMeCon;
-    e.ShowTutorial = ShowTutorial;
-    e.removeLockStrip = removeLockStrip;
-    e.ShowSeeYourMissionAnim = ShowSeeYourMissionAnim;
-    // Progression fills the board's slot; the chain's after-connect step reads it when it runs.
-    e.AskForKey = []() -> GroupPtr {
-        auto& build = screens().AskForKey;
-        return build ? build() : nullptr;
-    };
+    s.ShowMyProfile = ShowMyProfile;
+    s.ShowHOF = ShowHOF;
+    s.ShowAddQ = ShowAddQ;
+    s.ShowTutorial = ShowTutorial;
+    s.ShowLikedMeCon = ShowLikedMeCon;
+    s.showUrgeUpdateScreen = showUrgeUpdateScreen;
+    s.ShowCategoriesCon = ShowCategoriesCon;
+    s.ShowFindFriendsCon = ShowFindFriendsCon;
+    s.ShowAskForKeyCon = ShowAskForKeyCon;
+    s.ShowFreshMeatCon = ShowFreshMeatCon;
 }
 
 }  // namespace
@@ -346,16 +348,6 @@ void install() {
     g.getBalanceGroup = getBalanceGroup;
     g.checkDoNotRefreshFlags = checkDoNotRefreshFlags;
     g.updateNotifications = updateNotifications;
-    g.ShowMyProfile = ShowMyProfile;
-    g.ShowHOF = ShowHOF;
-    g.ShowAddQ = ShowAddQ;
-    g.ShowTutorial = ShowTutorial;
-    g.ShowLikedMeCon = ShowLikedMeCon;
-    g.showUrgeUpdateScreen = showUrgeUpdateScreen;
-    g.ShowCategoriesCon = ShowCategoriesCon;
-    g.ShowFindFriendsCon = ShowFindFriendsCon;
-    g.ShowAskForKeyCon = ShowAskForKeyCon;
-    g.ShowFreshMeatCon = ShowFreshMeatCon;
     installGames();
 }
 

@@ -1,6 +1,5 @@
-#include "playboard/Board.h"
+#include "playboard/BoardState.h"
 
-#include "playboard/Screens.h"
 #include "shell/base/Globals.h"
 
 namespace playboard {
@@ -24,7 +23,6 @@ void resetSceneState() {
 
 void resetModule() {
     state() = BoardState{};
-    screens() = Screens{};
 }
 
 BoardGroupPtr board() {

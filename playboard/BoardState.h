@@ -73,7 +73,8 @@ struct BoardState {
 BoardState& state();
 // Empties what one creation of the scene starts without.
 void resetSceneState();
-// Back to a run that never showed the board: the state, the screen slots, the board hooks.
+// Back to a run that never showed the board: its state. The slot tables, the board's among
+// them, go with resetGlobals().
 void resetModule();
 
 // The board while the scene holds it, else null.
