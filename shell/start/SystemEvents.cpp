@@ -13,6 +13,7 @@
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/TextBoxesComponent.h"
+#include "shell/kit/UtilsDisplay.h"
 
 namespace shell {
 

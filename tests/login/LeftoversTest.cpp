@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestRuntime.h"
 

@@ -4,6 +4,7 @@
 
 #include "shell/kit/Loader.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/playboard/NotsFixture.h"
 
 using namespace platform;

@@ -1,5 +1,6 @@
 #include "round/Categories.h"
 #include "round/ScoreCard.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/round/RoundFixture.h"
 
 using namespace gameround;
