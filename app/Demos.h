@@ -4,9 +4,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/Runtime.h"
+
+namespace gameround {
+class GameScene;
+}
 
 namespace demos {
 
@@ -41,6 +46,8 @@ void buildList(platform::Runtime& rt);
 void buildRound(platform::Runtime& rt);      // app/DemosRound.cpp: the cover
 void buildChallenge(platform::Runtime& rt);  // app/DemosRound.cpp: a challenge at its sixth tick
 void buildPopUp(platform::Runtime& rt);      // app/DemosEvents.cpp: the element pop-up
+// The challenge demo's scene, for the round benchmark as well.
+std::shared_ptr<gameround::GameScene> buildChallengeScene(platform::Runtime& rt);
 // The start forms (app/DemosForms.cpp): the log-in form, its recovery pane and pop-up, the sign-up
 // form, its checks, its e-mail question and its photo-source pop-up.
 void buildLoginForm(platform::Runtime& rt);

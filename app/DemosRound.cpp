@@ -80,9 +80,6 @@ std::shared_ptr<gameround::GameScene> buildScene(Runtime& rt, int cannons) {
 
 }  // namespace
 
-// The scene of the challenge demo, for the benchmark as well.
-std::shared_ptr<gameround::GameScene> buildChallengeScene(Runtime& rt);
-
 void buildRound(Runtime& rt) {
     buildScene(rt, 0);
 }
