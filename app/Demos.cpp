@@ -20,6 +20,7 @@
 #include "shell/kit/TextBoxesComponent.h"
 #include "shell/kit/TopToolTip.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

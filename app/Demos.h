@@ -11,6 +11,9 @@
 #include "platform/core/Runtime.h"
 
 class Screen;
+namespace gameround {
+class GameScene;
+}
 
 namespace demos {
 
@@ -75,6 +78,8 @@ void buildList(platform::Runtime& rt);       // app/DemosKit10.cpp
 void buildRound(platform::Runtime& rt);      // app/DemosRound.cpp: the cover
 void buildChallenge(platform::Runtime& rt);  // app/DemosRound.cpp: a challenge at its sixth tick
 void buildLoginSplash(platform::Runtime&rt), buildLoginStart(platform::Runtime&rt);  // DemosLogin
+// The challenge demo's scene, for the round benchmark as well.
+std::shared_ptr<gameround::GameScene> buildChallengeScene(platform::Runtime& rt);
 void buildPlayboard(platform::Runtime& rt);  // app/DemosPlayboard.cpp
 void buildStats1(platform::Runtime&rt), buildScoreCard(platform::Runtime&rt);  // app/DemosCats.cpp
 void buildStats2(platform::Runtime& rt);  // app/DemosStats2.cpp

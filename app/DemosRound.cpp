@@ -13,6 +13,7 @@
 #include "round/GameScene.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 
@@ -78,9 +79,6 @@ std::shared_ptr<gameround::GameScene> buildScene(Runtime& rt, int cannons) {
 }
 
 }  // namespace
-
-// The scene of the challenge demo, for the benchmark as well.
-std::shared_ptr<gameround::GameScene> buildChallengeScene(Runtime& rt);
 
 // The stage keeps the scene: its work refers to it until the stage goes.
 void buildRound(Runtime& rt) {

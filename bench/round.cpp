@@ -10,7 +10,7 @@
 #include <string>
 
 // The challenge demo lays the scene out as the screenshots show it.
-#include "app/DemosRound.cpp"
+#include "app/Demos.h"
 #include "bench/FrameTimes.h"
 #include "platform/core/Display.h"
 #include "platform/core/Paths.h"

@@ -7,6 +7,7 @@
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 
 namespace login {
 

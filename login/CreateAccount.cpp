@@ -16,6 +16,7 @@
 #include "shell/kit/Dialogs.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

@@ -13,6 +13,7 @@
 #include "shell/kit/Dialogs.h"
 #include "shell/kit/ReportDialog.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

@@ -16,6 +16,7 @@
 #include "shell/kit/Loader.h"
 #include "shell/kit/NumberAnimations.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

@@ -8,6 +8,7 @@
 #include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

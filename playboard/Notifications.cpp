@@ -15,6 +15,7 @@
 #include "shell/kit/Loader.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

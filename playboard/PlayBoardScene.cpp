@@ -27,6 +27,7 @@
 #include "shell/base/Utils.h"
 #include "shell/kit/DashboardRefresh.h"
 #include "shell/kit/Loader.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

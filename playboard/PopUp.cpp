@@ -17,6 +17,7 @@
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/NumberAnimations.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "social/FB.h"
 
 using namespace platform;

@@ -11,6 +11,7 @@
 #include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Loader.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

@@ -13,6 +13,7 @@
 #include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

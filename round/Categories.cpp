@@ -12,6 +12,7 @@
 #include "shell/kit/Mask.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UserList.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

@@ -13,6 +13,7 @@
 #include "shell/kit/ImageView.h"
 #include "shell/kit/ReportDialog.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

@@ -22,6 +22,7 @@
 #include "shell/kit/Cache.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

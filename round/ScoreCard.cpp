@@ -10,6 +10,7 @@
 #include "shell/kit/ImageView.h"
 #include "shell/kit/NumberAnimations.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

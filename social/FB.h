@@ -1,5 +1,6 @@
 // The social-network wrapper: one object per caller, one pending command per object, run when
-// the SDK reports an open log-in.
+// the SDK reports an open log-in. Its code: FB.cpp (log-in and commands), FBFriends.cpp,
+// FBPosts.cpp (posts, invitations and the confirmation alert), FBPictures.cpp.
 #pragma once
 
 #include <functional>

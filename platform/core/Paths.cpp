@@ -65,6 +65,11 @@ std::string folderPath(Folder f) {
     return p;
 }
 
+Signal<const std::string&>& fileReplaced() {
+    static Signal<const std::string&> signal{"file replaced listener"};
+    return signal;
+}
+
 bool isPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (unsigned char c : name)

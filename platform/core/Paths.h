@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Signal.h"
+
 namespace platform {
 
 // Which folder a file name is looked up in.
@@ -23,5 +25,10 @@ std::string folderPath(Folder f);
 std::optional<std::string> pathFor(const std::string& name, Folder f);
 // Plain file name only: no separators at all.
 bool isPlainFileName(const std::string& name);
+
+// Raised with the full path of a file that was written again, moved into place or removed, so
+// that what keeps something read from it (the decoded pictures) forgets it. Whatever writes
+// files raises it without knowing who listens.
+Signal<const std::string&>& fileReplaced();
 
 }  // namespace platform

@@ -9,9 +9,11 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Transition.h"
+#include "platform/draw/Picture.h"
 #include "platform/draw/Renderer.h"
 
 namespace platform {
@@ -71,6 +73,10 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
     transitions_ = std::make_unique<Transitions>();
     scenes_ = std::make_unique<Scenes>();
     input_ = std::make_unique<Input>();
+    // Store and net lie below the drawing: they only say that a file changed, and the decoded
+    // pictures forget it here.
+    pictureFiles_ =
+        fileReplaced().connect([](const std::string& path) { forgetPictureFile(path); });
     restartFrames(clock_->monotonicMs());
 }
 

@@ -220,6 +220,7 @@ class Runtime {
     std::unique_ptr<Transitions> transitions_;
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<Input> input_;
+    Connection pictureFiles_;
 };
 
 // The running instance; there is one at a time.

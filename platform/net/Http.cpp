@@ -18,7 +18,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
-#include "platform/draw/Picture.h"
 #include "platform/net/CurlLoop.h"
 
 namespace platform {
@@ -410,7 +409,7 @@ void finishDownload(DownloadJob& d, const curlloop::Outcome& o) {
     std::error_code ec;
     if (!ev.isError && closedOk && ev.status >= 200 && ev.status < 300) {
         std::filesystem::rename(d.tempPath, d.finalPath, ec);
-        forgetPictureFile(d.finalPath);
+        fileReplaced().emit(d.finalPath);
         if (ec) {
             log("http: could not move a finished download into place");
             ev.isError = true;

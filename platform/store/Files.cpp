@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/draw/Picture.h"
+#include "platform/core/Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -102,7 +102,7 @@ bool writeText(const std::string& name, Folder f, const std::string& text) {
         return false;
     }
     syncFolder(target.parent_path());
-    forgetPictureFile(target.string());
+    fileReplaced().emit(target.string());
     return true;
 }
 
@@ -111,7 +111,7 @@ bool remove(const std::string& name, Folder f) {
     auto p = pathFor(name, f);
     if (!p) return false;
     std::error_code ec;
-    forgetPictureFile(*p);
+    fileReplaced().emit(*p);
     return fs::remove(*p, ec) && !ec;
 }
 
@@ -125,7 +125,7 @@ bool remove(const std::string& name, Folder f, std::string& reason) {
         reason = "the name leaves its folder";
         return false;
     }
-    forgetPictureFile(*p);
+    fileReplaced().emit(*p);
     if (::unlink(p->c_str()) != 0) {
         reason = std::strerror(errno);
         return false;

@@ -9,9 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/Runtime.h"
-#include "platform/draw/Text.h"
 #include "shell/base/Globals.h"
-#include "shell/kit/Screen.h"
 
 namespace Utils {
 
@@ -326,13 +324,12 @@ bool isContinuation(unsigned char c) {
     return c >= 128 && c <= 191;
 }
 
-// The largest cut at or below `cut` that falls on a character boundary.
-size_t backToBoundary(const std::string& s, size_t cut) {
+}  // namespace
+
+size_t detail::backToBoundary(const std::string& s, size_t cut) {
     while (cut > 0 && cut < s.size() && isContinuation(static_cast<unsigned char>(s[cut]))) --cut;
     return cut;
 }
-
-}  // namespace
 
 std::string GetShortName(const std::optional<std::string>& first,
                          const std::optional<std::string>& last) {
@@ -377,7 +374,7 @@ std::string TrueSubString(size_t n, const std::string& text) {
     size_t count = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (static_cast<unsigned char>(text[i]) != 215) ++count;
-        if (count == n) return text.substr(0, backToBoundary(text, i + 1));
+        if (count == n) return text.substr(0, detail::backToBoundary(text, i + 1));
     }
     return text;
 }
@@ -391,42 +388,7 @@ bool isTwoByteString(const std::string& text) {
     return !text.empty() && static_cast<unsigned char>(text[0]) > 128;
 }
 
-// ===================== Measuring and fitting =====================
-
-double getWidthForText(const std::string& text, const std::string& font, double size) {
-    return platform::measureText(text, font, size);
-}
-
-std::string getTextForWidth(const std::string& text, double width, const std::string& font,
-                            double size) {
-    if (width <= 10) return "...";
-    const size_t step = isTwoByteString(text) ? 2 : 1;
-    std::string prefix = text;
-    while (!prefix.empty() && getWidthForText(prefix, font, size) >= width - 10) {
-        size_t cut = prefix.size() > step ? prefix.size() - step : 0;
-        prefix.resize(backToBoundary(prefix, cut));
-    }
-    return prefix.size() < text.size() ? prefix + "..." : prefix;
-}
-
-std::shared_ptr<platform::TextObject> getOneLineTextControl(const std::string& text, double width,
-                                                            const std::string& font, double size) {
-    return platform::newText(nullptr, getTextForWidth(text, width, font, size), 0, 0, font, size);
-}
-
-std::string padLeftToMatchWidth(const std::string& text, const std::string& font, double size,
-                                double width) {
-    std::string cur = text;
-    double curWidth = getWidthForText(cur, font, size);
-    // Stops as well when a space adds no width, so a font without one cannot loop for ever.
-    for (;;) {
-        std::string next = " " + cur;
-        double w = getWidthForText(next, font, size);
-        if (w >= width || w <= curWidth) return cur;
-        cur = std::move(next);
-        curWidth = w;
-    }
-}
+// ===================== Fonts =====================
 
 double fontSizeFrom(const Json* v) {
     return rec::asNumber(v).value_or(12);
@@ -437,80 +399,6 @@ std::optional<std::string> getFontByType(const std::optional<std::string>& fontT
     if (fontType == "2") return GameFont;
     if (fontType == "3") return TextFontBold;
     return std::nullopt;
-}
-
-namespace {
-
-bool isSeparator(char c) {
-    return c == '-' || std::isspace(static_cast<unsigned char>(c));
-}
-
-// Words of one paragraph, each with the run of separators that follows it.
-std::vector<std::string> wordsOf(const std::string& para) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < para.size() && isSeparator(para[i])) ++i;
-    while (i < para.size()) {
-        size_t start = i;
-        while (i < para.size() && !isSeparator(para[i])) ++i;
-        while (i < para.size() && isSeparator(para[i])) ++i;
-        words.push_back(para.substr(start, i - start));
-    }
-    return words;
-}
-
-}  // namespace
-
-platform::GroupPtr autoWrappedText(const std::string& text, const WrapOptions& opts) {
-    Print("text: " + text);
-    if (text.empty()) return nullptr;
-    const std::string font = opts.font.value_or(platform::fonts::systemFont);
-    const double width =
-        opts.width.value_or(platform::Runtime::exists() ? platform::rt().contentWidth() : 320.0);
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string para = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
-        if (para.empty()) continue;
-        auto words = wordsOf(para);
-        if (words.empty()) {
-            lines.emplace_back();
-            continue;
-        }
-        std::string line;
-        size_t estimate = 0;
-        for (const std::string& w : words) {
-            std::string candidate = line + w;
-            if (candidate.size() < estimate) {
-                line = std::move(candidate);
-                continue;
-            }
-            double measured = getWidthForText(candidate, font, opts.size);
-            if (measured <= width) {
-                line = std::move(candidate);
-                if (measured > 0)
-                    estimate = static_cast<size_t>(
-                        std::floor(width * 0.9 / (measured / static_cast<double>(line.size()))));
-            } else {
-                lines.push_back(line);
-                line = w;
-            }
-        }
-        lines.push_back(line);
-    }
-    auto group = platform::newGroup(nullptr);
-    const int r = opts.color.size() > 0 ? opts.color[0] : 255;
-    const int g = opts.color.size() > 1 ? opts.color[1] : 255;
-    const int b = opts.color.size() > 2 ? opts.color[2] : 255;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        double y = static_cast<double>(i) * opts.size * opts.lineSpacing;
-        auto t = platform::newText(group.get(), lines[i], 0, y, font, opts.size);
-        if (opts.centered) t->x = (width - getWidthForText(lines[i], font, opts.size)) / 2;
-        t->setTextColor(r, g, b);
-    }
-    return group;
 }
 
 // ===================== Time texts =====================
@@ -554,29 +442,6 @@ std::optional<std::string> getTimeAgoFromSeconds(std::optional<int64_t> time) {
 }
 
 // ===================== Lookups =====================
-
-platform::ObjPtr removeObjectImpl(const platform::ObjPtr& obj) {
-    try {
-        if (obj) {
-            if (auto* screen = dynamic_cast<Screen*>(obj.get())) {
-                // A screen's one close: what it installed is undone and its Close runs once.
-                screen->close();
-            } else if (obj->Close) {
-                // A Close that replaces itself must not free the function while it runs.
-                auto close = obj->Close;
-                close();
-            }
-            obj->removeSelf();
-        }
-    } catch (const std::exception& e) {
-        writeConsole("ERROR FROM PCALL!!! Object remove failure. Stack trace:");
-        writeConsole(e.what());
-    } catch (...) {
-        writeConsole("ERROR FROM PCALL!!! Object remove failure. Stack trace:");
-        writeConsole("unknown failure");
-    }
-    return nullptr;
-}
 
 namespace {
 const Json* fieldOf(const Json& record, const std::string& field) {
@@ -743,19 +608,6 @@ bool isCategoryStar(const Category& c) {
 bool isCategorySuperStar(const Category& c) {
     auto w = winsAndFrom(c, CategoryRank::SuperStar);
     return w && w->first > w->second;
-}
-
-void swallow(platform::DisplayObject& o) {
-    o.touch = [](platform::TouchEvent&) { return true; };
-    o.tap = [](platform::TapEvent&) { return true; };
-}
-
-std::shared_ptr<platform::RectObject> hitArea(platform::Group* parent, double x, double y, double w,
-                                              double h) {
-    auto r = platform::newRect(parent, x, y, w, h);
-    r->isVisible = false;
-    r->isHitTestable = true;
-    return r;
 }
 
 }  // namespace Utils

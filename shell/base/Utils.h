@@ -1,5 +1,6 @@
-// The shared utility module: constants, keys, logging, codecs, random picks, table files, text
-// fitting, time texts, lookups and validators.
+// The shared utility module: constants, keys, logging, codecs, random picks, table files, time
+// texts, lookups and validators. What measures, fits or removes display objects is the kit's
+// half of it, shell/kit/UtilsDisplay.h, in the same namespace.
 #pragma once
 
 #include <cstdint>
@@ -226,25 +227,12 @@ size_t getTrueStringLength(const std::string& text);
 std::string TrueSubString(size_t n, const std::string& text);
 std::string limitStringByCharsNum(const std::string& text, size_t n = 20);
 bool isTwoByteString(const std::string& text);
+namespace detail {
+// The largest cut at or below `cut` that falls on a character boundary.
+size_t backToBoundary(const std::string& s, size_t cut);
+}  // namespace detail
 
-// ---- Measuring and fitting ----
-double getWidthForText(const std::string& text, const std::string& font, double size);
-std::shared_ptr<platform::TextObject> getOneLineTextControl(const std::string& text, double width,
-                                                            const std::string& font, double size);
-std::string getTextForWidth(const std::string& text, double width, const std::string& font,
-                            double size);
-std::string padLeftToMatchWidth(const std::string& text, const std::string& font, double size,
-                                double width);
-struct WrapOptions {
-    std::optional<std::string> font;  // the system font when absent
-    double size = 12;
-    std::vector<int> color{255, 255, 255};
-    std::optional<double> width;  // the stage width when absent
-    bool centered = false;
-    double lineSpacing = 1;
-};
-// Null for the empty text.
-platform::GroupPtr autoWrappedText(const std::string& text, const WrapOptions& opts = {});
+// ---- Fonts ----
 // A size given as a number or a numeric text; 12 otherwise.
 double fontSizeFrom(const Json* v);
 std::optional<std::string> getFontByType(const std::optional<std::string>& fontType);
@@ -254,14 +242,6 @@ std::string ToTime(int64_t seconds);
 std::optional<std::string> getTimeAgoFromSeconds(std::optional<int64_t> time);
 
 // ---- Lookups ----
-// Calls the object's Close, then removes it; never lets a failure escape. Returns null, so
-// callers clear what held the object: `obj = Utils::removeObject(obj);`.
-platform::ObjPtr removeObjectImpl(const platform::ObjPtr& obj);
-template <class T>
-std::shared_ptr<T> removeObject(const std::shared_ptr<T>& obj) {
-    removeObjectImpl(obj);
-    return nullptr;
-}
 // Ids compare as texts: a JSON integer matches its decimal text ("12" and 12), as user ids are
 // read; other values match only when equal.
 bool IsIdInArr(const Json& value, const Json* list, const std::string& field);
@@ -321,11 +301,5 @@ void mergeSort(List& list, size_t first, size_t after, const Less& less) {
                                 std::to_string(list.size()));
     detail::mergeSortRange(list, first, after, less);
 }
-
-// Every touch and tap that reaches the object stops there, so nothing under it reacts.
-void swallow(platform::DisplayObject& o);
-// An invisible rectangle that still takes taps and touches.
-std::shared_ptr<platform::RectObject> hitArea(platform::Group* parent, double x, double y, double w,
-                                              double h);
 
 }  // namespace Utils

@@ -9,6 +9,7 @@
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Dialogs.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

@@ -10,6 +10,7 @@
 #include "platform/device/NativeUI.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 

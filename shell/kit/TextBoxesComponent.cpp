@@ -13,6 +13,7 @@
 #include "platform/widget/ScrollView.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/UserList.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

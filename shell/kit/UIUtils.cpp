@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "shell/kit/tran.h"
 
 using namespace platform;

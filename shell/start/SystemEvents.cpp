@@ -14,6 +14,7 @@
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/TextBoxesComponent.h"
+#include "shell/kit/UtilsDisplay.h"
 
 namespace shell {
 

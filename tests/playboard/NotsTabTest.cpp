@@ -5,6 +5,7 @@
 #include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/playboard/NotsFixture.h"
 #include "tests/support/SeenTexts.h"
 

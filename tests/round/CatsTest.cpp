@@ -2,6 +2,7 @@
 
 #include "round/Categories.h"
 #include "round/ScoreCard.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/round/RoundFixture.h"
 
 using namespace gameround;

@@ -1,4 +1,5 @@
 #include "round/ScoreCard.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/round/RoundFixture.h"
 
 using namespace gameround;

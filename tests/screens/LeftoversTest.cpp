@@ -10,6 +10,7 @@
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Screen.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "shell/start/Main.h"
 #include "shell/start/SystemEvents.h"
 #include "tests/support/Leftovers.h"

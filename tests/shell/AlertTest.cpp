@@ -1,6 +1,7 @@
 // The alert box: its lines, its layout, and how it closes.
 #include "platform/core/Input.h"
 #include "shell/kit/Dialogs.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/shell/KitFixture.h"
 
 using namespace platform;

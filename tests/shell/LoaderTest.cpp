@@ -7,6 +7,7 @@
 #include "shell/base/Utils.h"
 #include "shell/kit/Dialogs.h"
 #include "shell/kit/Loader.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/ServiceDouble.h"

@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/shell/ShellFixture.h"
 
 using rec::Json;

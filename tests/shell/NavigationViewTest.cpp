@@ -10,6 +10,7 @@
 #include "platform/device/NativeUI.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Leftovers.h"
 

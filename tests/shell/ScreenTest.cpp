@@ -12,6 +12,7 @@
 #include "shell/base/Utils.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Screen.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestRuntime.h"
 

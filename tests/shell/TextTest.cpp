@@ -1,4 +1,5 @@
 #include "platform/draw/Text.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {

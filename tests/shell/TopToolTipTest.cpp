@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/TopToolTip.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestServices.h"

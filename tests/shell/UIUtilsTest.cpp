@@ -7,6 +7,7 @@
 
 #include "platform/draw/Picture.h"
 #include "shell/kit/UIUtils.h"
+#include "shell/kit/UtilsDisplay.h"
 #include "shell/kit/tran.h"
 #include "tests/shell/ShellFixture.h"
 

@@ -14,7 +14,7 @@
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
-#include "tests/service/ServiceWire.h"
+#include "tests/serviceclient/ServiceWire.h"
 
 namespace servicetest {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/service/ServiceWire.h"
+#include "tests/serviceclient/ServiceWire.h"
 
 #include <algorithm>
 #include <chrono>

@@ -59,7 +59,7 @@ struct Call {
 // The game as scripts/play starts it against the stand-in: the stand-in on a free loopback
 // port with its data in the game's data root, and every host of the launch set to its address
 // over plain http.
-class MainRoad : public testing_support::StandInFixture {
+class ServiceRoad : public testing_support::StandInFixture {
   protected:
     void SetUp() override {
         resetGlobals();
@@ -134,7 +134,7 @@ class MainRoad : public testing_support::StandInFixture {
     std::string log() { return standInLogText(); }
 };
 
-TEST_F(MainRoad, SignUpLogInAndPlayARoundAgainstABotUntilItsAnswerShowsInTheDashboard) {
+TEST_F(ServiceRoad, SignUpLogInAndPlayARoundAgainstABotUntilItsAnswerShowsInTheDashboard) {
     // Routing names the stand-in; the hosts the launch gave stay.
     bool routed = false;
     Json routing;

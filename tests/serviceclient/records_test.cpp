@@ -5,7 +5,7 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceRecords.h"
-#include "tests/service/ServiceWire.h"
+#include "tests/serviceclient/ServiceWire.h"
 
 namespace servicetest {
 namespace {

@@ -19,7 +19,7 @@
 #include "shell/kit/Dialogs.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/Sounds.h"
-#include "tests/service/ServiceWire.h"
+#include "tests/serviceclient/ServiceWire.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TestServices.h"
 

@@ -42,7 +42,7 @@ constexpr int kBotDelayMs = 2000;
 const std::string kEmail = "noa@example.com";
 const std::string kPassword = "tiles-and-cells";
 
-class MainRoad : public testing_support::StandInFixture {
+class ScreenRoad : public testing_support::StandInFixture {
   protected:
     void SetUp() override {
         resetGlobals();
@@ -77,7 +77,7 @@ class MainRoad : public testing_support::StandInFixture {
     void stop(const std::string& name) {
         ++stops;
         char file[128];
-        std::snprintf(file, sizeof file, "/mainroad-%02d-%s.png", stops, name.c_str());
+        std::snprintf(file, sizeof file, "/screenroad-%02d-%s.png", stops, name.c_str());
         EXPECT_TRUE(runtime.saveScreenshot(testing_support::TestRuntime::outputDir() + file))
             << name;
     }
@@ -230,7 +230,7 @@ class MainRoad : public testing_support::StandInFixture {
     }
 };
 
-TEST_F(MainRoad, FromLogInThroughARoundAgainstABotBackToTheBoard) {
+TEST_F(ScreenRoad, FromLogInThroughARoundAgainstABotBackToTheBoard) {
     ASSERT_NO_FATAL_FAILURE(toCategoryChoice());
     EXPECT_TRUE(runtime.findText("Bit B.")) << "the bot faces the player on the score card";
     EXPECT_TRUE(G().doNotRefreshCatsPage);
@@ -247,7 +247,7 @@ TEST_F(MainRoad, FromLogInThroughARoundAgainstABotBackToTheBoard) {
     ASSERT_TRUE(untilBoardShows());
 }
 
-TEST_F(MainRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) {
+TEST_F(ScreenRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) {
     ASSERT_NO_FATAL_FAILURE(toCategoryChoice());
     const std::string myId = G().CurUser.User().Ids().value_or("");
     ASSERT_TRUE(tapNameWhenShown("catRow1"));

@@ -11,7 +11,7 @@
 #include "service/ServiceCore.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
-#include "tests/service/ServiceWire.h"
+#include "tests/serviceclient/ServiceWire.h"
 
 namespace servicetest {
 namespace {
