@@ -3,23 +3,23 @@
 #include <exception>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Runtime.h"
 
 namespace {
-void guarded(const char* where, const std::function<void()>& fn) {
-    if (platform::Runtime::exists()) {
-        platform::rt().guard(where, fn);
-        return;
+
+// Holds itself until its owner goes: the screen may be freed before the loop runs it.
+struct GoneWork : platform::OwnedWork {
+    std::function<void()> fn;
+    std::shared_ptr<GoneWork> self;
+    void ownerGone() override {
+        auto keep = std::move(self);
+        auto run = std::move(fn);
+        fn = nullptr;
+        platform::guarded("screen gone", run);
     }
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        platform::log(std::string("error in ") + where + ": " + e.what());
-    } catch (...) {
-        platform::log(std::string("error in ") + where);
-    }
-}
+};
+
 }  // namespace
 
 void Screen::place(platform::Group* parent, const std::shared_ptr<Screen>& screen) {
@@ -40,11 +40,11 @@ void Screen::finishClose() {
     closing_ = true;
     auto undo = std::move(undo_);
     undo_.clear();
-    for (auto it = undo.rbegin(); it != undo.rend(); ++it) guarded("screen close", *it);
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) platform::guarded("screen close", *it);
     // Cleared before it runs: a Close that closes the screen again finds nothing to run.
     if (auto fn = std::move(Close)) {
         Close = nullptr;
-        guarded("screen Close", fn);
+        platform::guarded("screen Close", fn);
     }
     removeSelf();
 }
@@ -63,4 +63,17 @@ void Screen::holdFlag(bool& flag) {
 
 void Screen::onClose(std::function<void()> fn) {
     if (fn) undo_.push_back(std::move(fn));
+}
+
+void Screen::onGone(std::function<void()> fn) {
+    if (!fn) return;
+    platform::Owner owner(this);
+    if (owner.gone()) {
+        platform::later([fn = std::move(fn)] { platform::guarded("screen gone", fn); });
+        return;
+    }
+    auto work = std::make_shared<GoneWork>();
+    work->fn = std::move(fn);
+    work->self = work;
+    owner.adopt(work);
 }

@@ -39,6 +39,9 @@ class Screen : public platform::Group {
     void holdFlag(bool& flag);
     // Anything else close() must undo.
     void onClose(std::function<void()> fn);
+    // Runs fn once when the screen goes by any way (close, a plain removal, a removed ancestor,
+    // a scene change), on the loop after the removal; the screen may be freed by then.
+    void onGone(std::function<void()> fn);
 
   protected:
     Screen() = default;
