@@ -97,10 +97,8 @@ GroupPtr GetLatestSharesContainer() {
     link->x = PicW - 10 - link->width();
     auto underline = newRect(strip.get(), link->x, link->y + link->height() - 1, link->width(), 1);
     underline->setFillColor(255, 255, 255);
-    auto area = newRect(strip.get(), link->x, link->y, link->width(), link->height());
+    auto area = Utils::hitArea(strip.get(), link->x, link->y, link->width(), link->height());
     area->name = "allSharesLink";
-    area->setFillColor(0, 0, 0, 0);
-    area->isHitTestable = true;
     area->tap = [](TapEvent&) {
         if (auto bar = G().tabBar.lock())
             bar->setSelected(static_cast<int>(TabBarButtonIds::TabBarButtonAllShares), true);
