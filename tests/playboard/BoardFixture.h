@@ -12,6 +12,7 @@
 #include "playboard/PlayBoard.h"
 #include "playboard/Screens.h"
 #include "service/ServiceURL.h"
+#include "shell/base/SceneNames.h"
 #include "shell/kit/NavigationView.h"
 #include "tests/shell/KitFixture.h"
 #include "tests/support/ServiceDouble.h"
@@ -101,7 +102,7 @@ class BoardTest : public KitTest {
         if (!from.empty()) show(from);
         value["doNotUpdateData"] = true;
         G().CurUser = UserDashboardData(std::move(value));
-        show(playboard::PlayBoardScene);
+        show(scenes::PlayBoard);
     }
     // The board's refresh after a new record, as the dashboard refresh calls it.
     void refreshWith(Json value) {

@@ -1,6 +1,7 @@
 // The board's fixed pieces, its games container and its balance header.
 #include "platform/widget/ScrollView.h"
 #include "playboard/Layout.h"
+#include "shell/base/SceneNames.h"
 #include "tests/playboard/BoardFixture.h"
 
 using namespace platform;
@@ -25,7 +26,7 @@ TEST(BoardHeights, TheGamesScrollerFollowsTheContentHeight) {
         playboard::install();
         G().CurUser = UserDashboardData(Json::parse(
             R"({"User": {"Ids": "1", "FirstName": "A"}, "Nots": [], "doNotUpdateData": true})"));
-        t.rt().scenes().gotoScene(playboard::PlayBoardScene);
+        t.rt().scenes().gotoScene(scenes::PlayBoard);
         t.advance(100);
         auto b = playboard::board();
         ASSERT_TRUE(b && b->gs);
