@@ -6,21 +6,21 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Runtime.h"
 
-namespace {
-
-// Holds itself until its owner goes: the screen may be freed before the loop runs it.
-struct GoneWork : platform::OwnedWork {
+// Runs once, from whichever comes first: the end of the screen's life, or its freeing.
+struct Screen::GoneWork : platform::OwnedWork {
     std::function<void()> fn;
-    std::shared_ptr<GoneWork> self;
     void ownerGone() override {
-        auto keep = std::move(self);
         auto run = std::move(fn);
         fn = nullptr;
         platform::guarded("screen gone", run);
     }
 };
 
-}  // namespace
+Screen::~Screen() {
+    // Freed before the loop came to what its removal set off: the work goes on to the loop here.
+    for (auto& work : gone_)
+        if (work->fn) platform::later([work] { work->ownerGone(); });
+}
 
 void Screen::place(platform::Group* parent, const std::shared_ptr<Screen>& screen) {
     platform::Group* into = parent;
@@ -74,6 +74,6 @@ void Screen::onGone(std::function<void()> fn) {
     }
     auto work = std::make_shared<GoneWork>();
     work->fn = std::move(fn);
-    work->self = work;
     owner.adopt(work);
+    gone_.push_back(std::move(work));
 }

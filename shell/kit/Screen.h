@@ -43,6 +43,8 @@ class Screen : public platform::Group {
     // a scene change), on the loop after the removal; the screen may be freed by then.
     void onGone(std::function<void()> fn);
 
+    ~Screen() override;
+
   protected:
     Screen() = default;
     // The rest of a close() that began while the screen showed and waited (a grace step): it runs
@@ -62,6 +64,8 @@ class Screen : public platform::Group {
 
     static void place(platform::Group* parent, const std::shared_ptr<Screen>& screen);
     std::vector<std::function<void()>> undo_;
+    struct GoneWork;
+    std::vector<std::shared_ptr<GoneWork>> gone_;
     bool closing_ = false;
 };
 
