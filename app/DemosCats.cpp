@@ -15,6 +15,7 @@
 #include "round/ScoreCard.h"
 #include "round/Stats1.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 
 using namespace platform;
 
@@ -128,12 +129,11 @@ void buildStats1(Runtime& rt) {
                       {"UserTotalCoins", 18}}},
                     {"UserGame", {{"UserIds", "1001"}, {"UserId2s", "2002"}, {"State", 1}}},
                     {"CorrectCount", 2}}}});
-    auto& scenes = rt.scenes();
-    if (!scenes.isRegistered(gameround::PlayBoardSceneName))
-        scenes.registerScene(gameround::PlayBoardSceneName,
-                             [] { return std::make_shared<Empty>(); });
+    auto& all = rt.scenes();
+    if (!all.isRegistered(scenes::PlayBoard))
+        all.registerScene(scenes::PlayBoard, [] { return std::make_shared<Empty>(); });
     gameround::installStats1();
-    scenes.gotoScene(gameround::Stats1SceneName);
+    all.gotoScene(scenes::Stats1);
     rt.advance(3200);
     if (auto s = gameround::currentStats1(); s && s->panes.size() > 1) s->panes[1]->onRowTap();
 }

@@ -8,6 +8,7 @@
 #include "playboard/NewGameMenu.h"
 #include "playboard/PlayBoardScene.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 
 using namespace platform;
 
@@ -51,7 +52,7 @@ void buildGames(Runtime& rt) {
     G().LatestContributions = rec::Record(rec::Json::array(
         {{{"ImageURL", ""}, {"Q", {{"Id", 1}}}}, {{"ImageURL", ""}, {"Q", {{"Id", 2}}}}}));
     playboard::install();
-    rt.scenes().gotoScene(playboard::PlayBoardScene);
+    rt.scenes().gotoScene(scenes::PlayBoard);
     timer::performWithDelay(400, [] {
         playboard::createLockStrip();
         playboard::openCloseNewGameGroup(false);

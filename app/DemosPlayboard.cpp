@@ -5,6 +5,7 @@
 #include "playboard/BoardState.h"
 #include "playboard/PlayBoardScene.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 
 using namespace platform;
 
@@ -20,7 +21,7 @@ void buildPlayboard(Runtime& rt) {
         "Games": [], "Nots": [], "UserEvents": [], "ConversationsNum": 2,
         "doNotUpdateData": true})"));
     playboard::install();
-    rt.scenes().gotoScene(playboard::PlayBoardScene);
+    rt.scenes().gotoScene(scenes::PlayBoard);
 }
 
 }  // namespace demos

@@ -20,6 +20,7 @@
 #include "playboard/BoardState.h"
 #include "playboard/PlayBoardScene.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/UserList.h"
 
@@ -78,7 +79,7 @@ struct Board {
         Json d = dashboard();
         cachePictures(d);
         G().CurUser = UserDashboardData(std::move(d));
-        rt->scenes().gotoScene(playboard::PlayBoardScene);
+        rt->scenes().gotoScene(scenes::PlayBoard);
         rt->advance(100);
     }
     ~Board() {

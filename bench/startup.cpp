@@ -16,6 +16,7 @@
 #include "platform/store/Box.h"
 #include "platform/testing/RecordingNativeUI.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Utils.h"
 #include "shell/start/Main.h"
 #include "tests/support/TestServices.h"
@@ -32,7 +33,7 @@ Json rows(int n, const std::function<Json(int)>& row) {
 size_t launch(platform::Renderer& renderer) {
     platform::Runtime rt(std::make_unique<platform::VirtualClock>(), {});
     shell::start();
-    while (rt.scenes().currentName() != shell::LoginScene) rt.advance(rt.frameInterval());
+    while (rt.scenes().currentName() != scenes::Login) rt.advance(rt.frameInterval());
     rt.advance(rt.frameInterval());
     renderer.draw(rt);
     const Json* countries = G().Countries.node();

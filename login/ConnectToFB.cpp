@@ -6,6 +6,7 @@
 #include "platform/core/Timer.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UtilsDisplay.h"
 
@@ -84,8 +85,7 @@ GroupPtr ConnectToFB::GetScreen(const std::optional<std::string>& text) {
         if (G().settings)
             G().settings->set(Utils::LoginType,
                               platform::BoxValue(wire(Account::FacebookPictowitsTransition)));
-        platform::rt().scenes().gotoScene(LoginSceneName,
-                                          {.effect = platform::SceneEffect::Fade, .time = 600});
+        scenes::goTo(scenes::Login, {.time = 600});
         return true;
     };
 

@@ -127,9 +127,7 @@ void CreateAccount::createPanel() {
         auto t = newText(g.get(), word, 22 + 6, 11, TextFont, 17);
         t->anchorY = 0.5;
         t->setTextColor(255, 255, 255);
-        auto area = newRect(g.get(), 0, 0, g->width(), 22);
-        area->isVisible = false;
-        area->isHitTestable = true;
+        auto area = Utils::hitArea(g.get(), 0, 0, g->width(), 22);
         return g;
     };
     femaleGroup = genderBox("Female", m, fCheckBoxImg);
@@ -168,10 +166,9 @@ void CreateAccount::createPanel() {
     TextBoxesInst->SetScrollingEnabled(true, scroller);
 
     // Over the placeholder, and later over the photo: it stays tappable.
-    auto photoArea = newRect(scroller.get(), left + m, top + m, profilePicSize, profilePicSize);
+    auto photoArea =
+        Utils::hitArea(scroller.get(), left + m, top + m, profilePicSize, profilePicSize);
     photoArea->name = "photoArea";
-    photoArea->isVisible = false;
-    photoArea->isHitTestable = true;
     photoArea->tap = [this](TapEvent&) {
         endEditing();
         showPhotoSourcePopUp();

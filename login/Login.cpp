@@ -405,10 +405,8 @@ GroupPtr Login::showRecoveryReply(const service::Value& reply) {
     if (!img) return popUp;
 
     std::vector<RecoveryRow> rows;
-    if (reply) {
-        rec::Record all(reply);
-        for (auto& row : all.sub("d").listOf("Value")) rows.push_back({row});
-    }
+    if (auto list = service::valueOf(reply, "RequestPasswordRecovery", service::Shape::List))
+        for (auto& row : *list) rows.push_back({rec::Record(std::move(row))});
     struct Place {
         double gap;  // from the bottom of what stands above
         double spacing;
@@ -445,10 +443,8 @@ GroupPtr Login::showRecoveryReply(const service::Value& reply) {
             const Color c = Color::rgba(r.colour()[0], r.colour()[1], r.colour()[2]);
             auto line = newLine(popUp.get(), b.x, b.y + b.h - 2, b.x + b.w - 2, b.y + b.h - 2);
             line->fill = c;
-            auto area = newRect(popUp.get(), b.x, b.y - 5, b.w, b.h * 1.5);
+            auto area = Utils::hitArea(popUp.get(), b.x, b.y - 5, b.w, b.h * 1.5);
             area->name = "mailLink";
-            area->isVisible = false;
-            area->isHitTestable = true;
             area->tap = [text](TapEvent&) {
                 native().showMailComposer(text, "", "");
                 return true;

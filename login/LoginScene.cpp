@@ -24,6 +24,7 @@
 #include "shell/base/Globals.h"
 #include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UIUtils.h"
 #include "shell/kit/tran.h"
@@ -46,9 +47,13 @@ bool logInAtWork() {
     return splash && splash->startButtons && splash->startButtons->alpha == 0;
 }
 
-class LoginScene : public platform::Scene {
+class LoginScene : public SceneBase {
   public:
-    void create() override {
+    // Made afresh for each arrival: the board destroys it.
+    LoginScene() : SceneBase(false) {}
+
+  private:
+    void build() override {
         Utils::printTimeStamp("Login: createScene");
         splashCounts().totalAnimMoves = 0;
         forgetStartButtonsAlpha();
@@ -65,7 +70,7 @@ class LoginScene : public platform::Scene {
         auto stored = G().settings ? G().settings->get(Utils::isLoginPref) : std::nullopt;
         G().IsLogin = stored ? rec::asInt(&*stored) : std::nullopt;
 
-        GetRouting(platform::whileShown(platform::Owner(view), [] {
+        GetRouting(platform::whileShown(platform::Owner(visit), [] {
             if (G().IsLogin == 1) {
                 DoLogin();
             } else if (!logInAtWork()) {
@@ -75,11 +80,11 @@ class LoginScene : public platform::Scene {
         }));
     }
 
-    void enter() override {
+    void entered() override {
         platform::rt().scenes().removeAll();
         resetSession();
         platform::timer::performWithDelay(
-            10, [] { showSplash(); }, 1, platform::Owner(view));
+            10, [] { showSplash(); }, 1, platform::Owner(visit));
     }
 };
 
@@ -105,18 +110,13 @@ std::optional<std::string> storedText(const std::string& key) {
     return v ? rec::asText(&*v) : std::nullopt;
 }
 
-void goToPlayBoard() {
-    platform::rt().scenes().gotoScene(PlayBoardSceneName,
-                                      {.effect = platform::SceneEffect::Fade, .time = 400});
-}
-
 // One of the splash and the log-in data is done: on to the playboard when the other is too,
 // else this one waits for it.
 void meet(bool& otherDone, bool& thisDone, const char* milestone) {
     if (otherDone) {
         otherDone = false;
         Utils::printTimeStamp(milestone);
-        goToPlayBoard();
+        scenes::goTo(scenes::PlayBoard);
     } else {
         thisDone = true;
     }
@@ -175,8 +175,8 @@ void install() {
     state().fb = FB::Create(FB::PermissionsTypes::AllInfo);
     splashCounts() = SplashCounts{};
 
-    auto& scenes = platform::rt().scenes();
-    scenes.registerScene(LoginSceneName, [] { return std::make_shared<LoginScene>(); });
+    platform::rt().scenes().registerScene(scenes::Login,
+                                          [] { return std::make_shared<LoginScene>(); });
 
     slots::login().showFBConnectScreen = [](const std::optional<std::string>& text) {
         ConnectToFB::New()->GetScreen(text);

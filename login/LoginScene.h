@@ -12,10 +12,7 @@
 
 namespace login {
 
-inline const std::string LoginSceneName = "StoryBoard.login";
-inline const std::string PlayBoardSceneName = "StoryBoard.PlayBoard";
-
-// Registers "StoryBoard.login", fills `showFBConnectScreen`, and starts the scene's state
+// Registers the log-in scene, fills `showFBConnectScreen`, and starts the scene's state
 // afresh: its social object, the two meeting flags and the step counts.
 void install();
 

@@ -40,10 +40,9 @@ service::Ok keepTable(rec::Record& global, const char* file) {
 
 // The hosts a routing reply names; nothing when its Value is not JSON text of an object.
 std::optional<RoutingInfo> routingInfoOf(const Json& reply) {
-    if (!reply.is_object() || !reply.contains("d")) return std::nullopt;
-    const Json& d = reply["d"];
-    if (!d.is_object() || !d.contains("Value") || !d["Value"].is_string()) return std::nullopt;
-    auto info = platform::parseJson(d["Value"].get<std::string>());
+    auto text = service::valueOf(&reply, "GetRouting", service::Shape::Text);
+    if (!text) return std::nullopt;
+    auto info = platform::parseJson(text->get_ref<const std::string&>());
     if (!info || !info->is_object()) return std::nullopt;
     return RoutingInfo(std::move(*info));
 }
@@ -91,11 +90,10 @@ void updateReferenceTables() {
                                tableFailure("Error getting LevelTable."));
     ServerCalls_v2::GetCategoryRank(
         [](service::Value reply) {
-            const Json* d =
-                reply && reply->is_object() && reply->contains("d") ? &(*reply)["d"] : nullptr;
-            if (!d || !d->is_object() || !d->contains("Value") || (*d)["Value"].is_null()) return;
-            G().CategoryRanks = rec::Record((*d)["Value"]);
-            Utils::saveTable((*d)["Value"], "CategoryRanks.db");
+            auto ranks = service::valueOf(reply, "GetCategoryRank");
+            if (!ranks) return;
+            Utils::saveTable(*ranks, "CategoryRanks.db");
+            G().CategoryRanks = rec::Record(std::move(*ranks));
         },
         tableFailure("Error getting CategoryRank."));
 }

@@ -12,8 +12,6 @@
 
 namespace playboard {
 
-inline const std::string PlayBoardScene = "StoryBoard.PlayBoard";
-
 // The games container: one vertical scroll view holding the shares strip and the games list.
 class ActiveGamesContainer : public platform::Group {
   public:

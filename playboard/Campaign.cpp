@@ -14,6 +14,7 @@
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 using P = EventPlaceType;
@@ -231,10 +232,8 @@ Utils::AlertGroupPtr showCampaign(const Campaign& campaign) {
                 return true;
             };
             pic->touch = [](TouchEvent&) { return true; };
-            auto area = newRect(a.get(), pic->x + 320 - 40, pic->y, 40, 40);
+            auto area = Utils::hitArea(a.get(), pic->x + 320 - 40, pic->y, 40, 40);
             area->name = "campaignClose";
-            area->alpha = 0;
-            area->isHitTestable = true;
             area->touch = [](TouchEvent&) { return true; };
             area->tap = [s](TapEvent&) {
                 closeCampaign(s, false);

@@ -81,9 +81,7 @@ void buildFixedLayout(const BoardGroupPtr& board) {
     board->BackB = newGroup(v);
     board->BackB->name = "BackB";
     board->BackB->x = 0, board->BackB->y = 3;
-    board->backBRect = newRect(board->BackB.get(), 0, 0, 43, 33);
-    board->backBRect->isVisible = false;
-    board->backBRect->isHitTestable = true;
+    board->backBRect = Utils::hitArea(board->BackB.get(), 0, 0, 43, 33);
     auto arrow = newImageRect(board->BackB.get(), "Images/BackB.png", 33, 23);
     arrow->x = 5, arrow->y = 5;
     board->BackB->tap = [](TapEvent&) {

@@ -66,9 +66,7 @@ void createLockStrip() {
     if (!b) return;
     auto strip = std::make_shared<LockStripGroup>();
     strip->name = "lockStripGroup";
-    auto area = newRect(strip.get(), 0, 0, StripW, StripH);
-    area->setFillColor(0, 0, 0, 0);
-    area->isHitTestable = true;
+    auto area = Utils::hitArea(strip.get(), 0, 0, StripW, StripH);
     auto pic = newImageRect(strip.get(), "Images/strip-locked.png", 295, 36);
     pic->x = (StripW - 295) / 2, pic->y = StripH / 2 + 6 - 36.0 / 2;
     LockStripGroup* raw = strip.get();

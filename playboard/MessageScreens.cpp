@@ -10,6 +10,7 @@
 #include "shell/base/Globals.h"
 #include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UtilsDisplay.h"
 #include "shell/kit/tran.h"
@@ -97,12 +98,8 @@ MessageScreenPtr build(const ScreenSpec& spec, std::function<void()> onClose,
 void linkSocialNetwork() {
     if (G().settings)
         G().settings->set(Utils::LoginType, BoxValue(wire(Account::FacebookPictowitsTransition)));
-    auto& scenes = rt().scenes();
-    if (!scenes.isRegistered("StoryBoard.login")) {
-        Utils::Print("No scene StoryBoard.login to link the social network in");
-        return;
-    }
-    scenes.gotoScene("StoryBoard.login", {SceneEffect::Fade, 600});
+    if (!scenes::goTo(scenes::Login, {.time = 600}))
+        Utils::Print("No scene " + scenes::Login + " to link the social network in");
 }
 
 // The brain-cell screen slides up over the board; its close slides it back down, then the

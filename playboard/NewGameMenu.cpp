@@ -178,10 +178,8 @@ void createNewGameGroup(const BoardGroupPtr& board) {
     m->name = "NewGameGroup";
     auto panel = newImageRect(m.get(), "Images/Dashboard/new-game-open.png", PanelW, PanelH);
     swallow(*panel);
-    auto top = newRect(m.get(), 0, 0, PanelW, 50);
+    auto top = Utils::hitArea(m.get(), 0, 0, PanelW, 50);
     top->name = "menuTopStrip";
-    top->setFillColor(0, 0, 0, 0);
-    top->isHitTestable = true;
     top->tap = [](TapEvent&) {
         Sounds::onClick();
         openCloseNewGameGroup(true);
@@ -284,9 +282,8 @@ void ShowCategoriesCon(const rec::Record& opponent, std::function<void()> onShow
     ServerCalls_v2::GetUserCategories(
         rec::asUserId(o.field("uid")).value_or(""),
         [o, onShown = std::move(onShown)](service::Value reply) mutable {
-            service::UserCategories r(reply ? *reply : Json());
-            const Json* list = r.d().Value().node();
-            o.set("Categories", list ? *list : Json::array());
+            auto list = service::valueOf(reply, "ShowCategoriesCon: GetUserCategories");
+            o.set("Categories", list ? std::move(*list) : Json::array());
             auto& build = slots::round().Categories;
             auto b = board();
             if (!build || !b) return;

@@ -13,6 +13,7 @@
 #include "shell/kit/Dialogs.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/Loader.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/Sounds.h"
 #include "shell/kit/UIUtils.h"
 #include "shell/kit/UtilsDisplay.h"
@@ -24,16 +25,6 @@ using rec::Json;
 namespace playboard {
 
 namespace {
-
-// The loader goes with the screen, however the screen went before its last row (a rebuilt tab
-// bar, a scene change): left showing, it would block the board until its own time-out.
-struct LoaderGoes : OwnedWork {
-    std::weak_ptr<Loader::Overlay> loader;
-    void ownerGone() override {
-        auto l = loader.lock();
-        if (l && !l->IsStop && Loader::current() == l) Utils::stopLoader(l);
-    }
-};
 
 // The notification's decoded `Data`; a missing or broken one counts as "{}".
 Json decodeData(const Json& entry) {
@@ -47,12 +38,8 @@ Json decodeData(const Json& entry) {
     return Json::object();
 }
 
-const Json* fieldOf(const Json& j, const char* key) {
-    return j.is_object() && j.contains(key) ? &j[key] : nullptr;
-}
-
 std::string senderOf(const Json& data) {
-    return rec::asUserId(fieldOf(data, "id")).value_or(SytemUserId);
+    return rec::asUserId(rec::fieldOf(data, "id")).value_or(SytemUserId);
 }
 
 bool playerLocked() {
@@ -87,18 +74,8 @@ bool sameId(const Json* a, const std::optional<rec::WireId>& b) {
 std::optional<size_t> categoryWithId(const Json& cats, const std::optional<rec::WireId>& id) {
     if (!id || !cats.is_array()) return std::nullopt;
     for (size_t k = 0; k < cats.size(); ++k)
-        if (sameId(fieldOf(cats[k], "Id"), id)) return k;
+        if (sameId(rec::fieldOf(cats[k], "Id"), id)) return k;
     return std::nullopt;
-}
-
-// Goes to a round scene, or logs and stays while it is not there yet.
-void gotoRoundScene(const std::string& name) {
-    auto& scenes = rt().scenes();
-    if (!scenes.isRegistered(name)) {
-        Utils::Print("Notifications: no scene " + name + " to resume the game in");
-        return;
-    }
-    scenes.gotoScene(name, SceneOptions{SceneEffect::Fade, 400});
 }
 
 }  // namespace
@@ -124,11 +101,13 @@ GroupPtr Notifications::GetScreen(int64_t newCount) {
     blocksInput = true;
     const double W = rt().contentWidth(), H = rt().contentHeight();
     loader_ = Utils::StartLoader(H - 120);
-    auto loaderGoes = std::make_shared<LoaderGoes>();
-    loaderGoes->loader = loader_;
-    Owner(this).adopt(loaderGoes);
-    // The overlay keeps that work alive: the screen may be freed before it runs.
-    loader_->data["screenGoes"] = std::shared_ptr<OwnedWork>(loaderGoes);
+    // The loader goes with the screen, however the screen went before its last row (a rebuilt
+    // tab bar, a scene change): left showing, it would block the board until its own time-out.
+    std::weak_ptr<Loader::Overlay> loader = loader_;
+    onGone([loader] {
+        auto l = loader.lock();
+        if (l && !l->IsStop && Loader::current() == l) Utils::stopLoader(l);
+    });
 
     auto bg = newRect(this, 0, navigationBarHeight, W, H - navigationBarHeight);
     bg->setFillColor(255, 255, 255);
@@ -252,7 +231,7 @@ void Notifications::drawRow(int position, const Utils::UserListRowPtr& row,
     row->insert(pic->view);
     pic->ShowImg();
 
-    if (auto text = rec::asText(fieldOf(data, "text"))) {
+    if (auto text = rec::asText(rec::fieldOf(data, "text"))) {
         if (auto lines = Utils::autoWrappedText(
                 *text, {.font = TextFont, .size = 15, .width = W - 85, .lineSpacing = 1})) {
             row->insert(lines);
@@ -260,8 +239,8 @@ void Notifications::drawRow(int position, const Utils::UserListRowPtr& row,
         }
     }
 
-    if (auto serverAge = rec::asText(fieldOf(entry, "TimeAgo"))) {
-        auto age = Utils::getTimeAgoFromSeconds(rec::asInt(fieldOf(entry, "receiveTime")));
+    if (auto serverAge = rec::asText(rec::fieldOf(entry, "TimeAgo"))) {
+        auto age = Utils::getTimeAgoFromSeconds(rec::asInt(rec::fieldOf(entry, "receiveTime")));
         auto when = newText(row.get(), age.value_or(*serverAge), rowW - 5, h - 5, TextFontBold, 10);
         when->anchorX = when->anchorY = 1;
         when->setTextColor(182, 182, 182);
@@ -359,7 +338,7 @@ void Notifications::notificationTouched(const Json& entry, int rowPosition) {
     const Json data = decodeData(entry);
     const std::string sender = senderOf(data);
     const bool fromGame = sender == SytemUserId;
-    auto kind = rec::asInt(fieldOf(entry, "NType"));
+    auto kind = rec::asInt(rec::fieldOf(entry, "NType"));
     using T = NotificationType;
     auto is = [&](std::initializer_list<T> kinds) {
         for (T k : kinds)
@@ -373,9 +352,9 @@ void Notifications::notificationTouched(const Json& entry, int rowPosition) {
         if (!profile) return Utils::Print("Notifications: no profile to open");
         std::string fileName;
         if (auto fb = Utils::loadTable(Utils::fbDataPref); fb && fb->is_object())
-            fileName = rec::asText(fieldOf(*fb, sender.c_str())).value_or("");
-        auto screen = profile(sender, fileName, rec::asText(fieldOf(data, "FirstName")),
-                              rec::asText(fieldOf(data, "LastName")), nullptr, nullptr, false);
+            fileName = rec::asText(rec::fieldOf(*fb, sender.c_str())).value_or("");
+        auto screen = profile(sender, fileName, rec::asText(rec::fieldOf(data, "FirstName")),
+                              rec::asText(rec::fieldOf(data, "LastName")), nullptr, nullptr, false);
         if (screen && !screen->parent()) {
             if (auto board = g.PlayBoard.lock()) board->insert(screen);
         }
@@ -399,15 +378,15 @@ void Notifications::notificationTouched(const Json& entry, int rowPosition) {
     }
     if (is({T::LikeMe, T::Comment, T::CommentLowVersion}) ||
         (is({T::AuthorHasCommented}) && !fromGame))
-        return openChallengePage(rec::WireId::from(fieldOf(data, "imageId")));
+        return openChallengePage(rec::WireId::from(rec::fieldOf(data, "imageId")));
     if (is({T::CountryHOF, T::WorldHOF, T::FriendsHOF, T::SharesHOF})) {
         auto& open = slots::board().ShowHOF;
         if (!open) return Utils::Print("Notifications: no hall of fame to open");
         return open();
     }
     if (is({T::ApproveContribute})) {
-        const Json* q = fieldOf(data, "Q");
-        return openChallengePage(rec::WireId::from(q ? fieldOf(*q, "Id") : nullptr));
+        const Json* q = rec::fieldOf(data, "Q");
+        return openChallengePage(rec::WireId::from(q ? rec::fieldOf(*q, "Id") : nullptr));
     }
     if (is({T::ChallengeWhileLocked, T::NudgeWhileLocked, T::KeyResponceAndUnlock,
             T::BrainLevelCompleted}))
@@ -451,8 +430,8 @@ void Notifications::openGameWithSender(const Json& data, const std::string& send
         for (const UserGame& m : g.CurUser.Games())
             if (m.UserIds() == senderId || m.UserId2s() == senderId) game = m;
 
-    Json name = Json{{"FName", rec::asText(fieldOf(data, "FirstName")).value_or("")},
-                     {"LName", rec::asText(fieldOf(data, "LastName")).value_or("")}};
+    Json name = Json{{"FName", rec::asText(rec::fieldOf(data, "FirstName")).value_or("")},
+                     {"LName", rec::asText(rec::fieldOf(data, "LastName")).value_or("")}};
     bool done = true;
     if (!game) {
         done = showCategories(opponent(senderId, 0, 0, std::move(name)));
@@ -503,12 +482,11 @@ void Notifications::openGameWithSender(const Json& data, const std::string& send
                     cur["With"] = Json{
                         {"uid", opp}, {"scoreMe", scoreMe}, {"score", score}, {"Name", withName}};
                     g.CurGame = rec::Record(std::move(cur));
-                    if (state == 2 && game->LastGameId()) {
-                        g.LastGame = rec::Record();
-                        gotoRoundScene("StoryBoard.Stats2");
-                    } else {
-                        gotoRoundScene("StoryBoard.Game");
-                    }
+                    const bool results = state == 2 && game->LastGameId();
+                    if (results) g.LastGame = rec::Record();
+                    const std::string& scene = results ? scenes::Stats2 : scenes::Game;
+                    if (!scenes::goTo(scene))
+                        Utils::Print("Notifications: no scene " + scene + " to resume the game in");
                 }
             }
         }

@@ -5,7 +5,6 @@
 
 #include "login/Splash.h"
 #include "platform/core/Runtime.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "platform/widget/TabBar.h"
 #include "playboard/BoardState.h"
@@ -27,6 +26,7 @@
 #include "shell/base/Utils.h"
 #include "shell/kit/DashboardRefresh.h"
 #include "shell/kit/Loader.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
@@ -34,12 +34,6 @@ using namespace platform;
 namespace playboard {
 
 namespace {
-
-const std::string LoginScene = "StoryBoard.login";
-
-bool isRoundScene(const std::string& name) {
-    return name == "StoryBoard.Game" || name == "StoryBoard.Stats1" || name == "StoryBoard.Stats2";
-}
 
 bool isLocked() {
     return G().CurUser.User().Status() == UserStatus::Locked;
@@ -86,17 +80,21 @@ void putOnTop(const BoardGroupPtr& b) {
     b->insert(getBalanceGroup());
 }
 
-class PlayBoardScreen : public Scene {
+class PlayBoardScreen : public SceneBase {
   public:
-    void create() override {
+    // Its fixed layout is made once per creation; each entry refreshes what it shows.
+    PlayBoardScreen() : SceneBase(false) { view = std::make_shared<BoardGroup>(); }
+
+  private:
+    void build() override {
         GlobalState& g = G();
         auto& rt = platform::rt();
         BoardState& s = state();
         login::moveLoaderAnim();
         g.refreshGame = refreshEverything;
         std::string previous = rt.scenes().previousName();
-        rt.scenes().removeScene(LoginScene);
-        if (isRoundScene(previous) && !g.AfterPlayShowCat)
+        rt.scenes().removeScene(scenes::Login);
+        if (scenes::isRound(previous) && !g.AfterPlayShowCat)
             g.playBoardLoader = Utils::StartLoader(rt.contentHeight() - 100);
         if (!s.made) {
             // The module's one reset, at the first arrival of the run.
@@ -115,7 +113,7 @@ class PlayBoardScreen : public Scene {
         if (g.AfterPlayShowCat && showCategories) showCategories(g.AfterPlayShowCat, {});
     }
 
-    void enter() override {
+    void entered() override {
         GlobalState& g = G();
         auto& rt = platform::rt();
         login::moveLoaderAnim();
@@ -137,12 +135,12 @@ class PlayBoardScreen : public Scene {
         refreshDashboard();
     }
 
-    void exit() override {
+    void left() override {
         G().refreshGame = nullptr;
         removeAllCons(false);
     }
 
-    void destroy() override { Utils::Print("PlayBoard destroyScene"); }
+    void destroyed() override { Utils::Print("PlayBoard destroyScene"); }
 };
 
 }  // namespace
@@ -338,11 +336,8 @@ void connectModules() {
 void install() {
     GlobalState& g = G();
     connectModules();
-    platform::rt().scenes().registerScene(PlayBoardScene, [] {
-        auto scene = std::make_shared<PlayBoardScreen>();
-        scene->view = std::make_shared<BoardGroup>();
-        return scene;
-    });
+    platform::rt().scenes().registerScene(scenes::PlayBoard,
+                                          [] { return std::make_shared<PlayBoardScreen>(); });
     g.insertScreenToCntainersArr = insertScreenToCntainersArr;
     g.removeAllCons = removeAllCons;
     g.showTabaBar = showTabaBar;

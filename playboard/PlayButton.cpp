@@ -12,6 +12,7 @@
 #include "shell/base/Utils.h"
 #include "shell/kit/Dialogs.h"
 #include "shell/kit/Loader.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/Sounds.h"
 #include "social/FB.h"
 
@@ -143,15 +144,6 @@ void openCategoryChoice(const Side& s, const rec::Record& record) {
         Utils::Print("PlayButton: no category choice to open");
 }
 
-void goTo(const std::string& scene) {
-    auto& scenes = rt().scenes();
-    if (!scenes.isRegistered(scene)) {
-        Utils::Print("PlayButton: " + scene + " is not there yet; staying on the board");
-        return;
-    }
-    scenes.gotoScene(scene, {SceneEffect::Fade, 400});
-}
-
 void startOrResume(const PlayButtonDataPtr& data) {
     rec::Record record = data->record;
     PersonName name = record.sub<PersonName>("Name");
@@ -202,12 +194,11 @@ void startOrResume(const PlayButtonDataPtr& data) {
     if (lastCat) cur["LastCat"] = cats[*lastCat].value();
     cur["With"] = opponentOf(s, record, false);
     G().CurGame = rec::Record(std::move(cur));
-    if (state == 2 && game.LastGameId()) {
-        G().LastGame = rec::Record();
-        goTo("StoryBoard.Stats2");
-    } else {
-        goTo("StoryBoard.Game");
-    }
+    const bool results = state == 2 && game.LastGameId();
+    if (results) G().LastGame = rec::Record();
+    const std::string& scene = results ? scenes::Stats2 : scenes::Game;
+    if (!scenes::goTo(scene))
+        Utils::Print("PlayButton: " + scene + " is not there yet; staying on the board");
 }
 
 // ---- nudge ----

@@ -9,6 +9,7 @@
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 
@@ -59,9 +60,7 @@ double addButton(Group* box, const std::string& file, double w, double h, double
 void addCloseButton(Group* box, const PromptPtr& p) {
     auto control = newGroup(box);
     control->name = "alertClose";
-    auto area = newRect(control.get(), 0, 0, 30, 30);
-    area->alpha = 0;
-    area->isHitTestable = true;
+    auto area = Utils::hitArea(control.get(), 0, 0, 30, 30);
     area->touch = [](TouchEvent&) { return true; };
     area->tap = [p](TapEvent&) {
         closePrompt(p);

@@ -10,6 +10,7 @@
 #include "platform/widget/Button.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
@@ -360,7 +361,7 @@ void PopUP::onButton() {
     const std::string code = event.Code().value_or("");
     auto then = actionCB;
     close();
-    const bool onStats2 = rt().scenes().currentName() == "StoryBoard.Stats2";
+    const bool onStats2 = rt().scenes().currentName() == scenes::Stats2;
     if (code == "CHOF") {
         if (onStats2)
             G().AfterPlayShowHOF = true;
@@ -410,9 +411,7 @@ void PopUP::addShareButton() {
 void PopUP::addCloseButton() {
     auto control = newGroup(this);
     control->name = "popUpClose";
-    auto area = newRect(control.get(), 0, 0, 30, 30);
-    area->alpha = 0;
-    area->isHitTestable = true;
+    auto area = Utils::hitArea(control.get(), 0, 0, 30, 30);
     if (auto x = newImageRect(control.get(), "Images/PopUp/x.png", 22, 22)) x->x = 4, x->y = 4;
     control->x = W() - 30;
     control->y = 0;

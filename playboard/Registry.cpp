@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
 #include "playboard/BoardState.h"
@@ -18,10 +19,6 @@ using namespace platform;
 namespace playboard {
 
 namespace {
-
-void guarded(const char* where, const std::function<void()>& fn) {
-    rt().guard(where, fn);
-}
 
 // A plain removal: owned work ends, nothing of the screen's own runs.
 void removePlainly(const ObjPtr& obj) {

@@ -14,6 +14,7 @@
 #include "shell/base/Utils.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 using rec::Json;
@@ -100,10 +101,8 @@ GroupPtr GetLatestSharesContainer() {
     title->x = std::min(title->x, link->x - 8 - title->width());
     auto underline = newRect(strip.get(), link->x, link->y + link->height() - 1, link->width(), 1);
     underline->setFillColor(255, 255, 255);
-    auto area = newRect(strip.get(), link->x, link->y, link->width(), link->height());
+    auto area = Utils::hitArea(strip.get(), link->x, link->y, link->width(), link->height());
     area->name = "allSharesLink";
-    area->setFillColor(0, 0, 0, 0);
-    area->isHitTestable = true;
     area->tap = [](TapEvent&) {
         if (auto bar = G().tabBar.lock())
             bar->setSelected(static_cast<int>(TabBarButtonIds::TabBarButtonAllShares), true);

@@ -10,6 +10,7 @@
 #include "shell/base/Utils.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/Sounds.h"
+#include "shell/kit/UtilsDisplay.h"
 
 using namespace platform;
 
@@ -21,9 +22,7 @@ constexpr double picW = 320, picH = 480;
 
 std::shared_ptr<RectObject> clearArea(Group* parent, double x, double y, double w, double h,
                                       const std::string& name) {
-    auto r = newRect(parent, x, y, w, h);
-    r->setFillColor(0, 0, 0, 0);
-    r->isHitTestable = true;
+    auto r = Utils::hitArea(parent, x, y, w, h);
     r->name = name;
     return r;
 }

@@ -281,7 +281,7 @@ void Categories::onTap(const Category& cat) {
     game["isNewGame"] = true;
     G().CurGame = rec::Record(std::move(game));
     G().doNotRefreshCatsPage = false;
-    rt().scenes().gotoScene(GameSceneName, {SceneEffect::Fade, 400});
+    scenes::goTo(scenes::Game);
 }
 
 void installCategories(CategoriesSlot& slot) {

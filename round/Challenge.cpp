@@ -368,9 +368,7 @@ void GameScene::AnswerClick(int a) {
     st.isAnswered = true;
     GlobalState& g = G();
 
-    blocker = newRect(view.get(), g.LeftCut, g.topCut, 360, 570);
-    blocker->alpha = 0;
-    blocker->isHitTestable = true;
+    blocker = Utils::hitArea(view.get(), g.LeftCut, g.topCut, 360, 570);
     blocker->blocksInput = true;
     blocker->touch = [](TouchEvent&) { return true; };
     blocker->tap = [](TapEvent&) { return true; };
@@ -475,7 +473,7 @@ void GameScene::handOn() {
     Owner owner(visit);
     auto next = [rd, owner] {
         whileShown(owner, [rd] {
-            goToSceneOrBoard(rd.UserGame().State() == 2 ? Stats2SceneName : Stats1SceneName);
+            goToSceneOrBoard(rd.UserGame().State() == 2 ? scenes::Stats2 : scenes::Stats1);
         })();
     };
     auto me = G().CurUser.User().Ids().value_or("");

@@ -30,11 +30,6 @@ namespace gameround {
 
 namespace {
 
-std::weak_ptr<GameScene>& shownScene() {
-    static std::weak_ptr<GameScene> s;
-    return s;
-}
-
 const std::string kConnectionTitle = "Connection Problems";
 const std::string kConnectionText =
     "Err....Your internet connection is too slow at the moment. Try playing again shortly!";
@@ -69,34 +64,20 @@ bool lastGameSeen() {
 }  // namespace
 
 std::shared_ptr<GameScene> currentGameScene() {
-    auto s = shownScene().lock();
-    if (!s || !s->visit || s->visit->isRemoved()) return nullptr;
-    return s;
+    return SceneBase::shown<GameScene>(scenes::Game);
 }
 
 void goToSceneOrBoard(const std::string& name) {
-    auto& scenes = rt().scenes();
-    if (scenes.isRegistered(name)) {
-        scenes.gotoScene(name, {SceneEffect::Fade, 400});
-        return;
-    }
+    if (scenes::goTo(name)) return;
     Utils::Print("round: no scene " + name + " yet, going to the playboard");
-    scenes.gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
+    scenes::goTo(scenes::PlayBoard);
 }
 
 void install() {
-    rt().scenes().registerScene(GameSceneName, [] {
-        auto s = std::make_shared<GameScene>();
-        shownScene() = s;
-        return s;
-    });
+    rt().scenes().registerScene(scenes::Game, [] { return std::make_shared<GameScene>(); });
     installStats1();
     installStats2();
     installCategories(slots::round().Categories);
-}
-
-void GameScene::create() {
-    build();
 }
 
 void GameScene::build() {
@@ -111,9 +92,6 @@ void GameScene::build() {
     st.heldPicture = {};
     resetChallengeState();
 
-    visit = newGroup(view.get());
-    visit->isVisible = false;
-    visit->name = "visit";
     background = newRect(view.get(), g.LeftCut, g.topCut, 360, 570);
     background->setFillColor(255);
     background->name = "roundBG";
@@ -133,7 +111,6 @@ void GameScene::build() {
     balanceGroup = UIUtils::getMyBalanceGroup();
     if (balanceGroup) view->insert(balanceGroup);
     st.loader = Utils::StartLoader(rt().contentHeight() - 100);
-    visit->toFront();
 }
 
 void GameScene::buildCover() {
@@ -235,16 +212,12 @@ void GameScene::buildHeader() {
     backG->y = 3;
     auto arrow = newImageRect(backG.get(), "Images/BackB.png", 33, 23);
     arrow->x = 5, arrow->y = 5;
-    auto hit = newRect(backG.get(), 0, 0, 43, 33);
-    hit->alpha = 0;
-    hit->isHitTestable = true;
+    auto hit = Utils::hitArea(backG.get(), 0, 0, 43, 33);
     hit->name = "backBRect";
     backBRect = hit;
     auto logo = newImageRect(topHeaderG.get(), "Images/Logo.png", 118, 24);
     logo->x = 43, logo->y = 10;
-    auto logoHit = newRect(topHeaderG.get(), 38, 10, 128, 24);
-    logoHit->alpha = 0;
-    logoHit->isHitTestable = true;
+    auto logoHit = Utils::hitArea(topHeaderG.get(), 38, 10, 128, 24);
     logoHit->name = "logoRect";
     for (auto* o : {hit.get(), logoHit.get()})
         o->tap = [this](TapEvent&) {
@@ -253,14 +226,7 @@ void GameScene::buildHeader() {
         };
 }
 
-void GameScene::enter() {
-    if (visited_) {
-        // Shown again without being made afresh: build the visit anew.
-        while (view->numChildren() > 0) view->child(1)->removeSelf();
-        build();
-    }
-    visited_ = true;
-    shownScene() = std::static_pointer_cast<GameScene>(rt().scenes().find(GameSceneName));
+void GameScene::entered() {
     rt().scenes().removeAll();
     // The screen stays awake while a round shows; shakes do not count.
     native().setIdleTimer(false);
@@ -272,9 +238,8 @@ void GameScene::enter() {
     G().closeCB = whileShown(Owner(visit), [this] { backAction(); });
 }
 
-void GameScene::exit() {
+void GameScene::left() {
     native().setIdleTimer(true);
-    if (visit) visit->removeSelf();
     boosterPictures.clear();
 }
 
@@ -309,10 +274,9 @@ void GameScene::loadRound() {
     ServerCalls_v2::CreateUserGame(
         catId,
         [this, owner](service::Value reply) {
-            service::ServiceResponse r(reply);
-            rec::Record value = r.d().Value();
-            if (!value.present()) return urgeUpdate(owner);
-            whileShown(owner, [this, value] { onRoundRecord(value.value()); })();
+            auto value = service::valueOf(reply, "round: CreateUserGame");
+            if (!value) return urgeUpdate(owner);
+            whileShown(owner, [this, value] { onRoundRecord(*value); })();
         },
         [this, owner](const service::ServiceError* e) {
             if (isOldVersionReply(e)) return urgeUpdate(owner);
@@ -333,7 +297,7 @@ void GameScene::urgeUpdate(const Owner& owner) {
     G().UrgeUpdateGame = rec::Record(std::move(urge));
     whileShown(owner, [] {
         state().loader = Utils::stopLoader(state().loader);
-        rt().scenes().gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
+        scenes::goTo(scenes::PlayBoard);
     })();
 }
 
@@ -355,7 +319,7 @@ void GameScene::loadFailed() {
         state().isHandlingLoadError = false;
         whileShown(owner, [] {
             state().loader = Utils::stopLoader(state().loader);
-            rt().scenes().gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
+            scenes::goTo(scenes::PlayBoard);
         })();
     });
 }
@@ -442,7 +406,7 @@ void GameScene::AfterLoad(bool flag) {
             LoadGameImgs(
                 last, [this] { AfterLoad(true); }, false);
         } else {
-            goToSceneOrBoard(Stats2SceneName);
+            goToSceneOrBoard(scenes::Stats2);
         }
         return;
     }
@@ -481,7 +445,7 @@ void GameScene::backAction() {
     Sounds::onClick();
     view->isVisible = false;
     G().closeCB = nullptr;
-    rt().scenes().gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
+    scenes::goTo(scenes::PlayBoard);
 }
 
 }  // namespace gameround

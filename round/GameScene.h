@@ -11,20 +11,15 @@
 #include <vector>
 
 #include "platform/core/Display.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Timer.h"
 #include "platform/widget/Button.h"
 #include "round/GameRecords.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/NumberAnimations.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/UIUtils.h"
 
 namespace gameround {
-
-inline const std::string GameSceneName = "StoryBoard.Game";
-inline const std::string PlayBoardSceneName = "StoryBoard.PlayBoard";
-inline const std::string Stats1SceneName = "StoryBoard.Stats1";
-inline const std::string Stats2SceneName = "StoryBoard.Stats2";
 
 // Registers the round scene.
 void install();
@@ -109,12 +104,8 @@ struct AnsData {
 };
 extern AnsData ans1data, ans2data, ans3data;
 
-class GameScene : public platform::Scene {
+class GameScene : public SceneBase {
   public:
-    void create() override;
-    void enter() override;
-    void exit() override;
-
     // ---- loading and cover ----
     void loadRound();
     void AfterLoad(bool flag = false);
@@ -152,8 +143,6 @@ class GameScene : public platform::Scene {
     AnswerButtonPtr answerButton(int a) const;
     QuestionEntry currentQuestion() const;
 
-    // Everything bound to this visit is owned by it: removed at exit, it ends the visit's work.
-    platform::GroupPtr visit;
     platform::GroupPtr screenGroup, pictureGroup, Answers, GameSteps, TapToPlayG, AfterLoadG,
         topHeaderG, NextIn, countdown, glow;
     platform::ObjPtr background, blocker;
@@ -172,7 +161,9 @@ class GameScene : public platform::Scene {
     int ticks = 0;
 
   private:
-    void build();
+    void build() override;
+    void entered() override;
+    void left() override;
     void buildCover();
     void buildHeader();
     void onRoundRecord(const rec::Json& record);
@@ -184,7 +175,6 @@ class GameScene : public platform::Scene {
     void nextChallenge();
     void showBubble(const std::string& text, double y, double lifeMs);
     void sendUseTool(BoosterTypes type, std::function<void(service::Value)> ok);
-    bool visited_ = false;
     // Lays out a challenge whose picture was still coming, once it is there.
     std::function<void()> waitingLayout_;
 };

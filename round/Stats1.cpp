@@ -20,11 +20,6 @@ namespace gameround {
 
 namespace {
 
-std::weak_ptr<Stats1Scene>& shownScene() {
-    static std::weak_ptr<Stats1Scene> s;
-    return s;
-}
-
 constexpr double stripLeft = 21, stripWidth = 278, rowHeight = 65;
 constexpr double listTop = 55, listHeight = 250, listBGTop = 64, listBGWidth = 278;
 
@@ -42,10 +37,6 @@ double orgY(const ObjPtr& o) {
     return std::any_cast<double>(it->second);
 }
 
-void goToBoard() {
-    rt().scenes().gotoScene(PlayBoardSceneName, {SceneEffect::Fade, 400});
-}
-
 }  // namespace
 
 Stats1State& stats1State() {
@@ -54,9 +45,7 @@ Stats1State& stats1State() {
 }
 
 std::shared_ptr<Stats1Scene> currentStats1() {
-    auto s = shownScene().lock();
-    if (!s || !s->visit || s->visit->isRemoved()) return nullptr;
-    return s;
+    return SceneBase::shown<Stats1Scene>(scenes::Stats1);
 }
 
 std::string rightCaption(const service::Question& q) {
@@ -75,22 +64,11 @@ std::string rightCaption(const service::Question& q) {
 }
 
 void installStats1() {
-    rt().scenes().registerScene(Stats1SceneName, [] {
-        auto s = std::make_shared<Stats1Scene>();
-        shownScene() = s;
-        return s;
-    });
-}
-
-void Stats1Scene::create() {
-    build();
+    rt().scenes().registerScene(scenes::Stats1, [] { return std::make_shared<Stats1Scene>(); });
 }
 
 void Stats1Scene::build() {
     GlobalState& g = G();
-    visit = newGroup(view.get());
-    visit->isVisible = false;
-    visit->name = "visit";
     auto bg = newRect(view.get(), g.LeftCut, g.topCut, 360, 570);
     bg->setFillColor(255);
     bg->name = "stats1BG";
@@ -274,7 +252,7 @@ void Stats1Scene::buildBottom(double top) {
     o.left = -249.0 / 2, o.top = ImageView::ListImgSize + 10;
     o.onRelease = [](const TouchEvent&) {
         Sounds::onClick();
-        goToBoard();
+        scenes::goTo(scenes::PlayBoard);
     };
     goToPlayboard = widget::newButton(bottomG.get(), o);
     goToPlayboard->name = "goToPlayboard";
@@ -349,22 +327,11 @@ void Stats1Scene::toggleBottomG(double h) {
     }
 }
 
-void Stats1Scene::enter() {
-    if (visited_) {
-        // Shown again without being made afresh: build the visit anew.
-        while (view->numChildren() > 0) view->child(1)->removeSelf();
-        build();
-    }
-    visited_ = true;
-    shownScene() = std::static_pointer_cast<Stats1Scene>(rt().scenes().find(Stats1SceneName));
+void Stats1Scene::entered() {
     rt().scenes().removeAll();
     G().accelerometerOn = true;
-    G().backCB = [] { goToBoard(); };
+    G().backCB = [] { scenes::goTo(scenes::PlayBoard); };
     stats1State().detailsEnabled = false;
-}
-
-void Stats1Scene::exit() {
-    if (visit) visit->removeSelf();
 }
 
 }  // namespace gameround

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/core/Display.h"
-#include "platform/core/Scene.h"
 #include "platform/widget/Button.h"
 #include "platform/widget/ScrollView.h"
 #include "round/ChallengeDetails.h"
 #include "round/GameRecords.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/UIUtils.h"
 #include "shell/kit/UserList.h"
 
@@ -46,17 +46,11 @@ inline const std::string saveFailedText =
 // 2, else "All".
 std::string rightCaption(const service::Question& q);
 
-class Stats1Scene : public platform::Scene {
+class Stats1Scene : public SceneBase {
   public:
-    void create() override;
-    void enter() override;
-    void exit() override;
-
     // Moves the lower part of the scene by h for a details pane (0: back to rest).
     void toggleBottomG(double h);
 
-    // Owns the visit's timers, transitions and replies; removed when the scene is left.
-    platform::GroupPtr visit;
     platform::widget::ScrollViewPtr scrollArea;
     platform::GroupPtr bottomG, backB;
     platform::ObjPtr dropDownlistBG, sumBG, logoRect, backBRect;
@@ -69,7 +63,8 @@ class Stats1Scene : public platform::Scene {
     UIUtils::BalanceGroupPtr balanceGroup;
 
   private:
-    void build();
+    void build() override;
+    void entered() override;
     void sendAnswers();
     void buildHeader();
     void buildContent();
@@ -77,7 +72,6 @@ class Stats1Scene : public platform::Scene {
     void buildBottom(double top);
     void present();
     void showAll();
-    bool visited_ = false;
 };
 
 // The scene while it shows, else null.

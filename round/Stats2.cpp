@@ -25,16 +25,7 @@ namespace gameround {
 
 namespace {
 
-std::weak_ptr<Stats2Scene>& shownScene() {
-    static std::weak_ptr<Stats2Scene> s;
-    return s;
-}
-
 using Utils::swallow;
-
-void goTo(const std::string& scene) {
-    rt().scenes().gotoScene(scene, {SceneEffect::Fade, 400});
-}
 
 std::string myId() {
     return G().CurUser.User().Ids().value_or("");
@@ -64,13 +55,13 @@ void connectionAlert() {
     st.connAlertShown = true;
     native().showAlert(connectionTitle, connectionText, {"OK"}, [](int) {
         stats2State().connAlertShown = false;
-        goTo(PlayBoardSceneName);
+        scenes::goTo(scenes::PlayBoard);
     });
 }
 
 void notSavedAlert() {
     native().showAlert(saveFailedTitle, saveFailedText, {"OK"},
-                       [](int) { goTo(PlayBoardSceneName); });
+                       [](int) { scenes::goTo(scenes::PlayBoard); });
 }
 
 double num(const std::optional<int64_t>& v) {
@@ -85,9 +76,7 @@ Stats2State& stats2State() {
 }
 
 std::shared_ptr<Stats2Scene> currentStats2() {
-    auto s = shownScene().lock();
-    if (!s || !s->visit || s->visit->isRemoved()) return nullptr;
-    return s;
+    return SceneBase::shown<Stats2Scene>(scenes::Stats2);
 }
 
 GameResult decideResult(const Game& game, const std::optional<std::string>& winnerId,
@@ -100,25 +89,14 @@ GameResult decideResult(const Game& game, const std::optional<std::string>& winn
 }
 
 void installStats2() {
-    rt().scenes().registerScene(Stats2SceneName, [] {
-        auto s = std::make_shared<Stats2Scene>();
-        shownScene() = s;
-        return s;
-    });
+    rt().scenes().registerScene(scenes::Stats2, [] { return std::make_shared<Stats2Scene>(); });
     G().updateStat2Evenets = updateStat2Evenets;
 }
 
 // ---- header and scrolling area ----
 
-void Stats2Scene::create() {
-    build();
-}
-
 void Stats2Scene::build() {
     GlobalState& g = G();
-    visit = newGroup(view.get());
-    visit->isVisible = false;
-    visit->name = "visit";
     auto bg = newRect(view.get(), g.LeftCut, g.topCut, rt().contentWidth(), rt().contentHeight());
     bg->setFillColor(255);
     bg->name = "stats2BG";
@@ -163,20 +141,9 @@ void Stats2Scene::rebuildBalanceGroup() {
 
 // ---- entering ----
 
-void Stats2Scene::enter() {
-    if (visited_) {
-        // Shown again without being made afresh: build the visit anew.
-        while (view->numChildren() > 0) view->child(1)->removeSelf();
-        build();
-    }
-    visited_ = true;
-    shownScene() = std::static_pointer_cast<Stats2Scene>(rt().scenes().find(Stats2SceneName));
+void Stats2Scene::entered() {
     loaderShown_ = false;
     entering();
-}
-
-void Stats2Scene::exit() {
-    if (visit) visit->removeSelf();
 }
 
 void Stats2Scene::entering() {
@@ -247,11 +214,7 @@ void Stats2Scene::sendAnswers(double myScore, double friendScore, double myCoins
     bool sent = results::sendPlayersAnswers(
         shown,
         [=, this](service::Value v) {
-            const Json* value = nullptr;
-            if (v && v->is_object() && v->contains("d") && (*v)["d"].is_object()) {
-                auto it = (*v)["d"].find("Value");
-                if (it != (*v)["d"].end() && it->is_object()) value = &*it;
-            }
+            auto value = service::valueOf(v, "Stats2: UpdateActiveGame", service::Shape::Object);
             if (!value) return notSavedAlert();
             service::ActiveGameResult r(*value);
             stats2State().isJustLocked = r.isJustLocked().value_or(false);
@@ -305,7 +268,7 @@ void Stats2Scene::AfterLoad(bool again, const rec::Json& current) {
     if (last == current.end() || !last->is_object() || last->empty()) {
         // Nothing to replay: the round itself is next.
         Utils::Print("Stats2: the running round has no previous round");
-        goTo(GameSceneName);
+        scenes::goTo(scenes::Game);
         return;
     }
     Json previous = *last;
@@ -449,7 +412,7 @@ void Stats2Scene::addScreenObjects(double myScore, double friendScore, double my
     std::weak_ptr<widget::ScrollView> area = scrollArea;
     g.backCB = [area] {
         if (auto a = area.lock()) a->removeSelf();
-        goTo(PlayBoardSceneName);
+        scenes::goTo(scenes::PlayBoard);
     };
     rt().scenes().removeAll();
     scrollArea->isVisible = true;
@@ -532,14 +495,14 @@ void Stats2Scene::showNextRound(bool isNew) {
 void Stats2Scene::leave(bool isNew) {
     GlobalState& g = G();
     if (!isNew) {
-        goTo(GameSceneName);
+        scenes::goTo(scenes::Game);
     } else {
         if (!stats2State().isJustLocked) {
             Opponent with = curGame().With();
             with.setcoins(curGame().GameData().FriendTotalCoins().value_or(0));
             g.AfterPlayShowCat = with;
         }
-        goTo(PlayBoardSceneName);
+        scenes::goTo(scenes::PlayBoard);
     }
     scrollArea = Utils::removeObject(scrollArea);
 }
@@ -557,12 +520,8 @@ void updateStat2Evenets(std::function<void()> onDone) {
     ServerCalls_v2::GetUserEvents(
         myId(),
         [owner, view, onDone](service::Value v) {
-            const Json* events = nullptr;
-            if (v && v->is_object() && v->contains("d") && (*v)["d"].is_object()) {
-                auto it = (*v)["d"].find("Value");
-                if (it != (*v)["d"].end()) events = &*it;
-            }
-            EventHandler::UpdateUserEventList(events);
+            auto events = service::valueOf(v, "Stats2: GetUserEvents");
+            EventHandler::UpdateUserEventList(events ? &*events : nullptr);
             whileShown(owner, [view, onDone] {
                 using P = EventPlaceType;
                 auto parent = view.lock();
@@ -570,7 +529,7 @@ void updateStat2Evenets(std::function<void()> onDone) {
                     GlobalState& g = G();
                     if (!g.AfterPlayShowShare && !g.AfterPlayShowHOF) return;
                     g.AfterPlayShowCat = rec::Record();
-                    goTo(PlayBoardSceneName);
+                    scenes::goTo(scenes::PlayBoard);
                 };
                 auto mission = [parent, afterAll] {
                     EventHandler::handleEvents(P::Mission, 1, parent, afterAll);

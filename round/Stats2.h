@@ -10,13 +10,13 @@
 #include <string>
 
 #include "platform/core/Display.h"
-#include "platform/core/Scene.h"
 #include "platform/widget/Button.h"
 #include "platform/widget/ScrollView.h"
 #include "round/AnswersList.h"
 #include "round/GameRecords.h"
 #include "shell/base/Enums.h"
 #include "shell/kit/Loader.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/UIUtils.h"
 #include "social/FB.h"
 
@@ -44,18 +44,12 @@ inline const std::string connectionText =
 GameResult decideResult(const Game& game, const std::optional<std::string>& winnerId,
                         const std::string& myId);
 
-class Stats2Scene : public platform::Scene {
+class Stats2Scene : public SceneBase {
   public:
-    void create() override;
-    void enter() override;
-    void exit() override;
-
     // Runs the entry again (again), or takes the loaded current round's previous round as
     // LastGame and then enters again.
     void AfterLoad(bool again, const rec::Json& current = {});
 
-    // Owns the visit's timers, transitions and replies; removed when the scene is left.
-    platform::GroupPtr visit;
     platform::GroupPtr header, backB, bottomG, scoreGroup;
     platform::ObjPtr logoRect;
     platform::widget::ScrollViewPtr scrollArea;
@@ -75,7 +69,8 @@ class Stats2Scene : public platform::Scene {
     void rebuildBalanceGroup();
 
   private:
-    void build();
+    void build() override;
+    void entered() override;
     void buildHeader();
     void buildScrollArea();
     void entering();
@@ -87,7 +82,6 @@ class Stats2Scene : public platform::Scene {
     void showNextRound(bool isNew);
     void leave(bool isNew);
     void makeAnswersList();
-    bool visited_ = false;
     // The loader of this visit shows: a second entry starts none.
     bool loaderShown_ = false;
 };

@@ -119,22 +119,13 @@ int osNumber() {
     return service::ctx::isAndroid() ? 2 : 1;
 }
 
-// Value of d of a decoded second-service reply; null when absent.
-const Json* valueOfD(const Json& body) {
-    if (!body.is_object()) return nullptr;
-    auto d = body.find("d");
-    if (d == body.end() || !d->is_object()) return nullptr;
-    auto v = d->find("Value");
-    return v == d->end() || v->is_null() ? nullptr : &*v;
-}
-
 void fillErrorMessages(int group, const Json& reply) {
     auto& login = service::ctx::LoginErrorMessages();
     auto& profile = service::ctx::ProfileErrorMessages();
     if (group == 0 || group == 1) login = rec::Record(Json::object());
     if (group == 0 || group == 2) profile = rec::Record(Json::object());
-    const Json* rows = valueOfD(reply);
-    if (!rows || !rows->is_array()) return;
+    auto rows = service::valueOf(&reply, "GetErrorMessages", service::Shape::List);
+    if (!rows) return;
     for (const auto& j : *rows) {
         service::ErrorMessageEntry row(j);
         auto g = row.Group();
@@ -256,8 +247,8 @@ void GetUser(const std::string& userId, Ok ok, Err err) {
     }
     Ok unwrap = [ok = std::move(ok)](service::Value reply) {
         if (!ok) return;
-        const Json* v = reply ? valueOfD(*reply) : nullptr;
-        ok(v ? std::make_shared<Json>(*v) : nullptr);
+        auto v = service::valueOf(reply, "GetUser");
+        ok(v ? std::make_shared<Json>(std::move(*v)) : nullptr);
     };
     call(kGetUser, std::move(unwrap), err, [&](Body& b) { b.text("userId", userId); });
 }

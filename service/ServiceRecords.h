@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Paths.h"
@@ -39,6 +40,21 @@ struct ServiceError {
 
 using Ok = std::function<void(Value)>;
 using Err = std::function<void(const ServiceError*)>;
+
+// What a reader needs Value of d to be.
+enum class Shape { Any, Object, List, Text };
+
+// Value of d of a second-service reply. Empty, with one log line that names `who`, when the
+// reply is absent or not JSON, has no d object, its Value is absent or null, or is not of the
+// shape asked for.
+std::optional<Json> valueOf(const Json* reply, std::string_view who, Shape shape = Shape::Any);
+inline std::optional<Json> valueOf(const Value& reply, std::string_view who,
+                                   Shape shape = Shape::Any) {
+    return valueOf(reply.get(), who, shape);
+}
+// The same for the reply's text.
+std::optional<Json> valueOf(std::string_view replyText, std::string_view who,
+                            Shape shape = Shape::Any);
 
 // ---- Request records ----
 

@@ -103,6 +103,7 @@ Runtime::~Runtime() {
 }
 
 void guarded(const char* where, const std::function<void()>& fn) {
+    if (!fn) return;
     if (Runtime::exists()) {
         rt().guard(where, fn);
         return;

@@ -25,18 +25,6 @@ void FrameTicker::start(const std::weak_ptr<DisplayObject>& owner, std::function
         owner);
 }
 
-void guarded(const char* where, const std::function<void()>& fn) {
-    if (!fn) return;
-    if (Runtime::exists()) {
-        rt().guard(where, fn);
-    } else {
-        try {
-            fn();
-        } catch (...) {
-        }
-    }
-}
-
 namespace {
 Theme makeTheme(Look look) {
     Theme t;

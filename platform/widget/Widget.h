@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Display.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Signal.h"
 
 namespace platform::widget {
@@ -32,9 +33,6 @@ class FrameTicker {
     Connection frame_;     // owned by the widget: it ends with it
     uint64_t starts_ = 0;  // a step that restarts its ticker leaves the old callback inert
 };
-
-// Calls a game callback on the loop's guard, so what escapes it never unwinds a widget.
-void guarded(const char* where, const std::function<void()>& fn);
 
 // The look of the defaults: pictures and colours only, never behaviour.
 enum class Look { Plain, IOS };

@@ -118,6 +118,12 @@ const Json* locate(const Json& list, ElementAnchor& a) {
 
 }  // namespace
 
+const Json* fieldOf(const Json& j, std::string_view key) {
+    if (!j.is_object()) return nullptr;
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 std::optional<std::string> asText(const Json* v) {
     if (!v || !v->is_string()) return std::nullopt;
     return v->get<std::string>();

@@ -55,6 +55,8 @@ std::optional<double> asNumber(const Json* v);
 std::optional<bool> asBool(const Json* v);
 // User ids are texts; a JSON integer gives its decimal text.
 std::optional<std::string> asUserId(const Json* v);
+// A field of a JSON object as it stands (a JSON null too); null when j is no object or lacks it.
+const Json* fieldOf(const Json& j, std::string_view key);
 
 // An id kept as the JSON scalar it arrived as (text, integer up to 2^64-1, or real).
 class WireId {

@@ -444,14 +444,6 @@ std::optional<std::string> getTimeAgoFromSeconds(std::optional<int64_t> time) {
 // ===================== Lookups =====================
 
 namespace {
-const Json* fieldOf(const Json& record, const std::string& field) {
-    if (!record.is_object()) return nullptr;
-    auto it = record.find(field);
-    return it == record.end() ? nullptr : &*it;
-}
-}  // namespace
-
-namespace {
 
 bool sameId(const Json& a, const Json& b) {
     if (a == b) return true;
@@ -464,7 +456,7 @@ bool sameId(const Json& a, const Json& b) {
 std::optional<size_t> findId(const Json* value, const Json* list, const std::string& field) {
     if (!value || value->is_null() || !list || !list->is_array()) return std::nullopt;
     for (size_t i = 0; i < list->size(); ++i) {
-        const Json* f = fieldOf((*list)[i], field);
+        const Json* f = rec::fieldOf((*list)[i], field);
         if (f && sameId(*f, *value)) return i;
     }
     return std::nullopt;
@@ -581,7 +573,8 @@ rec::Record getCategoryRank(CategoryRank rank) {
     const Json* rows = table.node();
     if (!rows || !rows->is_array()) return rec::Record();
     for (size_t i = 0; i < rows->size(); ++i)
-        if (rec::asInt(fieldOf((*rows)[i], "RankOrder")) == wire(rank)) return table.element(i);
+        if (rec::asInt(rec::fieldOf((*rows)[i], "RankOrder")) == wire(rank))
+            return table.element(i);
     return rec::Record();
 }
 

@@ -15,14 +15,13 @@
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
 #include "shell/base/NotificationStore.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Cache.h"
 #include "shell/kit/ImageView.h"
 #include "shell/kit/TextBoxesComponent.h"
 
 namespace {
-
-const std::string PlayBoardScene = "StoryBoard.PlayBoard";
 
 std::string currentScene() {
     return platform::Runtime::exists() ? platform::rt().scenes().currentName() : std::string();
@@ -55,7 +54,8 @@ void storeNotifications(const Json* list) {
     GlobalState& g = G();
     auto first = Utils::SetNotifications(list);
     ServerCalls::ClearNotifications(first ? first->Id() : std::nullopt);
-    if (g.NotificationCB && !g.IsSuspended && currentScene() == PlayBoardScene) g.NotificationCB();
+    if (g.NotificationCB && !g.IsSuspended && currentScene() == scenes::PlayBoard)
+        g.NotificationCB();
 }
 
 void setUserData(UserDashboardData record) {
@@ -118,11 +118,8 @@ void updateLatestContributions() {
 
 // The dashboard record a reply brings: `Value` of `d`, with its `User`.
 std::optional<Json> dashboardOf(const service::Value& reply) {
-    if (!reply || !reply->is_object()) return std::nullopt;
-    auto d = reply->find("d");
-    if (d == reply->end() || !d->is_object()) return std::nullopt;
-    auto value = d->find("Value");
-    if (value == d->end() || !value->is_object()) return std::nullopt;
+    auto value = service::valueOf(reply, "GetUserDashboardData", service::Shape::Object);
+    if (!value) return std::nullopt;
     auto user = value->find("User");
     if (user == value->end() || !user->is_object()) return std::nullopt;
     return *value;

@@ -75,9 +75,7 @@ OverlayPtr startLoader(double y) {
     auto o = std::make_shared<Overlay>();
     rt.topLevel().insert(o);
 
-    auto blocker = newRect(o.get(), g.LeftCut, g.topCut, 360, 570);
-    blocker->setFillColor(0, 0, 0, 0);
-    blocker->isHitTestable = true;
+    auto blocker = Utils::hitArea(o.get(), g.LeftCut, g.topCut, 360, 570);
     // Also a tap whose finger went down before the overlay came up.
     blocker->blocksInput = true;
     blocker->touch = [](TouchEvent&) { return true; };

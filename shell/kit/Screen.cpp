@@ -3,24 +3,24 @@
 #include <exception>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Runtime.h"
 
-namespace {
-void guarded(const char* where, const std::function<void()>& fn) {
-    if (platform::Runtime::exists()) {
-        platform::rt().guard(where, fn);
-        return;
+// Runs once, from whichever comes first: the end of the screen's life, or its freeing.
+struct Screen::GoneWork : platform::OwnedWork {
+    std::function<void()> fn;
+    void ownerGone() override {
+        auto run = std::move(fn);
+        fn = nullptr;
+        platform::guarded("screen gone", run);
     }
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        platform::log(std::string("error in ") + where + ": " + e.what());
-    } catch (...) {
-        platform::log(std::string("error in ") + where);
-    }
+};
+
+Screen::~Screen() {
+    // Freed before the loop came to what its removal set off: the work goes on to the loop here.
+    for (auto& work : gone_)
+        if (work->fn) platform::later([work] { work->ownerGone(); });
 }
-}  // namespace
 
 void Screen::place(platform::Group* parent, const std::shared_ptr<Screen>& screen) {
     platform::Group* into = parent;
@@ -40,11 +40,11 @@ void Screen::finishClose() {
     closing_ = true;
     auto undo = std::move(undo_);
     undo_.clear();
-    for (auto it = undo.rbegin(); it != undo.rend(); ++it) guarded("screen close", *it);
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) platform::guarded("screen close", *it);
     // Cleared before it runs: a Close that closes the screen again finds nothing to run.
     if (auto fn = std::move(Close)) {
         Close = nullptr;
-        guarded("screen Close", fn);
+        platform::guarded("screen Close", fn);
     }
     removeSelf();
 }
@@ -63,4 +63,17 @@ void Screen::holdFlag(bool& flag) {
 
 void Screen::onClose(std::function<void()> fn) {
     if (fn) undo_.push_back(std::move(fn));
+}
+
+void Screen::onGone(std::function<void()> fn) {
+    if (!fn) return;
+    platform::Owner owner(this);
+    if (owner.gone()) {
+        platform::later([fn = std::move(fn)] { platform::guarded("screen gone", fn); });
+        return;
+    }
+    auto work = std::make_shared<GoneWork>();
+    work->fn = std::move(fn);
+    owner.adopt(work);
+    gone_.push_back(std::move(work));
 }

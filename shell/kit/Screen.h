@@ -39,6 +39,11 @@ class Screen : public platform::Group {
     void holdFlag(bool& flag);
     // Anything else close() must undo.
     void onClose(std::function<void()> fn);
+    // Runs fn once when the screen goes by any way (close, a plain removal, a removed ancestor,
+    // a scene change), on the loop after the removal; the screen may be freed by then.
+    void onGone(std::function<void()> fn);
+
+    ~Screen() override;
 
   protected:
     Screen() = default;
@@ -59,6 +64,8 @@ class Screen : public platform::Group {
 
     static void place(platform::Group* parent, const std::shared_ptr<Screen>& screen);
     std::vector<std::function<void()>> undo_;
+    struct GoneWork;
+    std::vector<std::shared_ptr<GoneWork>> gone_;
     bool closing_ = false;
 };
 

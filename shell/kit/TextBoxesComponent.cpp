@@ -125,9 +125,7 @@ void TextBoxesComponent::addTo(const GroupPtr& container) {
         boxes.back().y.value_or(0) + boxes.back().height.value_or(0) - boxes.front().y.value_or(0);
 
     textBoxesGroup = newGroup(container.get());
-    auto back = newRect(textBoxesGroup.get(), 0, 0, widest, height);
-    back->isVisible = false;
-    back->isHitTestable = true;
+    auto back = Utils::hitArea(textBoxesGroup.get(), 0, 0, widest, height);
     textBoxesGroup->x = params.Top;
     textBoxesGroup->y = params.Left;
     auto scrollView = widget::asScrollView(container);
@@ -159,9 +157,7 @@ void TextBoxesComponent::addTo(const GroupPtr& container) {
         int index = static_cast<int>(i) + 1;
 
         auto group = newGroup(textBoxesGroup.get());
-        auto hit = newRect(group.get(), 0, 0, *box.width, *box.height);
-        hit->isVisible = false;
-        hit->isHitTestable = true;
+        auto hit = Utils::hitArea(group.get(), 0, 0, *box.width, *box.height);
 
         auto label = std::make_shared<TextBoxLabel>("", params.HintFont, 18);
         group->insert(label);

@@ -266,9 +266,7 @@ WhiteBGMessageScreen::WhiteBGMessageScreen(const std::string& imagePath, bool wi
     if (withClose && msgImg) {
         auto control = newGroup(this);
         control->name = "closeControl";
-        auto area = newRect(control.get(), 0, 0, 30, 30);
-        area->alpha = 0;
-        area->isHitTestable = true;
+        auto area = Utils::hitArea(control.get(), 0, 0, 30, 30);
         if (auto x = newImageRect(control.get(), "Images/PopUp/x.png", 22, 22))
             x->x = 26 - 22, x->y = 9.5;
         control->x = msgImg->x + msgImg->contentWidth() - 10 - 30;

@@ -17,14 +17,13 @@
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/SceneBase.h"
 #include "shell/kit/Sounds.h"
 #include "shell/start/SystemEvents.h"
 
 namespace shell {
 
 namespace {
-
-const std::string PlayBoardScene = "StoryBoard.PlayBoard";
 
 // A black screen standing in for a scene whose subsystem has not registered it.
 class StandInScene : public platform::Scene {
@@ -48,9 +47,9 @@ rec::Record tableOrAbsent(const std::string& file) {
 }  // namespace
 
 void install() {
-    auto& scenes = platform::rt().scenes();
-    if (!scenes.isRegistered(LoginScene))
-        scenes.registerScene(LoginScene, [] { return std::make_shared<StandInScene>(); });
+    auto& all = platform::rt().scenes();
+    if (!all.isRegistered(scenes::Login))
+        all.registerScene(scenes::Login, [] { return std::make_shared<StandInScene>(); });
 }
 
 void installSubsystems() {
@@ -217,7 +216,7 @@ void start(const service::LaunchHosts& hosts) {
     installSubsystems();
     rt.scenes().setPurgeOnSceneChange(true);
     Utils::printTimeStamp("Main: done init. Going to Login");
-    rt.scenes().gotoScene(LoginScene);
+    scenes::goTo(scenes::Login, {platform::SceneEffect::None, 0});
 
     auto metrics = Utils::getDeviceMetrics().toJson();
     Utils::printTable(&metrics);

@@ -20,8 +20,6 @@
 
 namespace shell {
 
-inline const std::string LoginScene = "StoryBoard.login";
-
 // Registers the shell's scenes (stand-ins until their subsystem registers the real ones) and
 // fills its G() hooks. Every subsystem has one such function; the start sequence calls them all
 // before the first scene shows, tests call them after resetGlobals().

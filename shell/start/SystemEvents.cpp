@@ -8,6 +8,7 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/DashboardRefresh.h"
@@ -19,10 +20,6 @@
 namespace shell {
 
 namespace {
-
-const std::string PlayBoardScene = "StoryBoard.PlayBoard";
-const std::string LoginSceneName = "StoryBoard.login";
-const std::string Stats2Scene = "StoryBoard.Stats2";
 
 std::string currentScene() {
     return platform::Runtime::exists() ? platform::rt().scenes().currentName() : std::string();
@@ -43,7 +40,7 @@ void dropKeyboardAndRefresh() {
 // it never counts as idle.
 bool playboardIdle() {
     const GlobalState& g = G();
-    return currentScene() == PlayBoardScene && g.NotificationCB &&
+    return currentScene() == scenes::PlayBoard && g.NotificationCB &&
            g.currentTabBarTab == TabBarButtonIds::TabBarButtonPlayBoard &&
            g.checkDoNotRefreshFlags && !g.checkDoNotRefreshFlags();
 }
@@ -52,7 +49,7 @@ void giveShakeReward() {
     GlobalState& g = G();
     if (g.settings) g.settings->set(SettingKeys::CatMeowMissionActive, false);
     g.catMeowMissionActive = false;
-    if (currentScene() == Stats2Scene) {
+    if (currentScene() == scenes::Stats2) {
         if (g.updateStat2Evenets) g.updateStat2Evenets({});
     } else if (playboardIdle()) {
         UpdateUserData();
@@ -72,7 +69,7 @@ void handlePush(const platform::PushEvent& e) {
     } else {
         if (e.type == platform::PushEvent::Type::Remote) g.gotRemoteNotification = true;
         bool onBoard =
-            currentScene() == PlayBoardScene && !platform::rt().suspended() && !g.IsSuspended;
+            currentScene() == scenes::PlayBoard && !platform::rt().suspended() && !g.IsSuspended;
         if (onBoard) {
             if (g.chatNotifyListeners.empty())
                 UpdateUserData();
@@ -90,7 +87,7 @@ bool handleKey(const platform::KeyEvent& e) {
     if (e.keyName != "back") return false;
     if (runAndroidBack()) return true;
     std::string scene = currentScene();
-    if (scene == PlayBoardScene || scene == LoginSceneName) showCloseGameAlert();
+    if (scene == scenes::PlayBoard || scene == scenes::Login) showCloseGameAlert();
     return true;
 }
 
@@ -157,7 +154,7 @@ void handleSystemEvent(const platform::SystemEvent& e) {
     int64_t away = g.ResumeTime - g.SuspendTime;
     if (!g.loginType || *g.loginType == Account::FacebookPictowitsTransition) return;
     if (!g.CurUser.present() || !g.CurUser.User().present()) return;
-    if (currentScene() != PlayBoardScene) return;
+    if (currentScene() != scenes::PlayBoard) return;
     // The half-typed text survives a short absence.
     if (TextBoxesComponent::isEditing && away < TextEditTimeOut) return;
     if (g.gotRemoteNotification) return dropKeyboardAndRefresh();

@@ -20,6 +20,7 @@
 #include "platform/testing/RecordingSocialSdk.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Sounds.h"
 #include "tests/shell/ShellFixture.h"
@@ -105,7 +106,7 @@ class SceneTest : public ::testing::Test {
         CountingPlayBoard::times().clear();
         if (countPlayBoard)
             runtime.rt().scenes().registerScene(
-                login::PlayBoardSceneName, [] { return std::make_shared<CountingPlayBoard>(); });
+                scenes::PlayBoard, [] { return std::make_shared<CountingPlayBoard>(); });
         login::install();
         scriptGoodService();
     }
@@ -175,7 +176,7 @@ class SceneTest : public ::testing::Test {
         runtime.frame();
     }
 
-    void startScene() { runtime.rt().scenes().gotoScene(login::LoginSceneName); }
+    void startScene() { runtime.rt().scenes().gotoScene(scenes::Login); }
 
     // Virtual frames until the predicate holds; the service's replies come in real time.
     bool until(const std::function<bool()>& pred, double limitMs = 10000) {

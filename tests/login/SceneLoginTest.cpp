@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/store/Files.h"
+#include "shell/base/SceneNames.h"
 #include "shell/kit/UIUtils.h"
 #include "tests/login/SceneFixture.h"
 
@@ -130,7 +131,7 @@ TEST_F(SceneTest, WithoutAStoredLogInTheStartButtonsShowOnceRoutingHasFinished) 
         runtime.advance(100);
         EXPECT_EQ(startButtonsAlpha(), 1);
         EXPECT_EQ(service.count(kLogin), 0u);
-        runtime.rt().scenes().gotoScene(login::PlayBoardSceneName);
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
         runtime.frame();
     }
 }
@@ -145,7 +146,7 @@ TEST_F(SceneTest, AStoredLogInWithoutAKnownKindShowsTheStartButtons) {
         runtime.advance(100);
         EXPECT_EQ(startButtonsAlpha(), 1) << "the splash would stay without a button";
         EXPECT_EQ(service.count(kLogin), 0u);
-        runtime.rt().scenes().gotoScene(login::PlayBoardSceneName);
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
         runtime.frame();
     }
 }

@@ -7,6 +7,7 @@
 #include "login/Login.h"
 #include "playboard/BoardState.h"
 #include "playboard/PlayBoardScene.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/TextBoxesComponent.h"
@@ -64,7 +65,7 @@ class Road : public SceneTest {
         ASSERT_TRUE(nativeUI().pasteText(text));
         runtime.advance(500);
     }
-    bool onBoard() { return runtime.rt().scenes().currentName() == login::PlayBoardSceneName; }
+    bool onBoard() { return runtime.rt().scenes().currentName() == scenes::PlayBoard; }
     // Every stored setting, log line and text on the stage that holds the text.
     std::vector<std::string> whereFound(const std::string& secret) {
         std::vector<std::string> found;
@@ -191,7 +192,7 @@ TEST_F(Road, AWrongPasswordOnTheFormKeepsTheFormAndTheScene) {
 
     ASSERT_TRUE(runtime.findText("Wrong password"));
     EXPECT_FALSE(form->isRemoved());
-    EXPECT_EQ(runtime.rt().scenes().currentName(), login::LoginSceneName);
+    EXPECT_EQ(runtime.rt().scenes().currentName(), scenes::Login);
     EXPECT_EQ(service.count(kLogin), 1u) << "no automatic log-in follows a refusal";
     for (const char* key : {"IsLogin2", "LoginType", "userName"}) EXPECT_FALSE(setting(key)) << key;
     EXPECT_EQ(storedPassword(), std::nullopt);
@@ -253,8 +254,7 @@ TEST_F(Road, TheConnectScreenOnTheBoardLinksTheAccountAndComesBackToTheBoard) {
     ASSERT_TRUE(runtime.findByName("connectButton"));
     ASSERT_TRUE(runtime.tapName("connectButton"));
     EXPECT_EQ(setting("LoginType"), Json(3));
-    ASSERT_TRUE(
-        until([&] { return runtime.rt().scenes().currentName() == login::LoginSceneName; }, 3000));
+    ASSERT_TRUE(until([&] { return runtime.rt().scenes().currentName() == scenes::Login; }, 3000));
     ASSERT_TRUE(until([&] { return onBoard(); }, 15000))
         << "at " << runtime.rt().scenes().currentName();
     settle();

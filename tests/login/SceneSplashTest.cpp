@@ -5,6 +5,7 @@
 #include "login/ConnectToFB.h"
 #include "platform/core/Timer.h"
 #include "platform/testing/RecordingAudio.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
 #include "tests/login/SceneFixture.h"
 
@@ -329,7 +330,7 @@ TEST_F(Connect, TheButtonKeepsTheFlagsStoresTheLinkKindAndGoesToTheLogIn) {
     EXPECT_EQ(setting(Utils::LoginType), Json(3));
     EXPECT_TRUE(G().AfterFBConnectShowFindFriend);
     EXPECT_TRUE(G().AfterFBConnectShowAskKey);
-    EXPECT_EQ(runtime.rt().scenes().currentName(), login::LoginSceneName)
+    EXPECT_EQ(runtime.rt().scenes().currentName(), scenes::Login)
         << "the scene is made at once, before its fade";
     runtime.advance(150);
     EXPECT_TRUE(s->isRemoved());

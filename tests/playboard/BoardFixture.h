@@ -11,6 +11,7 @@
 #include "playboard/BoardState.h"
 #include "playboard/PlayBoardScene.h"
 #include "service/ServiceURL.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
 #include "shell/kit/NavigationView.h"
 #include "tests/shell/KitFixture.h"
@@ -101,7 +102,7 @@ class BoardTest : public KitTest {
         if (!from.empty()) show(from);
         value["doNotUpdateData"] = true;
         G().CurUser = UserDashboardData(std::move(value));
-        show(playboard::PlayBoardScene);
+        show(scenes::PlayBoard);
     }
     // The board's refresh after a new record, as the dashboard refresh calls it.
     void refreshWith(Json value) {

@@ -2,6 +2,7 @@
 #include "platform/draw/Renderer.h"
 #include "platform/widget/ScrollView.h"
 #include "playboard/Layout.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
 #include "tests/playboard/BoardFixture.h"
 
@@ -27,7 +28,7 @@ TEST(BoardHeights, TheGamesScrollerFollowsTheContentHeight) {
         playboard::install();
         G().CurUser = UserDashboardData(Json::parse(
             R"({"User": {"Ids": "1", "FirstName": "A"}, "Nots": [], "doNotUpdateData": true})"));
-        t.rt().scenes().gotoScene(playboard::PlayBoardScene);
+        t.rt().scenes().gotoScene(scenes::PlayBoard);
         t.advance(100);
         auto b = playboard::board();
         ASSERT_TRUE(b && b->gs);

@@ -2,6 +2,7 @@
 #include "login/Splash.h"
 #include "platform/widget/TabBar.h"
 #include "playboard/Registry.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "tests/playboard/BoardFixture.h"
@@ -209,7 +210,7 @@ TEST_F(RefreshTest, BackFromAResultWithTheNextOpponent) {
         G().CurUser = UserDashboardData(r);
         G().AfterPlayShowCat = rec::Record(Json::parse(R"({"uid": "2002", "scoreMe": 1})"));
         service.clearRecords();
-        show(playboard::PlayBoardScene);
+        show(scenes::PlayBoard);
         EXPECT_EQ(asked, std::vector<std::string>{"2002"}) << "the category choice at once";
         EXPECT_FALSE(loaderShows());
         requestsReach(locked ? 1 : 0);
@@ -225,7 +226,7 @@ TEST_F(RefreshTest, FromARoundTheLoaderShowsUntilTheFirstRefresh) {
     service.on(kDashboardPath, held);
     show("StoryBoard.Game");
     G().CurUser = UserDashboardData(record());
-    show(playboard::PlayBoardScene);
+    show(scenes::PlayBoard);
     ASSERT_TRUE(service.waitForHeld(1));
     runtime.advance(500);
     EXPECT_TRUE(loaderShows());

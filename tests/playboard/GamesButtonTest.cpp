@@ -3,6 +3,7 @@
 // nudging, asking for a key and answering a key request.
 #include "platform/testing/RecordingSocialSdk.h"
 #include "shell/base/NotificationStore.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "tests/playboard/GamesFixture.h"
@@ -215,7 +216,7 @@ TEST_F(StartTest, ANewRoundOpensTheCategoryChoice) {
         Json got = opponents[0];
         got.erase("Categories");
         EXPECT_EQ(nlohmann::json::parse(got.dump()), nlohmann::json::parse(c.opponent.dump()));
-        EXPECT_EQ(runtime.rt().scenes().currentName(), playboard::PlayBoardScene);
+        EXPECT_EQ(runtime.rt().scenes().currentName(), scenes::PlayBoard);
     }
     EXPECT_EQ(playsOf(kClick), 4u);
 }
@@ -249,7 +250,7 @@ TEST_F(StartTest, AResumeBuildsCurGameAndGoesToItsScene) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        show(playboard::PlayBoardScene);
+        show(scenes::PlayBoard);
         runtime.advance(500);
         G().CurUser.User().set("Cats", Json::parse(R"([{"Id": 1, "Name": "One", "Level": 3},
             {"Id": 2, "Name": "Two", "Level": 4}, {"Id": 3, "Name": "Three", "Level": 5}])"));
@@ -436,7 +437,7 @@ TEST(ButtonWithoutRoundScenes, AResumeBuildsCurGameAndStaysOnTheBoard) {
         playboard::install();
         G().CurUser = UserDashboardData(Json::parse(R"({"User": {"Ids": "1001", "Status": 1,
             "Cats": [{"Id": 1, "Level": 2}]}, "Nots": [], "doNotUpdateData": true})"));
-        t.rt().scenes().gotoScene(playboard::PlayBoardScene);
+        t.rt().scenes().gotoScene(scenes::PlayBoard);
         t.advance(100);
         Json match = {{"UserIds", "2002"}, {"UserId2s", "1001"}, {"Turn", 2},
                       {"State", 1},        {"CurrentGameId", 5}, {"CatId", 1}};
@@ -445,7 +446,7 @@ TEST(ButtonWithoutRoundScenes, AResumeBuildsCurGameAndStaysOnTheBoard) {
         t.rt().topLevel().insert(b);
         t.tap(b);
         t.advance(600);
-        EXPECT_EQ(t.rt().scenes().currentName(), playboard::PlayBoardScene);
+        EXPECT_EQ(t.rt().scenes().currentName(), scenes::PlayBoard);
         EXPECT_EQ((*G().CurGame.node())["Cat"]["Id"], 1);
         EXPECT_EQ(std::count(console.begin(), console.end(),
                              "PlayButton: StoryBoard.Game is not there yet; staying on the board"),

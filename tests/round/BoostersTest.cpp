@@ -2,6 +2,7 @@
 #include <map>
 
 #include "platform/device/NativeUI.h"
+#include "shell/base/SceneNames.h"
 #include "tests/round/RoundFixture.h"
 
 using namespace gameround;
@@ -27,7 +28,7 @@ class BoostersTest : public RoundTest {
         return playing();
     }
     void leave() {
-        runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
         settle(100);
         resetRoundState();
     }

@@ -2,6 +2,7 @@
 
 #include "round/Categories.h"
 #include "round/ScoreCard.h"
+#include "shell/base/SceneNames.h"
 #include "shell/kit/UtilsDisplay.h"
 #include "tests/round/RoundFixture.h"
 
@@ -151,7 +152,7 @@ TEST_F(CatsTest, ATapStartsTheRoundOnlyOnceTheRowsHaveArrived) {
     EXPECT_EQ(cg.isNewGame(), true);
     EXPECT_FALSE(G().doNotRefreshCatsPage);
     EXPECT_GE(playsOf("new/Play_Standard_Click.mp3"), 1u);
-    ASSERT_TRUE(waitFor([this] { return sceneName() == GameSceneName; }));
+    ASSERT_TRUE(waitFor([this] { return sceneName() == scenes::Game; }));
     // The screen stays for the board's sweep.
     EXPECT_FALSE(screen.expired());
     EXPECT_EQ(closes, 0);

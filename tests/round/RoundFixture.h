@@ -11,6 +11,7 @@
 #include "platform/net/Http.h"
 #include "platform/testing/RecordingAudio.h"
 #include "round/GameScene.h"
+#include "shell/base/SceneNames.h"
 #include "shell/kit/Sounds.h"
 #include "tests/shell/CacheFixture.h"
 #include "tests/support/TestServices.h"
@@ -58,7 +59,7 @@ class RoundTest : public CacheTest {
         Sounds::load();
         gameround::resetRoundState();
         auto& scenes = runtime.rt().scenes();
-        scenes.registerScene(gameround::PlayBoardSceneName, [this] {
+        scenes.registerScene(scenes::PlayBoard, [this] {
             return std::make_shared<roundtest::StandIn>([this] { ++boardVisits; });
         });
         scenes.setPurgeOnSceneChange(true);
@@ -114,7 +115,7 @@ class RoundTest : public CacheTest {
     std::shared_ptr<gameround::GameScene> scene() { return gameround::currentGameScene(); }
     const std::string& sceneName() { return runtime.rt().scenes().currentName(); }
 
-    void gotoGame() { runtime.rt().scenes().gotoScene(gameround::GameSceneName); }
+    void gotoGame() { runtime.rt().scenes().gotoScene(scenes::Game); }
     // Into the scene until the play button shows.
     bool ready() {
         gotoGame();

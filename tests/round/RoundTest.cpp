@@ -3,6 +3,7 @@
 
 #include "platform/device/NativeUI.h"
 #include "service/MATWrapper.h"
+#include "shell/base/SceneNames.h"
 #include "tests/round/RoundFixture.h"
 
 using namespace gameround;
@@ -37,7 +38,7 @@ TEST_F(RoundTest, AWholeRoundHandsTheRecordOn) {
         ASSERT_TRUE(strip);
         EXPECT_NE(strip->picture()->path.find("Images/Game/111.png"), std::string::npos);
         EXPECT_FALSE(handed().present());
-        ASSERT_TRUE(waitFor([this] { return sceneName() == Stats1SceneName; }));
+        ASSERT_TRUE(waitFor([this] { return sceneName() == scenes::Stats1; }));
         rec::Record r = handed();
         ASSERT_TRUE(r.present());
         const auto& j = *r.node();
@@ -67,9 +68,9 @@ TEST_F(RoundTest, AWholeRoundHandsTheRecordOn) {
 TEST_F(RoundTest, TheResultsSceneByStateAndAFailedBalance) {
     int stats1 = 0, stats2 = 0;
     auto& scenes = runtime.rt().scenes();
-    scenes.registerScene(Stats1SceneName,
+    scenes.registerScene(scenes::Stats1,
                          [&] { return std::make_shared<roundtest::StandIn>([&] { ++stats1; }); });
-    scenes.registerScene(Stats2SceneName,
+    scenes.registerScene(scenes::Stats2,
                          [&] { return std::make_shared<roundtest::StandIn>([&] { ++stats2; }); });
     service.on(Second + "GetUser", Reply::text("no", 500));
     service.on(Second + "CreateUserGame",
@@ -102,7 +103,7 @@ TEST_F(RoundTest, TheClockLowersTheCountAndTimesOut) {
         EXPECT_EQ((*state().roundData.Game().node())["UserAnswer1Coins"], cells);
         scene()->AnswerClick(2);  // a second tap changes nothing
         EXPECT_EQ((*state().roundData.Game().node())["UserAnswer1"], 1);
-        runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
         settle(100);
         resetRoundState();
     }
@@ -161,7 +162,7 @@ TEST_F(RoundTest, CaptionsOnTheButtons) {
         EXPECT_EQ(scene()->answerButton(4)->caption, allOrNone == 2 ? "None" : "All");
         scene()->AnswerClick(4);
         EXPECT_TRUE(runtime.findText(allOrNone == 1 ? "All" : "None"));
-        runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
         settle(100);
         resetRoundState();
     }
@@ -172,7 +173,7 @@ TEST_F(RoundTest, CaptionsOnTheButtons) {
     for (int i = 0; i < 60 && seen.size() < 6; ++i) {
         ASSERT_TRUE(playing());
         seen.insert({ans1data.a, ans2data.a, ans3data.a});
-        runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
         settle(50);
         resetRoundState();
     }
@@ -189,7 +190,7 @@ TEST_F(RoundTest, TheCoverTipsAndCategoryNine) {
             for (int t = 1; t <= 3; ++t)
                 if (runtime.findByName("tip" + std::to_string(t)))
                     tips.insert("tip" + std::to_string(t));
-            runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+            runtime.rt().scenes().gotoScene(scenes::PlayBoard);
             settle(50);
         }
         return tips;
@@ -230,7 +231,7 @@ TEST_F(RoundTest, LoadFailuresRetryOnceARunThenAlert) {
     EXPECT_EQ(alert->buttons, std::vector<std::string>{"OK"});
     runtime.nativeUI().pressAlertButton("OK");
     settle(500);
-    EXPECT_EQ(sceneName(), PlayBoardSceneName);
+    EXPECT_EQ(sceneName(), scenes::PlayBoard);
     EXPECT_FALSE(state().isHandlingLoadError);
 
     // A later visit of the run alerts at once; a LoadGame failure leaves the loader up.
@@ -287,11 +288,11 @@ TEST_F(RoundTest, TheDetourShowsTheLastRoundFirst) {
     logIn(
         R"({"User":{"Ids":"1001","Coins":10},"Games":[{"UserIds":"2002","UserId2s":"1001","CurrentGameId":888}]})");
     int stats2 = 0;
-    runtime.rt().scenes().registerScene(Stats2SceneName, [&] {
+    runtime.rt().scenes().registerScene(scenes::Stats2, [&] {
         return std::make_shared<roundtest::StandIn>([&] {
             ++stats2;
             G().LastGame.set("isSee", rec::Json(true));
-            runtime.rt().scenes().gotoScene(GameSceneName);
+            runtime.rt().scenes().gotoScene(scenes::Game);
         });
     });
     gotoGame();
@@ -314,10 +315,10 @@ TEST_F(RoundTest, TheBackArrowAndRepliesAfterIt) {
     ASSERT_TRUE(ready());
     EXPECT_TRUE(G().closeCB);
     EXPECT_FALSE(runtime.pressKey("back"));
-    EXPECT_EQ(sceneName(), GameSceneName);
+    EXPECT_EQ(sceneName(), scenes::Game);
     ASSERT_TRUE(runtime.tapName("backBRect"));
     settle(600);
-    EXPECT_EQ(sceneName(), PlayBoardSceneName);
+    EXPECT_EQ(sceneName(), scenes::PlayBoard);
     EXPECT_FALSE(G().closeCB);
     EXPECT_TRUE(platform::native().idleTimer());
 
@@ -330,11 +331,11 @@ TEST_F(RoundTest, TheBackArrowAndRepliesAfterIt) {
     runtime.advance(50);
     G().closeCB();  // the board's sweep runs the close action
     runtime.advance(600);
-    EXPECT_EQ(sceneName(), PlayBoardSceneName);
+    EXPECT_EQ(sceneName(), scenes::PlayBoard);
     int visits = boardVisits;
     service.releaseAll();
     settle(500);
-    EXPECT_EQ(sceneName(), PlayBoardSceneName);
+    EXPECT_EQ(sceneName(), scenes::PlayBoard);
     EXPECT_EQ(boardVisits, visits);
     EXPECT_FALSE(state().roundData.present());
 }
@@ -373,7 +374,7 @@ TEST_F(RoundTest, AnUrgeUpdateAfterLeavingOnlySetsTheRecord) {
         runtime.advance(50);
         G().closeCB();
         runtime.advance(600);
-        EXPECT_EQ(sceneName(), PlayBoardSceneName);
+        EXPECT_EQ(sceneName(), scenes::PlayBoard);
         EXPECT_TRUE(left.expired());  // the scene that asked is gone
         int visits = boardVisits;
         service.releaseAll();
@@ -400,7 +401,7 @@ TEST_F(RoundTest, AChallengeWhosePictureNeverComesGoesOnOverThePlaceholder) {
     clockStart = runtime.rt().now();
     at(1900);
     scene()->AnswerClick(4);
-    EXPECT_TRUE(waitFor([this] { return sceneName() == Stats1SceneName; }))
+    EXPECT_TRUE(waitFor([this] { return sceneName() == scenes::Stats1; }))
         << "the round is handed on";
 }
 
@@ -415,14 +416,13 @@ class LeavingTheBoard : public platform::Scene {
 
 TEST_F(RoundTest, TheBoardsExitSweepLeavesTheArrivingRoundAlone) {
     auto& scenes = runtime.rt().scenes();
-    scenes.registerScene(gameround::PlayBoardSceneName,
-                         [] { return std::make_shared<LeavingTheBoard>(); });
-    scenes.gotoScene(gameround::PlayBoardSceneName);
+    scenes.registerScene(scenes::PlayBoard, [] { return std::make_shared<LeavingTheBoard>(); });
+    scenes.gotoScene(scenes::PlayBoard);
     runtime.advance(100);
     ASSERT_TRUE(ready()) << "the round loads and shows its play button";
     runtime.advance(1000);
-    EXPECT_EQ(sceneName(), gameround::GameSceneName);
+    EXPECT_EQ(sceneName(), scenes::Game);
     ASSERT_TRUE(G().closeCB) << "the back action is the close action while the round shows";
     G().closeCB();
-    EXPECT_TRUE(waitFor([this] { return sceneName() == gameround::PlayBoardSceneName; }));
+    EXPECT_TRUE(waitFor([this] { return sceneName() == scenes::PlayBoard; }));
 }

@@ -6,6 +6,7 @@
 
 #include "round/ChallengeDetails.h"
 #include "round/Stats1.h"
+#include "shell/base/SceneNames.h"
 #include "tests/round/RoundFixture.h"
 
 class Stats1Test : public RoundTest {
@@ -44,7 +45,7 @@ class Stats1Test : public RoundTest {
         G().CurGame.set("GameData", round);
         // Waits out a fade still under way.
         ASSERT_TRUE(waitFor([this] { return !runtime.rt().scenes().switching(); }));
-        runtime.rt().scenes().gotoScene(gameround::Stats1SceneName);
+        runtime.rt().scenes().gotoScene(scenes::Stats1);
         ASSERT_TRUE(waitFor([this] { return bool(s1()); }));
         entered = runtime.rt().now();
     }

@@ -1,4 +1,5 @@
 #include "platform/device/NativeUI.h"
+#include "shell/base/SceneNames.h"
 #include "tests/round/Stats1Fixture.h"
 #include "tests/support/SeenTexts.h"
 
@@ -33,7 +34,7 @@ TEST_F(Stats1Test, TheAnswersGoOutForEitherSideWithTheirTypesKept) {
         EXPECT_EQ(b.size(), 11u);
         settle(100);
         EXPECT_EQ(runtime.nativeUI().openAlertCount(), 0u);
-        runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
         settle(100);
     }
 }
@@ -56,7 +57,7 @@ TEST_F(Stats1Test, TheTitleCountsTheRightAnswers) {
             ADD_FAILURE() << ::testing::PrintToString(f);
         // An absent count is set to 0 on the record itself.
         EXPECT_EQ(curGame().GameData().CorrectCount(), c.correct.value_or(0));
-        runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
         settle(100);
     }
     // From the static host once, then from the cache.

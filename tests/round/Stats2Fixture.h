@@ -8,6 +8,7 @@
 #include "playboard/EventHandler.h"
 #include "round/ScoreCard.h"
 #include "round/Stats2.h"
+#include "shell/base/SceneNames.h"
 #include "tests/round/RoundFixture.h"
 
 class Stats2Test : public RoundTest {
@@ -17,7 +18,7 @@ class Stats2Test : public RoundTest {
         playboard::installEvents();
         gameround::stats2State() = {};
         // The round scene is the next stop, not under test here.
-        runtime.rt().scenes().registerScene(gameround::GameSceneName, [this] {
+        runtime.rt().scenes().registerScene(scenes::Game, [this] {
             return std::make_shared<roundtest::StandIn>([this] { ++gameVisits; });
         });
         for (int n = 1; n <= 3; ++n) cache("pic" + std::to_string(n) + ".png", pngBytes(104, 94));
@@ -78,7 +79,7 @@ class Stats2Test : public RoundTest {
 
     void go() {
         ASSERT_TRUE(waitFor([this] { return !runtime.rt().scenes().switching(); }));
-        runtime.rt().scenes().gotoScene(gameround::Stats2SceneName);
+        runtime.rt().scenes().gotoScene(scenes::Stats2);
         ASSERT_TRUE(waitFor([this] { return bool(s2()); }));
         entered = runtime.rt().now();
     }
@@ -100,7 +101,7 @@ class Stats2Test : public RoundTest {
         return waitFor([this] { return s2() && s2()->letsPlayB && s2()->letsPlayB->alpha == 1; });
     }
     void leave() {
-        runtime.rt().scenes().gotoScene(gameround::PlayBoardSceneName);
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
         settle(100);
     }
     void at(double ms) { runtime.advance(entered + ms - runtime.rt().now()); }

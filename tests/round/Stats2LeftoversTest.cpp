@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/base/SceneNames.h"
 #include "tests/round/Stats2Fixture.h"
 #include "tests/support/Leftovers.h"
 
@@ -17,18 +18,18 @@ TEST_F(Stats2Test, EveryWayOutLeavesNothingOfTheVisitRunning) {
         std::string arrives;
     };
     const Way ways[] = {
-        {"the back arrow", false, [this] { return runtime.tapName("BackB"); }, PlayBoardSceneName},
-        {"the logo", false, [this] { return runtime.tapName("logoRect"); }, PlayBoardSceneName},
+        {"the back arrow", false, [this] { return runtime.tapName("BackB"); }, scenes::PlayBoard},
+        {"the logo", false, [this] { return runtime.tapName("logoRect"); }, scenes::PlayBoard},
         {"the next-round button after a fresh result", false,
-         [this] { return runtime.tap(s2()->letsPlayB); }, PlayBoardSceneName},
+         [this] { return runtime.tap(s2()->letsPlayB); }, scenes::PlayBoard},
         {"the next-round button after a replay", true,
-         [this] { return runtime.tap(s2()->letsPlayB); }, GameSceneName},
+         [this] { return runtime.tap(s2()->letsPlayB); }, scenes::Game},
         {"another scene asked for", false,
          [this] {
-             runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+             runtime.rt().scenes().gotoScene(scenes::PlayBoard);
              return true;
          },
-         PlayBoardSceneName},
+         scenes::PlayBoard},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);

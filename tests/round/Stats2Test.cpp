@@ -2,6 +2,7 @@
 
 #include "platform/device/NativeUI.h"
 #include "platform/testing/RecordingSocialSdk.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
 #include "shell/kit/Loader.h"
 #include "tests/round/Stats2Fixture.h"
@@ -420,7 +421,7 @@ TEST_F(Stats2Test, ALateGetUserStillSetsThePlayersLevel) {
     enterFresh(completed());
     ASSERT_TRUE(laidOut());
     // Left before the reply comes.
-    runtime.rt().scenes().gotoScene(PlayBoardSceneName);
+    runtime.rt().scenes().gotoScene(scenes::PlayBoard);
     ASSERT_TRUE(waitFor([&] { return !s2(); }));
     ASSERT_TRUE(service.waitForRequests(1));
     ASSERT_TRUE(waitFor([&] { return platform::http::pending() == 0; }));

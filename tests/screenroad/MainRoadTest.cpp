@@ -28,6 +28,7 @@
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/TextBoxesComponent.h"
@@ -103,7 +104,7 @@ class ScreenRoad : public testing_support::StandInFixture {
     // bar only when the dashboard it asked for on entering arrives, so until then the handle
     // holds nothing (the old bar went with the old scene).
     bool boardShows() {
-        if (scene() != login::PlayBoardSceneName || runtime.rt().scenes().switching()) return false;
+        if (scene() != scenes::PlayBoard || runtime.rt().scenes().switching()) return false;
         if (Loader::current()) return false;
         auto b = playboard::board();
         auto bar = G().tabBar.lock();
@@ -132,7 +133,7 @@ class ScreenRoad : public testing_support::StandInFixture {
 
     // Plays the round the scene shows: the cover, then the right caption of each challenge.
     void playRound(const std::string& what) {
-        ASSERT_TRUE(reach(gameround::GameSceneName)) << what;
+        ASSERT_TRUE(reach(scenes::Game)) << what;
         ASSERT_TRUE(until([] {
             auto s = gameround::currentGameScene();
             return s && s->AfterLoadG && s->AfterLoadG->isVisible && !gameround::state().isLoading;
@@ -196,7 +197,7 @@ class ScreenRoad : public testing_support::StandInFixture {
 
         // The start sequence with the launch's hosts; no stored log-in: the start buttons.
         shell::start(hosts);
-        ASSERT_TRUE(reach(login::LoginSceneName));
+        ASSERT_TRUE(reach(scenes::Login));
         ASSERT_TRUE(tapNameWhenShown("startLoginLink"));
         stop("start");
         ASSERT_TRUE(until([&] { return loginForm() && loginForm()->TextBoxesInst; }));
@@ -208,7 +209,7 @@ class ScreenRoad : public testing_support::StandInFixture {
         ASSERT_TRUE(tapNameWhenShown("loginButton"));
 
         // The board, and the tutorial a new player gets first.
-        ASSERT_TRUE(reach(login::PlayBoardSceneName)) << "at " << scene();
+        ASSERT_TRUE(reach(scenes::PlayBoard)) << "at " << scene();
         const std::string myId = G().CurUser.User().Ids().value_or("");
         ASSERT_FALSE(myId.empty());
         if (until([&] { return shown(runtime.findByName("tutorialSkip")); }, 10000)) {
@@ -235,15 +236,15 @@ TEST_F(ScreenRoad, FromLogInThroughARoundAgainstABotBackToTheBoard) {
     EXPECT_TRUE(runtime.findText("Bit B.")) << "the bot faces the player on the score card";
     EXPECT_TRUE(G().doNotRefreshCatsPage);
     ASSERT_TRUE(tapNameWhenShown("catRow1"));
-    ASSERT_TRUE(reach(gameround::GameSceneName));
+    ASSERT_TRUE(reach(scenes::Game));
     ASSERT_FALSE(gameround::curGame().With().uid().value_or("").empty());
     playRound("round1");
-    ASSERT_TRUE(reach(gameround::Stats1SceneName));
+    ASSERT_TRUE(reach(scenes::Stats1));
     const Json round1 = gameround::curGame().GameData().value();
     ASSERT_TRUE(round1.contains("Game"));
     ASSERT_TRUE(tapNameWhenShown("goToPlayboard"));
     stop("stats1");
-    ASSERT_TRUE(reach(login::PlayBoardSceneName));
+    ASSERT_TRUE(reach(scenes::PlayBoard));
     ASSERT_TRUE(untilBoardShows());
 }
 
@@ -251,18 +252,18 @@ TEST_F(ScreenRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) 
     ASSERT_NO_FATAL_FAILURE(toCategoryChoice());
     const std::string myId = G().CurUser.User().Ids().value_or("");
     ASSERT_TRUE(tapNameWhenShown("catRow1"));
-    ASSERT_TRUE(reach(gameround::GameSceneName));
+    ASSERT_TRUE(reach(scenes::Game));
     const std::string botId = gameround::curGame().With().uid().value_or("");
     ASSERT_FALSE(botId.empty());
 
     // Round 1, started by the player.
     playRound("round1");
-    ASSERT_TRUE(reach(gameround::Stats1SceneName));
+    ASSERT_TRUE(reach(scenes::Stats1));
     const Json round1 = gameround::curGame().GameData().value();
     ASSERT_TRUE(round1.contains("Game"));
     ASSERT_TRUE(tapNameWhenShown("goToPlayboard"));
     stop("stats1");
-    ASSERT_TRUE(reach(login::PlayBoardSceneName));
+    ASSERT_TRUE(reach(scenes::PlayBoard));
 
     // The bot answers and starts its round; the Playboard tab shows the player's move.
     letTheBotMove();
@@ -289,7 +290,7 @@ TEST_F(ScreenRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) 
 
     // Its Play: the replay of round 1 as the stand-in decided it.
     ASSERT_TRUE(tapNameWhenShown("playButton"));
-    ASSERT_TRUE(reach(gameround::Stats2SceneName));
+    ASSERT_TRUE(reach(scenes::Stats2));
     ASSERT_TRUE(until([] {
         auto s = gameround::currentStats2();
         return s && s->answers && s->answers->list && s->letsPlayB && s->letsPlayB->alpha == 1;
@@ -317,7 +318,7 @@ TEST_F(ScreenRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) 
     // letsPlayB: the bot's round, without a second detour.
     ASSERT_TRUE(runtime.tap(gameround::currentStats2()->letsPlayB));
     playRound("round2");
-    ASSERT_TRUE(reach(gameround::Stats2SceneName));
+    ASSERT_TRUE(reach(scenes::Stats2));
     // The balance the round scene fetched after the third answer, before the pot.
     const int64_t coinsAfterRound = G().CurUser.User().Coins().value_or(0);
     ASSERT_TRUE(until([] {
@@ -349,7 +350,7 @@ TEST_F(ScreenRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) 
 
     // Next round: the board opens the category choice for the same bot.
     ASSERT_TRUE(runtime.tap(s2->letsPlayB));
-    ASSERT_TRUE(reach(login::PlayBoardSceneName));
+    ASSERT_TRUE(reach(scenes::PlayBoard));
     ASSERT_TRUE(until([&] { return shown(runtime.findByName("catRow1")); }));
     runtime.advance(1500);
     stop("next-category-choice");

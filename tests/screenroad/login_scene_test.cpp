@@ -23,6 +23,7 @@
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/TextBoxesComponent.h"
 #include "shell/start/Main.h"
@@ -83,8 +84,7 @@ class LoginScene : public testing_support::StandInFixture {
     }
     bool reachesPlayBoard() {
         return runtime.runUntil(
-            [&] { return runtime.rt().scenes().currentName() == login::PlayBoardSceneName; },
-            30000);
+            [&] { return runtime.rt().scenes().currentName() == scenes::PlayBoard; }, 30000);
     }
     void expectNowhere(const std::string& secret) {
         for (const auto& line : console) EXPECT_EQ(line.find(secret), std::string::npos) << line;
@@ -102,8 +102,7 @@ TEST_F(LoginScene, AStoredEmailPlayerIsLoggedInAndReachesThePlayBoard) {
     signUpAndStore("noa@example.com", "tiles-and-cells");
     shell::start(hosts);
     auto& scenes = runtime.rt().scenes();
-    ASSERT_TRUE(
-        runtime.runUntil([&] { return scenes.currentName() == login::PlayBoardSceneName; }, 30000))
+    ASSERT_TRUE(runtime.runUntil([&] { return scenes.currentName() == scenes::PlayBoard; }, 30000))
         << "at " << scenes.currentName();
     runtime.advance(1000);
 

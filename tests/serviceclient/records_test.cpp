@@ -5,6 +5,8 @@
 #include "service/ServerCalls.h"
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceRecords.h"
+#include "shell/base/Globals.h"
+#include "shell/base/Utils.h"
 #include "tests/serviceclient/ServiceWire.h"
 
 namespace servicetest {
@@ -88,6 +90,62 @@ TEST(ServiceRecords, AFormWhoseFileCannotBeUsedSendsNothing) {
     env.settle();
     EXPECT_TRUE(env.service.requests().empty());
     EXPECT_TRUE(env.upload.requests().empty());
+}
+
+// Value of d read one way for every reader: what it is, or nothing and one line saying why.
+TEST(ServiceRecords, ValueOfDOrNothingWithOneLine) {
+    struct Case {
+        const char* label;
+        const char* reply;  // as the service sent it; null: no reply at all
+        service::Shape shape;
+        std::optional<Json> value;
+        const char* line;  // logged after "who: "
+    };
+    const Case cases[] = {
+        {"Value of d", R"({"d": {"IsSuccess": true, "Value": {"Id": 7}}})", service::Shape::Object,
+         Json{{"Id", 7}}, nullptr},
+        {"a list of d", R"({"d": {"Value": [1, 2]}})", service::Shape::List, Json{1, 2}, nullptr},
+        {"any shape", R"({"d": {"Value": "x"}})", service::Shape::Any, Json("x"), nullptr},
+        {"d without Value", R"({"d": {"IsSuccess": true}})", service::Shape::Any, std::nullopt,
+         "the reply holds no Value of d"},
+        {"a null Value", R"({"d": {"Value": null}})", service::Shape::Any, std::nullopt,
+         "the reply holds no Value of d"},
+        {"neither d nor Value", R"({"IsSuccess": true})", service::Shape::Any, std::nullopt,
+         "the reply holds no Value of d"},
+        {"Value without d", R"({"Value": {"Id": 7}})", service::Shape::Any, std::nullopt,
+         "the reply holds no Value of d"},
+        {"d that is no object", R"({"d": "Value"})", service::Shape::Any, std::nullopt,
+         "the reply holds no Value of d"},
+        {"not of the shape", R"({"d": {"Value": [1]}})", service::Shape::Object, std::nullopt,
+         "Value of d is not an object"},
+        {"no reply", nullptr, service::Shape::Any, std::nullopt, "the reply holds no Value of d"},
+        {"not JSON", "<html>busy</html>", service::Shape::Any, std::nullopt,
+         "the reply is not JSON"},
+    };
+    resetGlobals();
+    G().DEBUG_MODE = DebugMode::Full;
+    std::vector<std::string> console;
+    Utils::setConsoleSink([&](const std::string& line) { console.push_back(line); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> line;
+        if (c.line) line = {std::string("Reader: ") + c.line};
+        console.clear();
+        if (c.reply)
+            EXPECT_EQ(service::valueOf(std::string_view(c.reply), "Reader", c.shape), c.value);
+        else
+            EXPECT_EQ(service::valueOf(service::Value(), "Reader", c.shape), c.value);
+        EXPECT_EQ(console, line);
+        // Decoded already, it reads the same.
+        if (auto decoded = c.reply ? platform::parseJson(c.reply) : std::nullopt) {
+            console.clear();
+            EXPECT_EQ(service::valueOf(std::make_shared<Json>(*decoded), "Reader", c.shape),
+                      c.value);
+            EXPECT_EQ(console, line);
+        }
+    }
+    Utils::setConsoleSink(nullptr);
+    resetGlobals();
 }
 
 }  // namespace

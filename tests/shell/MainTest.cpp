@@ -12,6 +12,7 @@
 #include "service/ServerCalls_v2.h"
 #include "service/ServiceURL.h"
 #include "shell/base/Globals.h"
+#include "shell/base/SceneNames.h"
 #include "shell/base/Utils.h"
 #include "shell/start/Main.h"
 #include "tests/shell/ShellFixture.h"
@@ -97,7 +98,7 @@ TEST_F(StartTest, FirstRunStoresTheDefaultsAndRunsWithoutAMode) {
                                                platform::PushKind::Alert}));
     EXPECT_EQ(testServices().analytics->events, std::vector<std::string>{"analytics test"});
     EXPECT_EQ(G().DebugModeCode, PICTOWITS_DEBUG_MODE_CODE);
-    EXPECT_EQ(runtime->rt().scenes().currentName(), shell::LoginScene);
+    EXPECT_EQ(runtime->rt().scenes().currentName(), scenes::Login);
     for (int i = 0; i < 4; ++i) runtime->shake();  // the shake listener is in
     EXPECT_NE(runtime->findByName("shakeSocks"), nullptr);
 }

@@ -310,3 +310,48 @@ TEST_F(ScreenTest, ScreensClosedOutOfOrderLeaveTheHookToTheOneStillShown) {
         EXPECT_EQ(heard, c.heard);
     }
 }
+
+TEST_F(ScreenTest, OnGoneRunsOnceByEveryWay) {
+    for (const auto& kind : kScreens)
+        for (const auto& way : kWays) {
+            SCOPED_TRACE(std::string(kind.name) + " by " + way.name);
+            resetGlobals();
+            TestRuntime t;
+            auto& scenes = t.rt().scenes();
+            scenes.registerScene("board", [] { return std::make_shared<Scene>(); });
+            scenes.registerScene("other", [] { return std::make_shared<Scene>(); });
+            scenes.gotoScene("board");
+            t.frame();
+            G().closeCB = [] {};
+            Stage stage{t, scenes.currentScene(), nullptr, {}, &kind};
+            stage.holder = newGroup(stage.scene->view.get());
+            int gone = 0;
+            {
+                auto screen = kind.make(stage.holder.get());
+                screen->onGone([&] { ++gone; });
+                stage.screen = screen;
+            }
+            t.advance(250);
+            EXPECT_EQ(gone, 0) << "it shows yet";
+            way.go(stage);
+            stage.holder.reset();
+            stage.scene.reset();
+            t.frame();
+            t.advance(1000);
+            EXPECT_TRUE(stage.screen.expired());
+            EXPECT_EQ(gone, 1);
+        }
+}
+
+TEST_F(ScreenTest, OnGoneOfAScreenAlreadyGoneRunsOnTheLoop) {
+    TestRuntime t;
+    struct Plain : Screen {};
+    auto s = Screen::make<Plain>(nullptr);
+    s->close();
+    int gone = 0;
+    s->onGone([&] { ++gone; });
+    EXPECT_EQ(gone, 0) << "never under the caller's feet";
+    s.reset();
+    t.frame();
+    EXPECT_EQ(gone, 1);
+}
