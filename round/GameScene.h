@@ -178,6 +178,8 @@ class GameScene : public platform::Scene {
     void onRoundRecord(const rec::Json& record);
     static void urgeUpdate(const platform::Owner& owner);
     void loadFailed();
+    // The connection alert, then the board.
+    void connectionAlert();
     void tick(double startedAt, double first);
     void startCountdown();
     void handOn();
