@@ -71,6 +71,9 @@ class Stats1Scene : public platform::Scene {
   private:
     void build();
     void sendAnswers();
+    // The answers did not reach the service: the line that says they were sent, and the
+    // opponent's picture beside it, never show.
+    void answersNotSent();
     void buildHeader();
     void buildContent();
     void buildRow(int position, const Utils::UserListRowPtr& row);
@@ -78,6 +81,7 @@ class Stats1Scene : public platform::Scene {
     void present();
     void showAll();
     bool visited_ = false;
+    bool notSent_ = false;
 };
 
 // The scene while it shows, else null.
