@@ -217,6 +217,44 @@ TEST_F(RefreshTest, BackFromAResultWithTheNextOpponent) {
     }
 }
 
+TEST_F(RefreshTest, BackFromAResultAChoiceThatCannotBeFetchedLeavesTheBoardShowing) {
+    int choices = 0;
+    playboard::screens().Categories = [&](const rec::Record&) {
+        ++choices;
+        return platform::newGroup(nullptr);
+    };
+    for (bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        service.on("/AppPictowService.svc/GetUserCategories",
+                   fails ? testing_support::Reply::text("down", 500)
+                         : testing_support::Reply::json(
+                               {{"d", {{"IsSuccess", true}, {"Value", Json::array()}}}}));
+        show("StoryBoard.Stats2");
+        G().CurUser = UserDashboardData(record());
+        G().AfterPlayShowCat = rec::Record(Json::parse(R"({"uid": "2002", "scoreMe": 1})"));
+        service.clearRecords();
+        int before = choices;
+        show(playboard::PlayBoardScene);
+        ASSERT_TRUE(runtime.runUntil(
+            [&] { return service.count("/AppPictowService.svc/GetUserCategories") == 1; }, 3000));
+        requestsReach(fails ? 1 : 0);
+        if (fails) {
+            auto* alert = runtime.nativeUI().openAlert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->title, "Connection Problems");
+            EXPECT_EQ(requests(), 1u) << "the board asks for its record";
+            EXPECT_TRUE(board()->ActiveGamesCon);
+            EXPECT_TRUE(tabBarGroup());
+            EXPECT_TRUE(board()->myBalanceGroup);
+            runtime.nativeUI().pressAlertButton("OK");
+        } else {
+            EXPECT_EQ(choices, before + 1);
+            EXPECT_EQ(requests(), 0u) << "the choice shows, no refresh under it";
+            EXPECT_EQ(runtime.nativeUI().openAlertCount(), 0u);
+        }
+    }
+}
+
 TEST_F(RefreshTest, FromARoundTheLoaderShowsUntilTheFirstRefresh) {
     auto held = testing_support::Reply::json({{"d", {{"IsSuccess", true}, {"Value", record()}}}});
     held.hold = true;
