@@ -98,6 +98,9 @@ std::string readFile(const std::string& p) {
 
 Reply post(const std::string& address, const std::string& path, const Json& body) {
     httplib::Client cli("http://" + address);
+    // A sign-up hashes its password: on a busy machine that takes longer than the client's
+    // default 5 s.
+    cli.set_read_timeout(60, 0);
     auto res = cli.Post(path.c_str(), body.dump(), "application/json");
     Reply r;
     if (!res) return r;
@@ -120,6 +123,7 @@ TEST(LocalServiceProgram, PrintsItsAddressServesAndStopsCleanlyKeepingItsState) 
             post(address, "/AppPictowService.svc/GetRouting", {{"version", 8}, {"param", "Prod"}});
         ASSERT_TRUE(secondOk(routing)) << routing.body;
         httplib::Client cli("http://" + address);
+        cli.set_read_timeout(60, 0);
         auto s = cli.Post("/Handlers/SignUp.ashx", signUpForm("run@example.com", password));
         ASSERT_TRUE(s && s->status == 200);
         EXPECT_EQ(p.stop(), 0);
