@@ -1,4 +1,6 @@
 // The board's scene events and its refresh cycle.
+#include <chrono>
+
 #include "login/Splash.h"
 #include "platform/widget/TabBar.h"
 #include "playboard/Registry.h"
@@ -235,8 +237,11 @@ TEST_F(RefreshTest, BackFromAResultAChoiceThatCannotBeFetchedLeavesTheBoardShowi
         service.clearRecords();
         int before = choices;
         show(playboard::PlayBoardScene);
-        ASSERT_TRUE(runtime.runUntil(
-            [&] { return service.count("/AppPictowService.svc/GetUserCategories") == 1; }, 3000));
+        // The choice's reply is a real one: waited for on the wall clock, not for frames.
+        ASSERT_TRUE(service.waitForRequests(1));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (platform::http::pending() > 0 && std::chrono::steady_clock::now() < deadline)
+            runtime.frame();
         requestsReach(fails ? 1 : 0);
         if (fails) {
             auto* alert = runtime.nativeUI().openAlert();
