@@ -268,7 +268,7 @@ void CreateAccount::openPicker() {
         whileShown(Owner(this), [this](const std::string& name, int index) {
             auto list = G().Countries.elements();
             if (index < 1 || index > static_cast<int>(list.size())) return;
-            locationText->setText(name.size() > 20 ? name.substr(0, 17) + "..." : name);
+            locationText->setText(name.size() > 20 ? Utils::cutToBytes(name, 17) + "..." : name);
             locationText->setTextColor(0, 0, 0);
             CountryId = rec::WireId::from(list[static_cast<size_t>(index - 1)].field("Id"));
             locationId = index;

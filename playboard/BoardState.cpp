@@ -19,6 +19,7 @@ void resetSceneState() {
     s.tabs.clear();
     s.chatBadge.reset();
     s.notsBadge.reset();
+    s.onlyChoiceComing = false;
 }
 
 void resetModule() {

@@ -66,6 +66,9 @@ struct BoardState {
     std::weak_ptr<platform::Group> currentTabScreen;
     std::vector<TabDescriptor> tabs;
     std::weak_ptr<platform::Group> chatBadge, notsBadge;
+    // Back from a result the category choice was asked for in place of a refresh: until it
+    // shows, nothing else is on the board.
+    bool onlyChoiceComing = false;
 };
 
 BoardState& state();

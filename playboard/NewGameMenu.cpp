@@ -26,6 +26,10 @@ namespace playboard {
 namespace {
 
 constexpr double ListShift = 210;
+
+const std::string kConnectionTitle = "Connection Problems";
+const std::string kConnectionText =
+    "Err....Your internet connection is too slow at the moment. Try playing again shortly!";
 constexpr double PanelW = 310, PanelH = 263;
 
 // The menu's group; the board's menu holder holds it.
@@ -282,6 +286,7 @@ void ShowCategoriesCon(const rec::Record& opponent, std::function<void()> onShow
     ServerCalls_v2::GetUserCategories(
         rec::asUserId(o.field("uid")).value_or(""),
         [o, onShown = std::move(onShown)](service::Value reply) mutable {
+            state().onlyChoiceComing = false;
             auto list = service::valueOf(reply, "ShowCategoriesCon: GetUserCategories");
             o.set("Categories", list ? std::move(*list) : Json::array());
             auto& build = slots::round().Categories;
@@ -293,7 +298,13 @@ void ShowCategoriesCon(const rec::Record& opponent, std::function<void()> onShow
             b->insert(screen);
             if (onShown) onShown();
         },
-        [](const service::ServiceError*) { Utils::Print("GetUserCategories failed"); });
+        [](const service::ServiceError*) {
+            Utils::Print("GetUserCategories failed");
+            if (!std::exchange(state().onlyChoiceComing, false)) return;
+            // Without the choice the board would stay blank: it is built by a refresh.
+            native().showAlert(kConnectionTitle, kConnectionText, {"OK"}, [](int) {});
+            if (G().refreshGame) G().refreshGame();
+        });
 }
 
 void ShowFindFriendsCon() {

@@ -125,10 +125,12 @@ class PlayBoardScreen : public SceneBase {
         rt.setBackgroundColor(Color::rgba(255, 255, 255, 255));
         rt.scenes().removeAll();
         if (g.AfterPlayShowCat) {
-            if (isLocked())
+            if (isLocked()) {
                 refreshDashboard();
-            else
+            } else {
                 g.AfterPlayShowCat = rec::Record();
+                state().onlyChoiceComing = true;
+            }
             return;
         }
         g.currentTabBarTab = TabBarButtonIds::TabBarButtonPlayBoard;

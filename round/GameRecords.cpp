@@ -17,6 +17,33 @@ QuestionEntry GameData::question(int n) const {
     }
 }
 
+std::string missingForPlay(const GameData& round) {
+    if (!round.node() || !round.node()->is_object()) return "the record itself";
+    std::string missing;
+    auto add = [&missing](const std::string& what) {
+        missing += (missing.empty() ? "" : ", ") + what;
+    };
+    for (int n = 1; n <= 3; ++n) {
+        const std::string q = "Q" + std::to_string(n);
+        QuestionEntry entry = round.question(n);
+        if (!entry.present() || !entry.node()->is_object()) {
+            add(q);
+            continue;
+        }
+        if (entry.Img().value_or("").empty()) add(q + ".Img");
+        Question captions = entry.Q();
+        if (!captions.present()) {
+            add(q + ".Q");
+            continue;
+        }
+        const std::optional<std::string> answers[] = {captions.Answer1(), captions.Answer2(),
+                                                      captions.Answer3()};
+        for (int k = 0; k < 3; ++k)
+            if (!answers[k]) add(q + ".Q.Answer" + std::to_string(k + 1));
+    }
+    return missing;
+}
+
 CurGame curGame() {
     CurGame v;
     static_cast<rec::Record&>(v) = G().CurGame;

@@ -63,6 +63,11 @@ struct GameData : rec::Record {
     QuestionEntry question(int n) const;
 };
 
+// What a round record lacks to be played: each of Q1 to Q3 with its picture (Img) and the
+// captions of its first three buttons (Answer1 to Answer3 of Q), as "Q2.Img, Q3". Empty when
+// nothing is missing.
+std::string missingForPlay(const GameData& round);
+
 // The game being started or played.
 struct CurGame : rec::Record {
     using Record::Record;

@@ -315,6 +315,12 @@ void GameScene::loadFailed() {
         });
         return;
     }
+    connectionAlert();
+}
+
+void GameScene::connectionAlert() {
+    state().isHandlingLoadError = true;
+    Owner owner(visit);
     native().showAlert(kConnectionTitle, kConnectionText, {"OK"}, [owner](int) {
         state().isHandlingLoadError = false;
         whileShown(owner, [] {
@@ -325,6 +331,13 @@ void GameScene::loadFailed() {
 }
 
 void GameScene::onRoundRecord(const rec::Json& record) {
+    // A round that cannot be played is not started: laid out, it would never end.
+    std::string missing = missingForPlay(GameData(record));
+    if (!missing.empty()) {
+        Utils::Print("round: the round record lacks " + missing);
+        state().loader = Utils::stopLoader(state().loader);
+        return connectionAlert();
+    }
     RoundState& st = state();
     st.roundData = GameData(record);
     st.roundData.setCurQ(1);

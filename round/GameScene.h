@@ -169,6 +169,8 @@ class GameScene : public SceneBase {
     void onRoundRecord(const rec::Json& record);
     static void urgeUpdate(const platform::Owner& owner);
     void loadFailed();
+    // The connection alert, then the board.
+    void connectionAlert();
     void tick(double startedAt, double first);
     void startCountdown();
     void handOn();

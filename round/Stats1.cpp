@@ -84,13 +84,26 @@ void Stats1Scene::build() {
 }
 
 void Stats1Scene::sendAnswers() {
+    notSent_ = false;
+    Owner owner(visit);
     // The alert has no owner: it shows whatever the screen by then.
+    auto notSaved = [this, owner] {
+        native().showAlert(saveFailedTitle, saveFailedText, {"OK"}, [](int) {});
+        whileShown(owner, [this] { answersNotSent(); })();
+    };
     bool sent = results::sendPlayersAnswers(
         stats1State().round, [](service::Value) {},
-        [](const service::ServiceError*) {
-            native().showAlert(saveFailedTitle, saveFailedText, {"OK"}, [](int) {});
-        });
-    if (!sent) Utils::Print("Stats1: a round without an id, nothing to send");
+        [notSaved](const service::ServiceError*) { notSaved(); });
+    if (!sent) {
+        Utils::Print("Stats1: a round without an id, nothing to send");
+        notSaved();
+    }
+}
+
+void Stats1Scene::answersNotSent() {
+    notSent_ = true;
+    for (const ObjPtr& o : {ObjPtr(sentT), ObjPtr(friendPic)})
+        if (o) o->isVisible = false;
 }
 
 void Stats1Scene::buildHeader() {
@@ -244,6 +257,7 @@ void Stats1Scene::buildBottom(double top) {
         v->ShowImg();
     }
     sentT->x = -total / 2 + ImageView::ListImgSize + 8;
+    if (notSent_) answersNotSent();
 
     widget::ButtonOptions o;
     o.id = "goToPlayboard";

@@ -66,12 +66,16 @@ class Stats1Scene : public SceneBase {
     void build() override;
     void entered() override;
     void sendAnswers();
+    // The answers did not reach the service: the line that says they were sent, and the
+    // opponent's picture beside it, never show.
+    void answersNotSent();
     void buildHeader();
     void buildContent();
     void buildRow(int position, const Utils::UserListRowPtr& row);
     void buildBottom(double top);
     void present();
     void showAll();
+    bool notSent_ = false;
 };
 
 // The scene while it shows, else null.

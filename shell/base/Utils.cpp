@@ -249,6 +249,13 @@ std::string utf8_decode(const std::string& text) {
     return out;
 }
 
+std::string cutToBytes(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
 Json utf8_decode(const Json& value) {
     if (value.is_string()) return utf8_decode(value.get<std::string>());
     if (!value.is_object()) return value;

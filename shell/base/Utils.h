@@ -203,6 +203,8 @@ std::optional<std::string> urlencode(const std::optional<std::string>& text);
 std::string utf8_decode(const std::string& text);
 // A record comes back as a new record with each text value decoded.
 Json utf8_decode(const Json& value);
+// The longest prefix of whole UTF-8 characters within `limit` bytes.
+std::string cutToBytes(const std::string& text, size_t limit);
 
 std::string getRandomCategory();
 // Nothing when no countries are loaded.

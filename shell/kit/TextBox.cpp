@@ -9,11 +9,6 @@ using namespace platform;
 
 namespace Utils {
 
-namespace {
-// The placeholder's grey once an empty edit has put it back.
-constexpr int kPlaceholderGrey = 153;
-}  // namespace
-
 TextBox::TextBox(TextBoxOptions options) : options_(std::move(options)) {}
 
 TextBox::~TextBox() {
@@ -120,8 +115,7 @@ void TextBox::onFieldEvent(const TextFieldPtr& field, const TextInputEvent& e) {
             });
             label->isVisible = true;
             label->setText(empty ? options_.placeholder : text);
-            int g = empty ? kPlaceholderGrey : options_.grey;
-            label->setTextColor(g, g, g);
+            label->setTextColor(options_.grey, options_.grey, options_.grey);
             if (onDone) onDone(*this);
             native().setKeyboardFocus(nullptr);
             break;

@@ -28,14 +28,6 @@ namespace {
     throw std::logic_error(banner + "Custom Assertion ERROR: " + message);
 }
 
-// The longest prefix of whole characters within `limit` bytes.
-std::string cutToBytes(const std::string& text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut);
-}
-
 std::string counterText(long freeBytes) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "(%ld)", freeBytes);
@@ -328,7 +320,7 @@ void TextBoxesComponent::onFieldEvent(const TextInputEvent& e) {
                 if (box.charsLimit && *box.charsLimit > 0) {
                     size_t limit = static_cast<size_t>(*box.charsLimit);
                     if (text.size() > limit) {
-                        text = cutToBytes(text, limit);
+                        text = Utils::cutToBytes(text, limit);
                         field->setText(text);
                     }
                     if (auto it = limitLabels.find(n); it != limitLabels.end())

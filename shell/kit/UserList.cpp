@@ -190,7 +190,14 @@ double UserList::addRow(int position, const rec::Record& item, double y) {
     if (position >= 1 && position <= static_cast<int>(rows_.size()))
         rows_[size_t(position - 1)] = row;
     ++shownRows;
+    grew();
     return next;
+}
+
+void UserList::grew() {
+    for (platform::Group* g = this; g; g = g->parent())
+        if (auto* view = dynamic_cast<platform::widget::ScrollView*>(g); view && !view->isRemoved())
+            view->updateScrollRange();
 }
 
 void UserList::finish() {
@@ -200,6 +207,7 @@ void UserList::finish() {
     } else if (options_.bgType != UserListBGType::None) {
         addBottomCap();
     }
+    grew();
 }
 
 void UserList::makeShowMore() {
@@ -260,6 +268,7 @@ void UserList::moreStep() {
         showMoreB->alpha = 1;
         showMoreB->toFront();
         bottom_ += showMoreB->height();
+        grew();
         return;
     }
     showMoreB->removeSelf();
@@ -269,6 +278,7 @@ void UserList::moreStep() {
     for (int p : rest)
         bottom_ = addRow(p, options_.items.element<rec::Record>(size_t(p - 1)), bottom_);
     if (options_.bgType != UserListBGType::None) addBottomCap();
+    grew();
 }
 
 void UserList::slide(const ObjPtr& obj, double y, double time) {

@@ -172,6 +172,9 @@ class UserList : public platform::widget::ScrollView {
     void tick();
     void handle(int position);
     double addRow(int position, const rec::Record& item, double y);
+    // The list and every view it lies in re-read their ranges, so that a throw under way runs
+    // on into what was just added.
+    void grew();
     void finish();
     void makeShowMore();
     void addBottomCap();

@@ -1,7 +1,9 @@
 // The program itself: its options, the address on its first line of output, a clean stop on
 // SIGTERM, and its state and log on disk.
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 
 #include "tests/localservice/StandIn.h"
 
+extern char** environ;
+
 namespace lstest {
 namespace {
 
@@ -19,27 +23,36 @@ namespace fs = std::filesystem;
 // The program run with the given options, its stderr into a file.
 class Program {
   public:
-    Program(std::vector<std::string> args, const std::string& logFile) {
+    Program(std::vector<std::string> args, const std::string& logFile) : logFile_(logFile) {
         int out[2];
         if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            int err = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            dup2(err, 2);
-            close(out[0]);
-            std::vector<char*> argv;
-            std::string bin = LOCALSERVICE_BINARY;
-            argv.push_back(bin.data());
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(bin.c_str(), argv.data());
-            _exit(127);
-        }
+        // Everything the child needs is made before it exists: posix_spawn runs nothing of this
+        // process in the child, whatever its other threads hold.
+        std::string bin = LOCALSERVICE_BINARY;
+        std::vector<char*> argv;
+        argv.push_back(bin.data());
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addclose(&actions, out[1]);
+        posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (posix_spawn(&pid_, bin.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
-        // The first line, or nothing when the program ends first.
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') firstLine_ += c;
+        // The first line, or nothing when the program ends first. A signal that breaks a read
+        // off does not end the line.
+        for (;;) {
+            char c;
+            ssize_t n = read(out[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n != 1 || c == '\n') break;
+            firstLine_ += c;
+        }
         close(out[0]);
     }
     ~Program() {
@@ -49,6 +62,13 @@ class Program {
         }
     }
     const std::string& firstLine() const { return firstLine_; }
+    // The first line and what the program logged so far: why it did not start, when it did not.
+    std::string startReport() const {
+        std::ifstream in(logFile_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return "first line \"" + firstLine_ + "\"; its log:\n" + s.str();
+    }
     // Sends the signal and gives the exit status.
     int stop(int sig = SIGTERM) {
         kill(pid_, sig);
@@ -56,12 +76,14 @@ class Program {
     }
     int wait() {
         int status = 0;
-        waitpid(pid_, &status, 0);
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
         exited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
   private:
+    std::string logFile_;
     pid_t pid_ = -1;
     bool exited_ = false;
     std::string firstLine_;
@@ -76,6 +98,9 @@ std::string readFile(const std::string& p) {
 
 Reply post(const std::string& address, const std::string& path, const Json& body) {
     httplib::Client cli("http://" + address);
+    // A sign-up hashes its password: on a busy machine that takes longer than the client's
+    // default 5 s.
+    cli.set_read_timeout(60, 0);
     auto res = cli.Post(path.c_str(), body.dump(), "application/json");
     Reply r;
     if (!res) return r;
@@ -93,11 +118,12 @@ TEST(LocalServiceProgram, PrintsItsAddressServesAndStopsCleanlyKeepingItsState) 
     {
         Program p({"--port", "0", "--data", dir + "/data", "--bot-delay", "0", "--seed", "5"}, log);
         address = p.firstLine();
-        ASSERT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
+        ASSERT_EQ(address.rfind("127.0.0.1:", 0), 0u) << p.startReport();
         Reply routing =
             post(address, "/AppPictowService.svc/GetRouting", {{"version", 8}, {"param", "Prod"}});
         ASSERT_TRUE(secondOk(routing)) << routing.body;
         httplib::Client cli("http://" + address);
+        cli.set_read_timeout(60, 0);
         auto s = cli.Post("/Handlers/SignUp.ashx", signUpForm("run@example.com", password));
         ASSERT_TRUE(s && s->status == 200);
         EXPECT_EQ(p.stop(), 0);
@@ -105,7 +131,7 @@ TEST(LocalServiceProgram, PrintsItsAddressServesAndStopsCleanlyKeepingItsState) 
     EXPECT_NE(readFile(log).find("POST /AppPictowService.svc/GetRouting ok"), std::string::npos);
     {
         Program again({"--data", dir + "/data"}, log);
-        ASSERT_FALSE(again.firstLine().empty());
+        ASSERT_EQ(again.firstLine().rfind("127.0.0.1:", 0), 0u) << again.startReport();
         Reply in = post(again.firstLine(), "/Handlers/login.ashx",
                         {{"Account", 0},
                          {"Email", "run@example.com"},

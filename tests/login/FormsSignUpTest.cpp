@@ -105,7 +105,17 @@ TEST_F(SignUpFormTest, TheLocationBoxShowsTheChosenCountry) {
         std::string shown;
         Json id;
     };
-    const Case cases[] = {{1, "Israel", 972}, {2, kName20, 2}, {3, "Twenty-one bytes ...", "3"}};
+    // Names in other scripts whose 17th byte falls inside a character: two bytes a letter,
+    // and three.
+    const std::string armenian = "Հայաստանի Հանրապետություն";
+    const std::string chinese = "中华人民共和国香港特别行政区";
+    G().Countries.node()->push_back({{"Id", 4}, {"Name", armenian}});
+    G().Countries.node()->push_back({{"Id", 5}, {"Name", chinese}});
+    const Case cases[] = {{1, "Israel", 972},
+                          {2, kName20, 2},
+                          {3, "Twenty-one bytes ...", "3"},
+                          {4, armenian.substr(0, 16) + "...", 4},
+                          {5, chinese.substr(0, 15) + "...", 5}};
     open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

@@ -9,6 +9,7 @@
 #include "playboard/PlayBoardScene.h"
 #include "shell/base/SceneNames.h"
 #include "shell/base/Slots.h"
+#include "shell/kit/Loader.h"
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/TextBoxesComponent.h"
 #include "tests/login/SceneFixture.h"
@@ -60,6 +61,16 @@ class Road : public SceneTest {
         runtime.advance(2500);
         ASSERT_TRUE(login::state().splashDone);
     }
+    // A link's form, slid in and past the loader that blocks it until its texts have come: on a
+    // busy machine their reply takes longer than the slide.
+    void openForm(const std::string& link) {
+        ASSERT_TRUE(runtime.tapName(link));
+        runtime.advance(310);
+        ASSERT_TRUE(until([] {
+            auto loader = Loader::current();
+            return !loader || loader->IsStop;
+        }));
+    }
     void typeInto(TextBoxesComponent& boxes, int n, const std::string& text) {
         ASSERT_TRUE(runtime.tap(boxes.labelGroups.at(static_cast<size_t>(n - 1))->child(1)));
         ASSERT_TRUE(nativeUI().pasteText(text));
@@ -97,8 +108,7 @@ class Road : public SceneTest {
 TEST_F(Road, TheLoginLinkLogsInThroughTheFormAndReachesTheBoard) {
     const std::string password = "Road-pw-7781";
     toStartButtons();
-    ASSERT_TRUE(runtime.tapName("startLoginLink"));
-    runtime.advance(310);
+    openForm("startLoginLink");
     auto forms = formsShown<login::Login>();
     ASSERT_EQ(forms.size(), 1u);
     auto form = forms.front();
@@ -180,8 +190,7 @@ TEST_F(Road, AWrongPasswordOnTheFormKeepsTheFormAndTheScene) {
     refused["Message"] = "Wrong password";
     service.on(kLogin, Reply::json(refused));
     toStartButtons();
-    ASSERT_TRUE(runtime.tapName("startLoginLink"));
-    runtime.advance(310);
+    openForm("startLoginLink");
     auto form = formsShown<login::Login>().at(0);
     typeInto(*form->TextBoxesInst, 1, "ann@example.com");
     typeInto(*form->TextBoxesInst, 2, "not-it");
@@ -201,8 +210,7 @@ TEST_F(Road, AWrongPasswordOnTheFormKeepsTheFormAndTheScene) {
 
 TEST_F(Road, TheBackKeyOnAFormEndsEditingAndLeavesTheStartButtons) {
     toStartButtons();
-    ASSERT_TRUE(runtime.tapName("startLoginLink"));
-    runtime.advance(310);
+    openForm("startLoginLink");
     auto form = formsShown<login::Login>().at(0);
     typeInto(*form->TextBoxesInst, 1, "ann@exa");
     ASSERT_TRUE(nativeUI().keyboardFocus());
@@ -275,8 +283,7 @@ TEST_F(Road, ALateRoutingReplyLeavesALogInFromTheFormAtWork) {
     startScene();
     runtime.advance(2500);
     ASSERT_EQ(startButtonsAlpha(), 1) << "no stored log-in: the buttons show from the start";
-    ASSERT_TRUE(runtime.tapName("startLoginLink"));
-    runtime.advance(310);
+    openForm("startLoginLink");
     auto form = formsShown<login::Login>().at(0);
     Reply held = Reply::json(handlerReply(playerValue()));
     held.hold = true;

@@ -113,11 +113,13 @@ TEST_F(Splash, TheSocialButtonHidesTheButtonsLogsInAndIsDisarmedFor2000ms) {
     startScene();
     ASSERT_TRUE(until([&] { return startButtonsAlpha() == 1 && service.count(kRouting) > 0; }));
     settle();
+    // Counted, not taken as the last sound: the splash's own sound may come in the same frames
+    // when the routing reply was slow.
+    const size_t clicks = playsOf("new/Play_Standard_Click.mp3");
     ASSERT_TRUE(runtime.tapName("startSocialButton"));
     EXPECT_EQ(startButtonsAlpha(), 0);
     EXPECT_EQ(login::splashCounts().expectedAnimMoves, 14);
-    EXPECT_EQ(testing_support::testServices().audio->plays.back(),
-              "Sound/new/Play_Standard_Click.mp3");
+    EXPECT_EQ(playsOf("new/Play_Standard_Click.mp3"), clicks + 1);
     // Shown again, a second tap within 2000 ms does nothing.
     login::setStartButtonsAlpha(1);
     ASSERT_TRUE(runtime.tapName("startSocialButton"));

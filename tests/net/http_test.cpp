@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <stdexcept>
 
@@ -134,8 +135,12 @@ TEST_F(HttpTest, HeldRequestTimesOutOnTheRuntimeClock) {
                       at = t.rt().now();
                       cb(e);
                   });
+    // Both reach the double before the clock moves: on a busy machine the second one's
+    // connection can take longer than the first one's second of clock time.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (svc.count("/held") < 2 && std::chrono::steady_clock::now() < deadline) t.rt().frame();
+    ASSERT_EQ(svc.count("/held"), 2u);
     ASSERT_TRUE(heard(given));
-    EXPECT_EQ(svc.count("/held"), 2u);
     EXPECT_GE(t.rt().now() - start, 1000);
     EXPECT_LT(t.rt().now() - start, 1200);
     EXPECT_EQ(byDefault.count(), 0u);

@@ -62,7 +62,10 @@ class BoardTest : public KitTest {
         playboard::resetModule();
         G().settings->set(service::SchemeSetting, platform::BoxValue("http://"));
         service::install();
-        ASSERT_TRUE(service::setServiceHosts(service.hostPort()));
+        // The hosts the double does not play are refused at once, never looked up by name.
+        ASSERT_TRUE(service::setServiceHosts(service.hostPort(), testing_support::refusedHost(),
+                                             testing_support::refusedHost()));
+        G().defaultStatic = G().Static;
         initLayoutGlobals();
         auto& scenes = runtime.rt().scenes();
         for (const char* name :

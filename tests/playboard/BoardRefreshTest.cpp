@@ -1,4 +1,6 @@
 // The board's scene events and its refresh cycle.
+#include <chrono>
+
 #include "login/Splash.h"
 #include "platform/widget/TabBar.h"
 #include "playboard/Registry.h"
@@ -204,7 +206,7 @@ TEST_F(RefreshTest, BackFromAResultWithTheNextOpponent) {
             asked.push_back(rec::asUserId(opponent.field("uid")).value_or(""));
             EXPECT_FALSE(onShown);
         };
-        show("StoryBoard.Stats2");
+        show(scenes::Stats2);
         auto r = record();
         r["User"]["Status"] = locked ? 2 : 1;
         G().CurUser = UserDashboardData(r);
@@ -217,6 +219,47 @@ TEST_F(RefreshTest, BackFromAResultWithTheNextOpponent) {
         EXPECT_EQ(requests(), locked ? 1u : 0u);
         EXPECT_EQ(bool(G().AfterPlayShowCat), locked);
         G().AfterPlayShowCat = rec::Record();
+    }
+}
+
+TEST_F(RefreshTest, BackFromAResultAChoiceThatCannotBeFetchedLeavesTheBoardShowing) {
+    int choices = 0;
+    slots::round().Categories = [&](const rec::Record&) {
+        ++choices;
+        return platform::newGroup(nullptr);
+    };
+    for (bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        service.on("/AppPictowService.svc/GetUserCategories",
+                   fails ? testing_support::Reply::text("down", 500)
+                         : testing_support::Reply::json(
+                               {{"d", {{"IsSuccess", true}, {"Value", Json::array()}}}}));
+        show(scenes::Stats2);
+        G().CurUser = UserDashboardData(record());
+        G().AfterPlayShowCat = rec::Record(Json::parse(R"({"uid": "2002", "scoreMe": 1})"));
+        service.clearRecords();
+        int before = choices;
+        show(scenes::PlayBoard);
+        // The choice's reply is a real one: waited for on the wall clock, not for frames.
+        ASSERT_TRUE(service.waitForRequests(1));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (platform::http::pending() > 0 && std::chrono::steady_clock::now() < deadline)
+            runtime.frame();
+        requestsReach(fails ? 1 : 0);
+        if (fails) {
+            auto* alert = runtime.nativeUI().openAlert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->title, "Connection Problems");
+            EXPECT_EQ(requests(), 1u) << "the board asks for its record";
+            EXPECT_TRUE(board()->ActiveGamesCon);
+            EXPECT_TRUE(tabBarGroup());
+            EXPECT_TRUE(board()->myBalanceGroup);
+            runtime.nativeUI().pressAlertButton("OK");
+        } else {
+            EXPECT_EQ(choices, before + 1);
+            EXPECT_EQ(requests(), 0u) << "the choice shows, no refresh under it";
+            EXPECT_EQ(runtime.nativeUI().openAlertCount(), 0u);
+        }
     }
 }
 

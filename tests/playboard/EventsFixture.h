@@ -57,6 +57,7 @@ class EventsTest : protected EventHosts, public KitTest {
         G().settings->set(service::SchemeSetting, platform::BoxValue("http://"));
         service::install();
         ASSERT_TRUE(service::setServiceHosts(service.hostPort(), std::nullopt, statics.hostPort()));
+        G().defaultStatic = testing_support::refusedHost();
         service.on(kMarkPath, testing_support::Reply::json({{"d", nullptr}}));
         service.on(kCampaignPath, testing_support::Reply::json({{"d", nullptr}}));
         playboard::installEvents();

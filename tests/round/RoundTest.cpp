@@ -256,6 +256,64 @@ TEST_F(RoundTest, ALoadGameWithoutARoundIsAFailure) {
     ASSERT_TRUE(waitFor([this] { return runtime.nativeUI().openAlertCount() == 1; }));
 }
 
+TEST_F(RoundTest, ARoundRecordThatCannotBePlayedAlertsAndGoesBackToTheBoard) {
+    struct Case {
+        const char* what;
+        std::function<void(rec::Json&)> spoil;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"text", [](rec::Json& r) { r = "round"; }, "the record itself"},
+        {"list", [](rec::Json& r) { r = rec::Json::array({r["Q1"]}); }, "the record itself"},
+        {"no challenges",
+         [](rec::Json& r) {
+             for (const char* q : {"Q1", "Q2", "Q3"}) r.erase(q);
+         },
+         "Q1, Q2, Q3"},
+        {"no third picture", [](rec::Json& r) { r["Q3"].erase("Img"); }, "Q3.Img"},
+        {"an empty picture", [](rec::Json& r) { r["Q1"]["Img"] = ""; }, "Q1.Img"},
+        {"no captions", [](rec::Json& r) { r["Q2"].erase("Q"); }, "Q2.Q"},
+        {"a caption short", [](rec::Json& r) { r["Q1"]["Q"].erase("Answer2"); }, "Q1.Q.Answer2"},
+    };
+    for (bool running : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (running ? ", loaded" : ", created"));
+            rec::Json r = round();
+            c.spoil(r);
+            if (running) {
+                // A running round's record that is no object at all is a failed load, retried.
+                if (!r.is_object()) continue;
+                G().CurGame.set("State", rec::Json(2));
+                service.on(First + "LoadGame", Reply::json({{"d", r}}));
+            } else {
+                service.on(Second + "CreateUserGame",
+                           Reply::json({{"d", {{"IsSuccess", true}, {"Value", r}}}}));
+            }
+            service.clearRecords();
+            console.clear();
+            int visits = boardVisits;
+            gotoGame();
+            ASSERT_TRUE(waitFor([this] { return runtime.nativeUI().openAlert() != nullptr; }));
+            EXPECT_EQ(runtime.nativeUI().openAlert()->title, "Connection Problems");
+            EXPECT_FALSE(Loader::current());
+            EXPECT_TRUE(logged(std::string("round: the round record lacks ") + c.missing));
+            EXPECT_FALSE(state().roundData.present());
+            EXPECT_FALSE(runtime.findByName("A1")) << "no challenge laid out";
+            runtime.nativeUI().pressAlertButton("OK");
+            ASSERT_TRUE(waitFor([&] { return boardVisits > visits; }));
+            settle(500);
+            for (const auto& req : service.requests())
+                EXPECT_TRUE(req.path == First + "GetUserTools" ||
+                            req.path == Second + "CreateUserGame" || req.path == First + "LoadGame")
+                    << req.path;
+            EXPECT_EQ(runtime.nativeUI().openAlertCount(), 0u);
+            EXPECT_FALSE(state().isHandlingLoadError);
+            resetRoundState();
+            newGame();
+        }
+    }
+}
+
 TEST_F(RoundTest, AnOldOpponentAppSendsTheBoardToUrgeAnUpdate) {
     const Reply replies[] = {
         Reply::json({{"d", {{"IsSuccess", true}}}}),

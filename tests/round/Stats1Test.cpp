@@ -164,6 +164,46 @@ TEST_F(Stats1Test, AFailedSaveAlertsEvenAfterTheSceneHasGone) {
     }
 }
 
+TEST_F(Stats1Test, AnswersThatWereNotSavedAreNeverCalledSent) {
+    struct Case {
+        const char* what;
+        bool withId;
+        Reply reply;
+    };
+    const Case cases[] = {
+        {"no round id", false, Reply::json({{"d", {{"IsSuccess", true}}}})},
+        {"refused", true, Reply::json({{"d", {{"IsSuccess", false}, {"Message", "no"}}}})},
+        {"down", true, Reply::text("down", 500)},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        // A failure from the service comes after the line has shown.
+        c.reply.hold = c.withId;
+        service.on(Second + "UpdateActiveGame", c.reply);
+        rec::Json r = played();
+        if (!c.withId) r["Game"].erase("Id");
+        enterWith(r);
+        at(3500);
+        ASSERT_TRUE(s1());
+        EXPECT_TRUE(stats1State().detailsEnabled) << "the rest of the results shows";
+        if (c.withId) {
+            EXPECT_TRUE(s1()->sentT->isVisible);
+            ASSERT_TRUE(service.waitForHeld(1));
+            service.releaseAll();
+        }
+        ASSERT_TRUE(waitFor([this] { return runtime.nativeUI().openAlertCount() == 1; }));
+        auto* alert = runtime.nativeUI().openAlert();
+        EXPECT_EQ(alert->title, "Error");
+        EXPECT_EQ(alert->message,
+                  "Your last game wasn't saved, please check your internet connection.");
+        EXPECT_FALSE(s1()->sentT->isVisible);
+        EXPECT_FALSE(s1()->friendPic && s1()->friendPic->isVisible);
+        runtime.nativeUI().pressAlertButton("OK");
+        runtime.rt().scenes().gotoScene(scenes::PlayBoard);
+        settle(100);
+    }
+}
+
 TEST_F(Stats1Test, ThePaneMovesTheLowerPartAndScrolls) {
     presented();
     auto s = s1();

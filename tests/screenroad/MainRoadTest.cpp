@@ -201,6 +201,8 @@ class ScreenRoad : public testing_support::StandInFixture {
         ASSERT_TRUE(tapNameWhenShown("startLoginLink"));
         stop("start");
         ASSERT_TRUE(until([&] { return loginForm() && loginForm()->TextBoxesInst; }));
+        // The form's loader blocks its boxes until the error texts have come.
+        ASSERT_TRUE(until([] { return G().ProfileErrorMessages.present(); }));
         runtime.advance(600);
         auto form = loginForm();
         typeInto(*form->TextBoxesInst, 1, kEmail);

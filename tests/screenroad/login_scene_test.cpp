@@ -159,6 +159,8 @@ TEST_F(LoginScene, AnExistingPlayerLogsInThroughTheFormAndReachesThePlayBoard) {
     resetGlobals();
     startAtTheButtons();
     ASSERT_TRUE(runtime.tapName("startLoginLink"));
+    // The form's loader blocks its boxes until the error texts have come.
+    ASSERT_TRUE(runtime.runUntil([] { return G().ProfileErrorMessages.present(); }, 10000));
     runtime.advance(400);
     auto form = formShown<login::Login>();
     ASSERT_TRUE(form);
@@ -176,6 +178,8 @@ TEST_F(LoginScene, AnExistingPlayerLogsInThroughTheFormAndReachesThePlayBoard) {
 TEST_F(LoginScene, TheBackKeyClosesAnOpenFormAndOtherwiseAsksToCloseTheGame) {
     startAtTheButtons();
     ASSERT_TRUE(runtime.tapName("startLoginLink"));
+    // The form's loader blocks its boxes until the error texts have come.
+    ASSERT_TRUE(runtime.runUntil([] { return G().ProfileErrorMessages.present(); }, 10000));
     runtime.advance(400);
     auto form = formShown<login::Login>();
     ASSERT_TRUE(form);

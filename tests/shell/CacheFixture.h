@@ -70,6 +70,9 @@ class CacheTest : protected LoopbackHosts, public ShellTest {
         G().settings->set(service::SchemeSetting, platform::BoxValue("http://"));
         service::install();
         ASSERT_TRUE(service::setServiceHosts(service.hostPort(), std::nullopt, statics.hostPort()));
+        // The default pictures' host: a refused one, not the built-in name, whose lookup can
+        // take seconds on a busy machine.
+        G().defaultStatic = testing_support::refusedHost();
     }
 
     // The static host's URL of a path.

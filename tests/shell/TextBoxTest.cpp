@@ -156,12 +156,13 @@ TEST_F(TextBoxTest, TheLabelClaimsNothing) {
 }
 
 TEST_F(TextBoxTest, AnEmptyEndBringsThePlaceholderBack) {
-    build(0);
+    build(120);
     ASSERT_TRUE(runtime.tap(box->label));
     runtime.nativeUI().takeFocusAway();
     EXPECT_TRUE(box->label->isVisible);
     EXPECT_EQ(box->label->text(), kPlaceholder);
-    EXPECT_EQ(box->label->fill, Color::rgba(153, 153, 153, 255));
+    // In the box's own grey, as it first showed.
+    EXPECT_EQ(box->label->fill, Color::rgba(120, 120, 120, 255));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(inputs, (std::vector<std::string>{"began|" + kPlaceholder, "ended|"}));
     // The field stays 100 ms, then goes; the box then reads no text from it.

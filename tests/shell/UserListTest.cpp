@@ -551,3 +551,42 @@ TEST_F(UserListTest, TheLastItemRemovedBeforeItsRowStillGetsTheListItsBottomCap)
     ASSERT_TRUE(l->listBottom);
     EXPECT_DOUBLE_EQ(l->listBottom->y, 11 + 4 * 58);
 }
+
+TEST_F(UserListTest, AThrowWhileRowsStillComeRunsOnIntoThem) {
+    // 80 rows of 58 arrive one a frame; the finger throws after about ten of them, in the
+    // list's own view and in a view the list lies in (as the board's games list does).
+    for (bool inOuterView : {false, true}) {
+        SCOPED_TRACE(inOuterView);
+        widget::ScrollViewPtr outer;
+        if (inOuterView) {
+            widget::ScrollViewOptions o;
+            o.width = 320, o.height = 400;
+            o.hideBackground = true;
+            o.horizontalScrollDisabled = true;
+            outer = widget::newScrollView(&runtime.rt().topLevel(), o);
+        }
+        auto l = make({.items = makeItems(80),
+                       .height = inOuterView ? 0.0 : 400.0,
+                       .bgType = UserListBGType::TopAndBottom},
+                      false);
+        if (outer) {
+            l->setVerticalScrollDisabled(true);
+            outer->insert(l);
+        } else {
+            runtime.rt().topLevel().insert(l);
+        }
+        widget::ScrollView& thrown = outer ? *outer : *l;
+        for (int f = 0; f < 10; ++f) runtime.frame();
+        const int rowsAtThrow = l->shownRows;
+        ASSERT_LT(rowsAtThrow, 20);
+        runtime.drag(160, 380, 160, 80, 100, 5);
+        ASSERT_TRUE(runtime.runUntil([&] { return !thrown.isMoving(); }, 10000));
+        // Where the rows there were when the finger lifted end, in a view 400 high.
+        const double endThen = 11 + (rowsAtThrow + 5) * 58.0 - 400;
+        EXPECT_LT(thrown.getContentPosition().y, -endThen - 300) << "it ran on into later rows";
+        runtime.advance(3000);
+        EXPECT_EQ(l->shownRows, 80);
+        (outer ? ObjPtr(outer) : ObjPtr(l))->removeSelf();
+        runtime.frame();
+    }
+}

@@ -495,4 +495,8 @@ int refusedPort() {
     return port;
 }
 
+std::string refusedHost() {
+    return "127.0.0.1:" + std::to_string(refusedPort());
+}
+
 }  // namespace testing_support

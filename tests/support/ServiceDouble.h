@@ -145,5 +145,8 @@ class RawListener {
 
 // A port on 127.0.0.1 that was bound and closed again: connecting there is refused.
 int refusedPort();
+// "127.0.0.1:PORT" of such a port: for a host a test leaves unscripted, so that its requests fail
+// at once instead of waiting on a name lookup of the built-in host.
+std::string refusedHost();
 
 }  // namespace testing_support
