@@ -161,6 +161,8 @@ struct GlobalState {
 
     // ---- hooks: empty until their owner installs them ----
     std::function<void()> NotificationCB;
+    // Told, like NotificationCB, when a dashboard refresh failed.
+    std::function<void()> DashboardFailedCB;
     std::function<void()> refreshGame;
     // The playboard's sweep of the screens over it; keepBoard keeps the board's own content.
     std::function<void(bool keepBoard)> removeAllCons;

@@ -374,4 +374,51 @@ TEST_F(MainRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) {
     for (const auto& line : console) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
 }
 
+// Quits after a round and comes back on the same data root: with the password in a store that
+// kept it, the start logs in by itself; with a store that forgot it, the start opens the e-mail
+// form with the address filled in. Either way the board shows the match, with the splash gone
+// although the stand-in has no shares to show.
+class MainRoadRestart : public MainRoad, public testing::WithParamInterface<bool> {};
+
+TEST_P(MainRoadRestart, AfterARoundTheNextStartReachesTheBoardWithTheMatch) {
+    const bool passwordKept = GetParam();
+    ASSERT_NO_FATAL_FAILURE(toCategoryChoice());
+    ASSERT_TRUE(tapNameWhenShown("catRow1"));
+    ASSERT_TRUE(reach(gameround::GameSceneName));
+    const std::string botId = gameround::curGame().With().uid().value_or("");
+    playRound("round1");
+    ASSERT_TRUE(reach(gameround::Stats1SceneName));
+    ASSERT_TRUE(tapNameWhenShown("goToPlayboard"));
+    ASSERT_TRUE(reach(login::PlayBoardSceneName));
+    ASSERT_TRUE(untilBoardShows());
+    ASSERT_TRUE(until([] { return platform::http::pending() == 0; }));
+
+    runtime.restart(passwordKept);
+    resetGlobals();
+    shell::start(hosts);
+    ASSERT_TRUE(reach(login::LoginSceneName));
+    if (!passwordKept) {
+        ASSERT_TRUE(until([&] { return loginForm() && loginForm()->TextBoxesInst; }));
+        runtime.advance(600);
+        auto form = loginForm();
+        EXPECT_EQ(form->TextBoxesInst->getValues().at(0), kEmail);
+        stop("restart-login-form");
+        typeInto(*form->TextBoxesInst, 2, kPassword);
+        ASSERT_TRUE(tapNameWhenShown("loginButton"));
+    }
+    ASSERT_TRUE(reach(login::PlayBoardSceneName)) << "at " << scene();
+    ASSERT_TRUE(untilBoardShows());
+    ASSERT_TRUE(until([&] { return !G().splashScreen; }, 10000)) << "the splash stays";
+    EXPECT_TRUE(matchWith(botId));
+    EXPECT_TRUE(runtime.findText("Bit B."));
+    stop(passwordKept ? "restart-board" : "restart-board-typed");
+    for (const auto& a : runtime.nativeUI().alerts())
+        EXPECT_EQ(a.message.find("servers"), std::string::npos) << a.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Password, MainRoadRestart, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Stored" : "Forgotten";
+                         });
+
 }  // namespace
