@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/store/Box.h"
 #include "platform/widget/TabBar.h"
 #include "playboard/Board.h"
+#include "round/Categories.h"
 #include "round/GameScene.h"
 #include "round/ScoreCard.h"
 #include "round/Stats1.h"
@@ -354,6 +356,43 @@ TEST_F(MainRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) {
     runtime.advance(1500);
     stop("next-category-choice");
     EXPECT_EQ(gameround::curGame().With().uid(), botId);
+    // Each row counts the player's victories as the stand-in holds them after both rounds.
+    {
+        bool done = false;
+        Json cats;
+        ServerCalls_v2::GetUserCategories(
+            myId,
+            [&](service::Value v) {
+                done = true;
+                if (v) cats = (*v)["d"]["Value"];
+            },
+            [&](const service::ServiceError*) { done = true; });
+        ASSERT_TRUE(until([&] { return done; }, 10000));
+        ASSERT_TRUE(cats.is_array()) << cats;
+        // Each row's category name and the player's line on it.
+        std::map<std::string, std::string> lines;
+        for (int place = 1; auto row = std::dynamic_pointer_cast<platform::Group>(
+                                runtime.findByName("catRow" + std::to_string(place)));
+             ++place) {
+            std::string name, line;
+            for (const auto& c : row->children())
+                if (auto t = std::dynamic_pointer_cast<platform::TextObject>(c)) {
+                    if (t->name == "catName") name = t->text();
+                    if (t->name == "catLine") line = t->text();
+                }
+            lines[name] = line;
+        }
+        int won = 0;
+        for (const Json& c : cats) {
+            const int wins = c.value("Wins", 0);
+            won += wins;
+            const std::string name = c.value("Name", "");
+            ASSERT_TRUE(lines.count(name)) << name;
+            EXPECT_EQ(lines[name].rfind(gameround::Categories::myLine(wins), 0), 0u)
+                << name << ": " << lines[name];
+        }
+        if (s2->result == GameResult::Win) EXPECT_GE(won, 1);
+    }
 
     // The stand-in holds both rounds as played.
     Json decided = loadRound(round2Id);
