@@ -391,7 +391,9 @@ TEST_F(MainRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) {
             EXPECT_EQ(lines[name].rfind(gameround::Categories::myLine(wins), 0), 0u)
                 << name << ": " << lines[name];
         }
-        if (s2->result == GameResult::Win) EXPECT_GE(won, 1);
+        if (s2->result == GameResult::Win) {
+            EXPECT_GE(won, 1);
+        }
     }
 
     // The stand-in holds both rounds as played.
