@@ -321,8 +321,10 @@ void LocalService::stop() {
     d.botWake.notify_all();
     if (d.botThread.joinable()) d.botThread.join();
     d.server.stop();
+    const bool wasListening = d.listener.joinable();
     if (d.listener.joinable()) d.listener.join();
     d.state.reset();
+    if (wasListening) d.log.line("stopped listening on " + d.address());
 }
 
 int LocalService::port() const {

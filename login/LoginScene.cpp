@@ -38,6 +38,8 @@ using rec::Json;
 const std::string kLoginFailedLog = "/AppService.svc/Login error.";
 const std::string kLoginFailedAlert =
     "Oh boy, something's wrong with our servers. Please try again.";
+// For a refused stored password when the service gives no words of its own.
+const std::string kPasswordRefused = "Your password was not accepted. Please type it again.";
 
 // The start buttons show from the start while no log-in is stored, so a slow routing reply may
 // find one already begun from them: a log-in path hides them while it runs and shows them again
@@ -254,8 +256,26 @@ void DoPictowitsLogin() {
             p.account = wire(Account::Pictowits);
             p.email = storedText(Utils::UserName);
             p.pass = password;
-            serverLogin(p, [] { loginErrorHandler(kLoginFailedLog, kLoginFailedAlert); });
+            // Without a stored password there is nothing to send: the player types it.
+            if (!password || password->empty()) return askForPassword(std::nullopt);
+            serverLogin(p, [](const service::ServiceError* e) {
+                // A refusal of the service is about the credentials, not its health.
+                if (e && e->kind == service::ServiceError::Kind::Rejected)
+                    return askForPassword(form::failureText(e).value_or(kPasswordRefused));
+                loginErrorHandler(kLoginFailedLog, kLoginFailedAlert);
+            });
         });
+}
+
+void askForPassword(const std::optional<std::string>& refusal) {
+    setStartButtonsAlpha(1);
+    removeTipAndBar();
+    G().loginType.reset();
+    auto form = openLoginForm();
+    if (!form) return;
+    if (auto email = storedText(Utils::UserName); email && form->TextBoxesInst)
+        form->TextBoxesInst->setValue(1, *email);
+    if (refusal) form::showErrors(*form, {*refusal});
 }
 
 void facebookLogin() {
@@ -330,10 +350,13 @@ void facebookSDKLoginSuccess(const FB::SocialUser& user) {
     if (G().settings)
         G().settings->set(Utils::UserName,
                           p.id ? std::optional<platform::BoxValue>(*p.id) : std::nullopt);
-    serverLogin(p, [] { loginErrorHandler(kLoginFailedLog, kLoginFailedAlert); });
+    serverLogin(p, [](const service::ServiceError*) {
+        loginErrorHandler(kLoginFailedLog, kLoginFailedAlert);
+    });
 }
 
-void serverLogin(const service::LoginParams& params, std::function<void()> onFailure) {
+void serverLogin(const service::LoginParams& params,
+                 std::function<void(const service::ServiceError*)> onFailure) {
     Utils::printTimeStamp("Before login");
     moveLoaderAnim();
     ServerCalls_v2::Login(
@@ -347,7 +370,7 @@ void serverLogin(const service::LoginParams& params, std::function<void()> onFai
             if (!value || !value->is_object() || !value->contains("User") ||
                 !(*value)["User"].is_object()) {
                 Utils::Print("Login: the reply holds no player");
-                if (onFailure) onFailure();
+                if (onFailure) onFailure(nullptr);
                 return;
             }
             moveLoaderAnim();
@@ -367,8 +390,8 @@ void serverLogin(const service::LoginParams& params, std::function<void()> onFai
                 loadAfterLoginData();
             }
         },
-        [onFailure](const service::ServiceError*) {
-            if (onFailure) onFailure();
+        [onFailure](const service::ServiceError* e) {
+            if (onFailure) onFailure(e);
         });
 }
 
@@ -453,14 +476,15 @@ void openSignUpForm() {
     slideIn(screen, 1300);
 }
 
-void openLoginForm() {
+std::shared_ptr<Login> openLoginForm() {
     auto splash = currentSplash();
-    if (!splash || formShowing()) return;
+    if (!splash || formShowing()) return nullptr;
     auto form = Login::New(splash.get());
     openedForm() = form;
     auto screen = form->GetScreen();
     form->loginSucceed = [](bool) { DoLogin(); };
     slideIn(screen, 300);
+    return form;
 }
 
 }  // namespace login

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "social/FB.h"
 
 namespace login {
+
+class Login;
 
 // Registers the log-in scene, fills `showFBConnectScreen`, and starts the scene's state
 // afresh: its social object, the two meeting flags and the step counts.
@@ -32,7 +35,8 @@ void facebookLogin();
 void onSocialUserReady(const FB::SocialUser& user);
 void onSocialUserError();
 void facebookSDKLoginSuccess(const FB::SocialUser& user);
-void serverLogin(const service::LoginParams& params, std::function<void()> onFailure);
+void serverLogin(const service::LoginParams& params,
+                 std::function<void(const service::ServiceError*)> onFailure);
 void loadAfterLoginData();
 void loginErrorHandler(const std::string& logText, const std::string& alertText);
 void updateNetworkStatus(const platform::ReachabilityEvent& event);
@@ -45,6 +49,10 @@ void resetSession();
 void splashAnimationDone();
 void socialButtonTapped();
 void openSignUpForm();
-void openLoginForm();
+// The e-mail log-in form over the splash; null when the splash is gone or a form shows.
+std::shared_ptr<Login> openLoginForm();
+// The e-mail form, with the stored address filled in and the service's refusal shown, for an
+// automatic log-in that has no password to send or whose password was refused.
+void askForPassword(const std::optional<std::string>& refusal);
 
 }  // namespace login

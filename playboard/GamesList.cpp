@@ -33,12 +33,10 @@ constexpr double SwipeDistance = 20;
 constexpr double FadeMs = 300;
 const char* const PartsKey = "gamesRow";
 
-// One list's state: the delete button showing and the action button it hides, and whether a
-// row got a Play button.
+// One list's state: the delete button showing and the action button it hides.
 struct ListState {
     std::weak_ptr<ImageObject> showingDel;
     std::weak_ptr<PlayButton> showingBtn;
-    bool hasPlay = false;
     std::weak_ptr<widget::ScrollView> scroller;
 };
 using ListStatePtr = std::shared_ptr<ListState>;
@@ -198,7 +196,6 @@ void buildRow(const ListStatePtr& ls, int position, const Utils::UserListRowPtr&
     PlayButtonPtr button;
     if (play) {
         button = GetNewButton(PlayButtonType::Play, playButtonData(item));
-        ls->hasPlay = true;
     } else if (game.IsNudge() == true) {
         button = GetNewButton(PlayButtonType::Nudge, playButtonData(item));
     } else {
@@ -255,8 +252,9 @@ void buildRow(const ListStatePtr& ls, int position, const Utils::UserListRowPtr&
             r->bg->tap = [](TapEvent&) { return true; };
         }
         if (!checksMenu) return;
+        // No menu opens here: over a list that waits on the opponents it hid the header's
+        // button and pushed the rows under the tab bar each time the player came back.
         Utils::printTimeStamp("Done rendering user games");
-        if (!ls->hasPlay) openCloseNewGameGroup(false);
     }));
 }
 

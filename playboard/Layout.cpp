@@ -127,7 +127,8 @@ void getActiveGamesCon(const BoardGroupPtr& board) {
         board->Gscroller = con->scroller->contentPtr();
         board->insert(2, con);
         con->x = g.LeftCut, con->y = 100 + g.topCut;
-        if (state().showGameGroup) openCloseNewGameGroup(false);
+        // Only while there are no games: a player who has some chooses to open it.
+        if (state().showGameGroup && g.CurUser.listSize("Games") == 0) openCloseNewGameGroup(false);
     }
     if (g.needsShowContributions || !board->LatestCont) {
         if (board->LatestCont) Utils::removeObject(board->LatestCont);

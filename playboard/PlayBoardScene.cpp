@@ -75,6 +75,18 @@ void blinkDebugLabel() {
         30, label);
 }
 
+// The log-in scene's splash, not the loader holder of a full refresh.
+bool startSplashShows() {
+    auto s = std::dynamic_pointer_cast<login::SplashGroup>(G().splashScreen);
+    return s && s->startButtons;
+}
+
+// The callers of removeSplash each wait for something of the board to show; a player with games
+// and no shares, or a refresh that failed, would otherwise stay on the splash for good.
+void endStartSplash() {
+    if (startSplashShows()) removeSplash();
+}
+
 void putOnTop(const BoardGroupPtr& b) {
     b->insert(getTabBar());
     b->insert(getBalanceGroup());
@@ -107,6 +119,7 @@ class PlayBoardScreen : public SceneBase {
         g.PlayBoard = b;
         g.LastGame = rec::Record(rec::Json::object());
         g.NotificationCB = refreshGames;
+        g.DashboardFailedCB = endStartSplash;
         buildFixedLayout(b);
         createNewGameGroup(b);
         auto& showCategories = slots::board().ShowCategoriesCon;
@@ -156,6 +169,9 @@ void refreshGames() {
         Utils::Print("refreshGames: the playboard is not there");
         return;
     }
+    if (!g.LatestContributions.node() || !g.LatestContributions.node()->is_array() ||
+        g.LatestContributions.node()->empty())
+        endStartSplash();
     if (g.IsAlertShowing) return;
     if (g.gotRemoteNotification) {
         g.gotRemoteNotification = false;

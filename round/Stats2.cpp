@@ -25,6 +25,17 @@ namespace gameround {
 
 namespace {
 
+// The service counted the win in the round's category with its reply; the player's record
+// learns of it only at the board's next refresh, which the next category choice comes before.
+void countWinInCategory(const Game& game) {
+    auto category = rec::asInt(game.field("CategoryId"));
+    Json* cats = G().CurUser.User().sub("Cats").node();
+    if (!category || !cats || !cats->is_array()) return;
+    for (Json& c : *cats)
+        if (c.is_object() && rec::asInt(c.contains("Id") ? &c["Id"] : nullptr) == category)
+            c["Wins"] = rec::asInt(c.contains("Wins") ? &c["Wins"] : nullptr).value_or(0) + 1;
+}
+
 using Utils::swallow;
 
 std::string myId() {
@@ -319,6 +330,7 @@ void Stats2Scene::addScreenObjects(double myScore, double friendScore, double my
             with.setscoreMe(myScore + 1);
             User me = g.CurUser.User();
             me.setCoins(me.Coins().value_or(0) + static_cast<int64_t>(pot));
+            countWinInCategory(shown.Game());
             rebuildBalanceGroup();
         } else if (result == GameResult::Lose) {
             with.setscore(friendScore + 1);

@@ -1,8 +1,13 @@
 #include "service/ServerCalls_v2.h"
 
+#include <algorithm>
+#include <memory>
+#include <set>
+
 #include "platform/core/Json.h"
 #include "service/ServiceContext.h"
 #include "service/ServiceCore.h"
+#include "shell/base/Globals.h"
 
 namespace ServerCalls_v2 {
 namespace {
@@ -278,6 +283,107 @@ void CreateUserGame(const WireId& categoryId, Ok ok, Err err) {
     });
 }
 
+namespace {
+
+// A round's answers stay in the player's settings until the service has taken them or refused
+// them, so that a round played while the service was away is not lost: one body text per round,
+// oldest first.
+const std::string kUnsentRounds = "UnsentRounds";
+
+std::vector<std::string> unsentRounds() {
+    std::vector<std::string> out;
+    auto v = G().settings ? G().settings->get(kUnsentRounds) : std::nullopt;
+    if (!v || !v->is_array()) return out;
+    for (const Json& t : *v)
+        if (t.is_string()) out.push_back(t.get<std::string>());
+    return out;
+}
+
+void storeUnsentRounds(const std::vector<std::string>& bodies) {
+    if (!G().settings) return;
+    if (bodies.empty()) return G().settings->set(kUnsentRounds, std::nullopt);
+    Json list = Json::array();
+    for (const auto& b : bodies) list.push_back(b);
+    G().settings->set(kUnsentRounds, list);
+}
+
+void keepUnsent(const std::string& body) {
+    auto bodies = unsentRounds();
+    if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
+    storeUnsentRounds(bodies);
+}
+
+void dropUnsent(const std::string& body) {
+    auto bodies = unsentRounds();
+    bodies.erase(std::remove(bodies.begin(), bodies.end(), body), bodies.end());
+    storeUnsentRounds(bodies);
+}
+
+// Taken, or refused by the service: either way the service has the last word on the round. A
+// failure with no reply from the service keeps it.
+bool settled(const service::ServiceError* e) {
+    return !e || e->kind == service::ServiceError::Kind::Rejected ||
+           (e->status >= 400 && e->status < 500);
+}
+
+// The kept rounds on their way now, which a resend leaves alone.
+std::set<std::string>& inFlight() {
+    static std::set<std::string> bodies;
+    return bodies;
+}
+
+// Sends a kept round; the outcome settles it or keeps it for the next try.
+void sendKept(const std::string& body, Ok ok, Err err) {
+    inFlight().insert(body);
+    service::core::sendNewServiceRequest(
+        kUpdateActiveGame, body,
+        [body, ok = std::move(ok)](service::Value v) {
+            inFlight().erase(body);
+            dropUnsent(body);
+            if (ok) ok(std::move(v));
+        },
+        [body, err = std::move(err)](const service::ServiceError* e) {
+            inFlight().erase(body);
+            if (settled(e)) dropUnsent(body);
+            if (err) err(e);
+        });
+}
+
+// The kept rounds of the player logged in now.
+std::vector<std::string> myUnsentRounds() {
+    std::vector<std::string> mine;
+    const auto me = own();
+    if (!me) return mine;
+    for (const auto& text : unsentRounds()) {
+        auto body = platform::parseJson(text);
+        if (body && body->is_object() && body->value("id", "") == *me && !inFlight().count(text))
+            mine.push_back(text);
+    }
+    return mine;
+}
+
+}  // namespace
+
+bool HasUnsentRounds() {
+    return !myUnsentRounds().empty();
+}
+
+void ResendUnsentRounds(std::function<void()> done) {
+    const std::vector<std::string> bodies = myUnsentRounds();
+    if (bodies.empty()) {
+        if (done) done();
+        return;
+    }
+    auto left = std::make_shared<size_t>(bodies.size());
+    auto one = [left, done](auto&&...) {
+        if (--*left == 0 && done) done();
+    };
+    for (const auto& body : bodies) {
+        service::ctx::print("UpdateActiveGame: sending a round kept since it was played");
+        sendKept(body, one, one);
+    }
+}
+
 void UpdateActiveGame(const WireId& activeGameId, const std::string& userId1,
                       const std::string& userId2, const std::optional<Json>& answer1,
                       const std::optional<Json>& answer2, const std::optional<Json>& answer3,
@@ -285,19 +391,22 @@ void UpdateActiveGame(const WireId& activeGameId, const std::string& userId1,
                       const std::optional<Json>& answer1Coins,
                       const std::optional<Json>& answer2Coins,
                       const std::optional<Json>& answer3Coins, Ok ok, Err err) {
-    call(kUpdateActiveGame, ok, err, [&](Body& b) {
-        b.text("id", own())
-            .asReceived("activeGameId", activeGameId)
-            .text("FBUserId", userId1)
-            .text("FBUserId2", userId2)
-            .asReceived("Answer1", answer1)
-            .asReceived("Answer2", answer2)
-            .asReceived("Answer3", answer3)
-            .asReceived("totalCoins", totalCoins)
-            .asReceived("Answer1Coins", answer1Coins)
-            .asReceived("Answer2Coins", answer2Coins)
-            .asReceived("Answer3Coins", answer3Coins);
-    });
+    if (!service::core::passGuard(kUpdateActiveGame, err)) return;
+    Body b;
+    b.text("id", own())
+        .asReceived("activeGameId", activeGameId)
+        .text("FBUserId", userId1)
+        .text("FBUserId2", userId2)
+        .asReceived("Answer1", answer1)
+        .asReceived("Answer2", answer2)
+        .asReceived("Answer3", answer3)
+        .asReceived("totalCoins", totalCoins)
+        .asReceived("Answer1Coins", answer1Coins)
+        .asReceived("Answer2Coins", answer2Coins)
+        .asReceived("Answer3Coins", answer3Coins);
+    std::string body = platform::toJsonText(b.json());
+    keepUnsent(body);
+    sendKept(body, std::move(ok), std::move(err));
 }
 
 void AddCoins(int64_t coins, Ok ok, Err err) {

@@ -2,6 +2,7 @@
 // ok gets the whole decoded reply (GetUser alone hands on Value of d); err gets a ServiceError.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ void GetCategoryRank(Ok ok = {}, Err err = {});
 // ---- Rounds and brain cells ----
 void CreateUserGame(const WireId& categoryId, Ok ok = {}, Err err = {});
 // Values other than the user ids go as the round record holds them; absent ones are left out.
+// The body is kept in the player's settings until the service takes it or refuses it.
 void UpdateActiveGame(const WireId& activeGameId, const std::string& userId1,
                       const std::string& userId2, const std::optional<Json>& answer1,
                       const std::optional<Json>& answer2, const std::optional<Json>& answer3,
@@ -60,6 +62,11 @@ void UpdateActiveGame(const WireId& activeGameId, const std::string& userId1,
                       const std::optional<Json>& answer1Coins,
                       const std::optional<Json>& answer2Coins,
                       const std::optional<Json>& answer3Coins, Ok ok = {}, Err err = {});
+// Whether a round of the logged-in player waits to be sent again.
+bool HasUnsentRounds();
+// Sends each kept round of the logged-in player again, once, with the body it had; done runs
+// when every one has its answer (at once when none waits).
+void ResendUnsentRounds(std::function<void()> done);
 void AddCoins(int64_t coins, Ok ok = {}, Err err = {});
 void CatMeow(Ok ok = {}, Err err = {});
 

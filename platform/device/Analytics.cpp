@@ -10,7 +10,8 @@ void LogAnalytics::init(const std::string& appKey) {
 }
 
 void LogAnalytics::logEvent(const std::string& name) {
-    log((started_ ? "analytics event: " : "analytics event before start: ") + name);
+    // Without a key nothing is recorded, so there is nothing to tell.
+    if (started_) log("analytics event: " + name);
 }
 
 namespace {

@@ -162,6 +162,8 @@ struct GlobalState {
     // ---- hooks: empty until their owner installs them (forEachHook lists them; the screens
     // a subsystem provides to the others are in the slot tables of shell/base/Slots.h) ----
     std::function<void()> NotificationCB;
+    // Told, like NotificationCB, when a dashboard refresh failed.
+    std::function<void()> DashboardFailedCB;
     std::function<void()> refreshGame;
     // The playboard's sweep of the screens over it; keepBoard keeps the board's own content.
     std::function<void(bool keepBoard)> removeAllCons;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -48,6 +49,12 @@ bool isEmptyList(const rec::Record& r) {
 std::string describe(const service::ServiceError* e) {
     if (!e) return "nil";
     return "status " + std::to_string(e->status) + " " + e->messageToShow().value_or(e->response);
+}
+
+void tellRefreshFailed() {
+    GlobalState& g = G();
+    if (g.DashboardFailedCB && !g.IsSuspended && currentScene() == scenes::PlayBoard)
+        g.DashboardFailedCB();
 }
 
 void storeNotifications(const Json* list) {
@@ -206,6 +213,19 @@ void UpdateUserData() {
     }
     TextBoxesComponent::isEditing = false;
     g.updatingUserData = true;
+    static bool resent = false;
+    if (!std::exchange(resent, false) && ServerCalls_v2::HasUnsentRounds()) {
+        // A round played while the service was away goes first, so that the dashboard asked
+        // for next knows it and does not offer the round again; the log-in's record predates it.
+        if (g.CurUser.present()) g.CurUser.setdoNotUpdateData(false);
+        ServerCalls_v2::ResendUnsentRounds([] {
+            G().updatingUserData = false;
+            // Once per refresh: a round the service still cannot take waits for the next one.
+            resent = true;
+            UpdateUserData();
+        });
+        return;
+    }
     Utils::printTimeStamp("Before GetUserDashboardData");
 
     if (g.CurUser.present() && g.CurUser.doNotUpdateData().value_or(false)) {
@@ -224,6 +244,7 @@ void UpdateUserData() {
             auto value = dashboardOf(reply);
             if (!value) {
                 Utils::Print("ServerCalls.GetUserData CB error:", "the reply holds no dashboard");
+                tellRefreshFailed();
                 return;
             }
             UserDashboardData record{std::move(*value)};
@@ -233,6 +254,7 @@ void UpdateUserData() {
         [](const service::ServiceError* e) {
             G().updatingUserData = false;
             Utils::Print("ServerCalls.GetUserData CB error:", describe(e));
+            tellRefreshFailed();
         });
     updateLatestContributions();
 }

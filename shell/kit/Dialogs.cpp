@@ -182,7 +182,14 @@ void networkListener(const ReachabilityEvent& event) {
     if (!event.isReachable) {
         Alert({.title = "Eek! internet connection lost.",
                .text = "We recommend a walk in@@the park till it's back.",
-               .onClose = [] { timer::performWithDelay(600, [] { native().exitApp(); }); },
+               .onClose =
+                   [] {
+                       timer::performWithDelay(600, [] {
+                           // The window closes next: say why where the player started it.
+                           writeConsole(connectionLostLine);
+                           native().exitApp();
+                       });
+                   },
                .sizeExtra = {70, 20}});
         return;
     }

@@ -110,6 +110,10 @@ Picker ShowPicker(const std::vector<std::string>& values, int startIndex, PickHa
 // The report of the service host's reachability that a loader's time-out asks for. Only the first
 // counts: the watch stops. Unreachable: the "Eek!" alert, the app ending 600 ms after it closes;
 // reachable: the native "Error" alert, the app ending when it is closed.
+// The one line the console gets as the app ends for a lost connection.
+inline constexpr const char* connectionLostLine =
+    "The game's services cannot be reached: the game ends. Start it again once the connection "
+    "is back.";
 void networkListener(const platform::ReachabilityEvent& event);
 
 // The hook of failed service requests: it shows nothing and calls nothing.

@@ -437,6 +437,13 @@ void TextBoxesComponent::ClearText() {
     stopCommenting();
 }
 
+void TextBoxesComponent::setValue(int boxNum, const std::string& text) {
+    if (boxNum < 1 || boxNum > static_cast<int>(labels.size())) return;
+    auto& label = labels[static_cast<size_t>(boxNum - 1)];
+    label->effectiveText = text;
+    showText(boxNum, text, params.TextColor);
+}
+
 void TextBoxesComponent::UpdateValues() {
     if (!currentTextBox || !currentTextBoxNum) return;
     size_t i = static_cast<size_t>(*currentTextBoxNum - 1);

@@ -99,6 +99,8 @@ class TextBoxesComponent : public std::enable_shared_from_this<TextBoxesComponen
     void ChangeIsSecure(int box, bool secure);
     void ClearText();
     void UpdateValues();
+    // Gives box boxNum (counted from 1) a value, as if it had been typed and committed.
+    void setValue(int boxNum, const std::string& text);
     // Opens box labelNum (counted from 1), as a tap on it does.
     void show(int labelNum);
 

@@ -295,6 +295,20 @@ TEST(LocalServiceWire, AnUnknownPathIsNotFoundAndLogged) {
     EXPECT_NE(svc.log().find("POST /AppService.svc/NoSuchMethod 404"), std::string::npos);
 }
 
+TEST(LocalServiceWire, StartingAndStoppingAreEachOneLineOfTheLog) {
+    StandIn svc(freshDir("wire-stop"));
+    const std::string at = svc.address();
+    // Answering: it listens before it is stopped.
+    EXPECT_EQ(svc.post("/AppService.svc/NoSuchMethod", Json::object()).status, 404);
+    svc.restart();
+    EXPECT_EQ(svc.post("/AppService.svc/NoSuchMethod", Json::object()).status, 404);
+    const std::string log = svc.log();
+    const auto stopped = log.find("stopped listening on " + at + "\n");
+    ASSERT_NE(stopped, std::string::npos) << log;
+    EXPECT_EQ(log.find("stopped listening", stopped + 1), std::string::npos) << log;
+    EXPECT_NE(log.find(" listening on ", stopped + 8), std::string::npos) << "started again";
+}
+
 TEST(LocalServiceWire, ANullValueIsAWrongType) {
     StandIn svc(freshDir("wire-null"));
     Reply r = svc.second("GetUser", Json{{"userId", nullptr}});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "login/Login.h"
 #include "login/LoginScene.h"
 #include "login/Splash.h"
 #include "platform/core/Runtime.h"
@@ -170,9 +171,11 @@ class SceneTest : public ::testing::Test {
         s.set(Utils::isLoginPref, platform::BoxValue(1));
         s.set(Utils::LoginType, kind ? std::optional<platform::BoxValue>(*kind) : std::nullopt);
         s.set(Utils::UserName, platform::BoxValue(userName));
+        auto& secrets = *testing_support::testServices().credentials;
         if (password)
-            testing_support::testServices().credentials->set(platform::kPasswordCredential,
-                                                             *password);
+            secrets.set(platform::kPasswordCredential, *password);
+        else
+            secrets.remove(platform::kPasswordCredential);
         runtime.frame();
     }
 
@@ -201,6 +204,14 @@ class SceneTest : public ::testing::Test {
         return out;
     }
     std::shared_ptr<login::SplashGroup> splash() const { return login::currentSplash(); }
+    // The e-mail log-in form over the splash, or null.
+    std::shared_ptr<login::Login> loginForm() const {
+        auto s = splash();
+        if (!s) return nullptr;
+        for (const auto& c : s->children())
+            if (auto f = std::dynamic_pointer_cast<login::Login>(c); f && !f->isRemoved()) return f;
+        return nullptr;
+    }
     double startButtonsAlpha() const {
         auto s = splash();
         return s && s->startButtons ? s->startButtons->alpha : -1;

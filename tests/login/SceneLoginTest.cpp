@@ -151,37 +151,66 @@ TEST_F(SceneTest, AStoredLogInWithoutAKnownKindShowsTheStartButtons) {
     }
 }
 
-TEST_F(SceneTest, AWrongStoredPasswordShowsTheAlertAndTheStartButtonsAndChangesNothingStored) {
-    storeAccount(0);
+// A stored password the service refuses, or none stored at all, is the player's to type again:
+// the e-mail form opens with the stored address, the refusal is told, nothing speaks of servers.
+struct PasswordCase {
+    const char* name;
+    std::optional<std::string> password;
+    Json reply;
+    const char* told;  // the dialog's text; null: none
+    size_t logins;
+};
+
+void PrintTo(const PasswordCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoredPassword : public SceneTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(StoredPassword, RefusedOrMissingOpensTheFormWithTheAddress) {
+    const PasswordCase& c = GetParam();
+    storeAccount(0, "ann@example.com", c.password);
     G().settings->set(Utils::fbDataPref, Json{{"id", "1"}});
-    service.on(kLogin, Reply::json(handlerReply(nullptr, false)));
+    service.on(kLogin, Reply::json(c.reply));
     const auto before = G().settings->keys();
     std::vector<Json> values;
     for (auto& k : before) values.push_back(*G().settings->get(k));
     startScene();
-    ASSERT_TRUE(until([&] { return !nativeUI().alerts().empty(); }));
+    ASSERT_TRUE(until([&] { return loginForm() && loginForm()->TextBoxesInst; }));
     settle();
-    const auto& alert = nativeUI().alerts().back();
-    EXPECT_EQ(alert.title, "Login");
-    EXPECT_EQ(alert.message, "Oh boy, something's wrong with our servers. Please try again.");
-    EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
     runtime.advance(3000);
+    EXPECT_EQ(loginForm()->TextBoxesInst->getValues().at(0), "ann@example.com");
+    EXPECT_EQ(loginForm()->TextBoxesInst->getValues().at(1), "");
+    if (c.told) {
+        // The dialog wraps the text over its lines.
+        std::string shown;
+        for (const auto& t : runtime.allTexts()) shown += t->text() + " ";
+        EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
+    } else
+        EXPECT_FALSE(runtime.findByName("dismissButton"));
+    EXPECT_TRUE(nativeUI().alerts().empty());
+    EXPECT_EQ(service.count(kLogin), c.logins);
     EXPECT_EQ(startButtonsAlpha(), 1);
     EXPECT_FALSE(splash()->dashboardLoaderAnim);
     EXPECT_FALSE(splash()->tip);
-    auto errors = clientLogs("Error");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE((*errors[0].json)["message"].get<std::string>().find("/AppService.svc/Login error."),
-              std::string::npos);
+    EXPECT_TRUE(clientLogs("Error").empty());
     EXPECT_FALSE(G().loginType);
-    EXPECT_EQ(sdk().logouts, 1);
     EXPECT_EQ(CountingPlayBoard::made(), 0);
     std::vector<Json> after;
     for (auto& k : before) after.push_back(*G().settings->get(k));
-    EXPECT_EQ(G().settings->keys().size(), before.size() + 1) << "only lastTip joins";
-    EXPECT_EQ(after, values);
+    EXPECT_EQ(after, values) << "nothing stored changes";
     for (const auto& line : console) EXPECT_EQ(line.find("pw-1234"), std::string::npos) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredPassword,
+    ::testing::Values(
+        PasswordCase{"RefusedWithWords", "pw-1234",
+                     Json{{"IsSuccess", false}, {"Message", "Wrong password"}, {"Value", nullptr}},
+                     "Wrong password", 1},
+        PasswordCase{"Refused", "pw-1234", handlerReply(nullptr, false), "password was not", 1},
+        PasswordCase{"NoneStored", std::nullopt, handlerReply(playerValue()), nullptr, 0}),
+    [](const ::testing::TestParamInfo<PasswordCase>& p) { return std::string(p.param.name); });
 
 TEST_F(SceneTest, ASuccessReplyWithoutAPlayerTakesTheFailurePath) {
     storeAccount(0);
@@ -193,16 +222,6 @@ TEST_F(SceneTest, ASuccessReplyWithoutAPlayerTakesTheFailurePath) {
     EXPECT_FALSE(G().CurUser);
     runtime.advance(3000);
     EXPECT_EQ(CountingPlayBoard::made(), 0);
-}
-
-TEST_F(SceneTest, AnAbsentPasswordGoesWithoutOneAndTheRefusalFails) {
-    storeAccount(0, "ann@example.com", std::nullopt);
-    service.on(kLogin, Reply::json(handlerReply(nullptr, false)));
-    startScene();
-    ASSERT_TRUE(until([&] { return !nativeUI().alerts().empty(); }));
-    auto logins = service.requestsTo(kLogin);
-    ASSERT_EQ(logins.size(), 1u);
-    EXPECT_FALSE(logins[0].json->contains("Password"));
 }
 
 TEST_F(SceneTest, ACancelledSocialLogInAlertsAndNextStartShowsTheButtons) {
@@ -294,7 +313,7 @@ TEST_F(SceneTest, ANewSocialPlayersFriendsFailureAlerts) {
 TEST_F(SceneTest, TheFirstNetworkStatusAfterAFailedLogInIsLoggedOnce) {
     platform::reachability::settings().canWatch = true;
     storeAccount(0);
-    service.on(kLogin, Reply::json(handlerReply(nullptr, false)));
+    service.on(kLogin, Reply::text("down", 500));
     startScene();
     ASSERT_TRUE(until([&] { return !clientLogs("Info").empty(); }, 20000));
     runtime.advance(500);

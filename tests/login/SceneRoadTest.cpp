@@ -13,6 +13,7 @@
 #include "shell/kit/NavigationView.h"
 #include "shell/kit/TextBoxesComponent.h"
 #include "tests/login/SceneFixture.h"
+#include "tests/shell/CacheFixture.h"
 
 namespace logintest {
 namespace {
@@ -104,6 +105,42 @@ class Road : public SceneTest {
         return got;
     }
 };
+
+// A start that logs a player with a match in by itself ends on the board with the splash gone,
+// whether the shares strip has pictures to show (kept from the last run; the first that stands
+// ends it) or none.
+class RoadWithShares : public Road, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoadWithShares, AStoredLogInWithAMatchEndsTheSplash) {
+    const int shares = GetParam();
+    Json list = Json::array();
+    for (int i = 1; i <= shares; ++i) {
+        const std::string path = "/shares/" + std::to_string(i) + ".png";
+        service.on(path, pictureReply(88, 74));
+        list.push_back({{"ImageURL", service.base() + path}, {"Q", {{"Id", 100 + i}}}});
+    }
+    service.on(kFirst + "GetLatestContributions", Reply::json(firstEnvelope(list)));
+    G().LatestContributions = rec::Record(list);
+    Json player = playerValue();
+    player["Games"] = Json::array({{{"UserIds", "1001"},
+                                    {"UserId2s", "2002"},
+                                    {"State", 1},
+                                    {"Turn", 1},
+                                    {"Name", {{"FName", "Opp"}, {"LName", "X"}}}}});
+    player["Nots"] = Json::array();
+    service.on(kLogin, Reply::json(handlerReply(player)));
+    storeAccount(0);
+    startScene();
+    ASSERT_TRUE(until([&] { return onBoard(); }, 30000));
+    ASSERT_TRUE(until([] { return !G().splashScreen; }, 30000)) << "the splash stays";
+    auto b = playboard::board();
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->usersScroller) << "the match's row";
+    EXPECT_EQ(service.count("/shares/1.png") > 0, shares > 0) << "ended by the thumbnail";
+    G().LatestContributions = rec::Record();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, RoadWithShares, ::testing::Values(2, 0));
 
 TEST_F(Road, TheLoginLinkLogsInThroughTheFormAndReachesTheBoard) {
     const std::string password = "Road-pw-7781";

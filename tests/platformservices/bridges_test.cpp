@@ -181,6 +181,27 @@ TEST(Analytics, TheLogOneNeverWritesTheKey) {
     EXPECT_NE(lines[1].find("analytics test"), std::string::npos);
 }
 
+TEST(Analytics, TheLogOneTellsEventsOnlyOnceStarted) {
+    struct Case {
+        const char* key;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c :
+         {Case{"", {"analytics not started: no application key"}},
+          Case{"ABCDEFGHIJ", {"analytics started", "analytics event: analytics test"}}}) {
+        SCOPED_TRACE(c.key);
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& l) { lines.push_back(l); });
+        LogAnalytics a;
+        a.init(c.key);
+        a.logEvent("analytics test");
+        setLogSink(nullptr);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NE(lines[i].find(c.lines[i]), std::string::npos) << lines[i];
+    }
+}
+
 TEST(DeviceInfo, ComesFromTheDeviceProfile) {
     testing_support::TestRuntimeOptions o;
     o.device.model = "iPad";

@@ -357,3 +357,39 @@ TEST_F(RefreshTest, TheCampaignOnceAndTheUrgeUpdateScreenBeforeTheChain) {
 }
 
 }  // namespace
+
+// The log-in scene's splash ends with the board's first refresh when nothing else would end it:
+// a reply with no shares to show, or a refresh that failed. A full refresh's loader is not the
+// splash: a failure leaves it to its own time-out.
+TEST_F(RefreshTest, TheLogInSplashEndsWhenTheFirstRefreshFailsOrHasNoShares) {
+    struct Case {
+        const char* name;
+        testing_support::Reply reply;
+        bool logInSplash;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"answered",
+         testing_support::Reply::json({{"d", {{"IsSuccess", true}, {"Value", record()}}}}), true,
+         true},
+        {"failed", testing_support::Reply::text("down", 500), true, true},
+        {"failed under a full refresh's loader", testing_support::Reply::text("down", 500), false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRecords();
+        service.on(kDashboardPath, c.reply);
+        G().LatestContributions = rec::Record(Json::array());
+        auto splash = std::make_shared<login::SplashGroup>();
+        if (c.logInSplash) splash->startButtons = platform::newGroup(splash.get());
+        G().splashScreen = splash;
+        G().CurUser = UserDashboardData(record());
+        show(scenes::PlayBoard);
+        ASSERT_TRUE(requestsReach(1));
+        runtime.advance(250);
+        EXPECT_EQ(!G().splashScreen, c.ends);
+        G().splashScreen = nullptr;
+        show("StoryBoard.login");
+    }
+}

@@ -81,19 +81,33 @@ TEST_F(GamesTest, TwentyRowsThenTheFoldButAGameAtMyMoveKeepsItsRow) {
         if (withMine) {
             EXPECT_EQ(buttonOf(23)->type, PlayButtonType::Play);
         }
-        // No Play among the first twenty: the menu opened when the twentieth picture stood.
-        if (!withMine) {
-            EXPECT_TRUE(playboard::newGameMenuIsOpen());
-        }
+        // No Play among the first twenty opens no menu either.
+        EXPECT_FALSE(playboard::newGameMenuIsOpen());
         show("StoryBoard.login");
     }
 }
 
-TEST_F(GamesTest, AShortListOpensTheMenuOnlyWithoutAPlayButton) {
-    for (int turn : {1, 2}) {
-        SCOPED_TRACE(turn);
-        arriveWith(Json::array({game("2002", true, 2), game("2003", true, turn)}));
-        EXPECT_EQ(playboard::newGameMenuIsOpen(), turn == 2);
+// Coming back to a board with games, from a round or a start, leaves the new-game menu closed,
+// whether or not a row has a Play button and whether or not an earlier refresh found no games:
+// only a refresh without games opens it.
+TEST_F(GamesTest, ABoardWithGamesLeavesTheMenuClosed) {
+    struct Case {
+        const char* name;
+        bool noGamesBefore;
+        int turn;  // 2: the player's move, a Play button
+    };
+    for (const Case& c :
+         {Case{"waiting", false, 1}, Case{"my move", false, 2},
+          Case{"after no games, waiting", true, 1}, Case{"after no games, my move", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        if (c.noGamesBefore) {
+            arriveWith(Json::array());
+            EXPECT_TRUE(playboard::newGameMenuIsOpen()) << "a player without games";
+            show("StoryBoard.login");
+        }
+        arriveWith(Json::array({game("2002", true, 2), game("2003", true, c.turn)}));
+        settle();
+        EXPECT_FALSE(playboard::newGameMenuIsOpen());
         show("StoryBoard.login");
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/device/NativeUI.h"
 #include "shell/base/SceneNames.h"
+#include "shell/kit/DashboardRefresh.h"
 #include "tests/round/Stats1Fixture.h"
 #include "tests/support/SeenTexts.h"
 
@@ -219,4 +220,53 @@ TEST_F(Stats1Test, ThePaneMovesTheLowerPartAndScrolls) {
     EXPECT_DOUBLE_EQ(s->bottomG->y, rest);
     EXPECT_TRUE(s->scrollArea->content().verticalScrollDisabled);
     EXPECT_DOUBLE_EQ(s->scrollArea->getContentPosition().y, 0);
+}
+
+// The answers of a round finished while the service was away stay with the player and go out
+// again, once and as they were, at the refresh after the service is back, before the dashboard
+// is asked for; once the service has taken or refused them, no refresh sends them again.
+TEST_F(Stats1Test, AnswersTheServiceMissedArriveOnceAtTheNextRefresh) {
+    const std::string dashboard = Second + "GetUserDashboardData";
+    const std::string update = Second + "UpdateActiveGame";
+    service.on(
+        dashboard,
+        Reply::json({{"d", {{"IsSuccess", true}, {"Value", {{"User", {{"Ids", "1001"}}}}}}}}));
+    struct Case {
+        const char* name;
+        Reply answer;
+    };
+    for (const Case& c : {Case{"taken", Reply::json({{"d", {{"IsSuccess", true}}}})},
+                          Case{"refused", Reply::json({{"d", {{"IsSuccess", false}}}})}}) {
+        SCOPED_TRACE(c.name);
+        service.stop();
+        enterWith(played());
+        ASSERT_TRUE(waitFor([this] { return runtime.nativeUI().openAlertCount() == 1; }));
+        runtime.nativeUI().pressAlertButton("OK");
+        at(3200);
+        ASSERT_TRUE(runtime.tap(s1()->goToPlayboard));
+        ASSERT_TRUE(waitFor([this] { return !runtime.rt().scenes().switching(); }));
+
+        // A refresh while the service is still away keeps them for the next one.
+        UpdateUserData();
+        ASSERT_TRUE(waitFor([] { return !G().updatingUserData; }));
+
+        ASSERT_TRUE(service.restart());
+        service.clearRecords();
+        service.on(update, c.answer);
+        UpdateUserData();
+        ASSERT_TRUE(waitFor([&] { return service.count(dashboard) == 1; }));
+        auto sent = service.requests();
+        ASSERT_EQ(service.count(update), 1u);
+        EXPECT_EQ(sent.front().path, update) << "the round goes before the dashboard";
+        ASSERT_TRUE(sent.front().json);
+        EXPECT_EQ(*sent.front().json, rec::Json::parse(R"({"id":"1001","activeGameId":4242,
+            "FBUserId":"1001","FBUserId2":"2002","Answer1":1,"Answer2":5,"Answer3":4,
+            "totalCoins":19,"Answer1Coins":12,"Answer2Coins":0,"Answer3Coins":7})"));
+
+        ASSERT_TRUE(waitFor([] { return !G().updatingUserData; }));
+        UpdateUserData();
+        ASSERT_TRUE(waitFor([&] { return service.count(dashboard) == 2; }));
+        EXPECT_EQ(service.count(update), 1u) << "settled, never sent again";
+        settle(100);
+    }
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/store/Box.h"
 #include "platform/widget/TabBar.h"
 #include "playboard/BoardState.h"
+#include "round/Categories.h"
 #include "round/GameScene.h"
 #include "round/ScoreCard.h"
 #include "round/Stats1.h"
@@ -357,6 +359,45 @@ TEST_F(ScreenRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) 
     runtime.advance(1500);
     stop("next-category-choice");
     EXPECT_EQ(gameround::curGame().With().uid(), botId);
+    // Each row counts the player's victories as the stand-in holds them after both rounds.
+    {
+        bool done = false;
+        Json cats;
+        ServerCalls_v2::GetUserCategories(
+            myId,
+            [&](service::Value v) {
+                done = true;
+                if (v) cats = (*v)["d"]["Value"];
+            },
+            [&](const service::ServiceError*) { done = true; });
+        ASSERT_TRUE(until([&] { return done; }, 10000));
+        ASSERT_TRUE(cats.is_array()) << cats;
+        // Each row's category name and the player's line on it.
+        std::map<std::string, std::string> lines;
+        for (int place = 1; auto row = std::dynamic_pointer_cast<platform::Group>(
+                                runtime.findByName("catRow" + std::to_string(place)));
+             ++place) {
+            std::string name, line;
+            for (const auto& c : row->children())
+                if (auto t = std::dynamic_pointer_cast<platform::TextObject>(c)) {
+                    if (t->name == "catName") name = t->text();
+                    if (t->name == "catLine") line = t->text();
+                }
+            lines[name] = line;
+        }
+        int won = 0;
+        for (const Json& c : cats) {
+            const int wins = c.value("Wins", 0);
+            won += wins;
+            const std::string name = c.value("Name", "");
+            ASSERT_TRUE(lines.count(name)) << name;
+            EXPECT_EQ(lines[name].rfind(gameround::Categories::myLine(wins), 0), 0u)
+                << name << ": " << lines[name];
+        }
+        if (s2->result == GameResult::Win) {
+            EXPECT_GE(won, 1);
+        }
+    }
 
     // The stand-in holds both rounds as played.
     Json decided = loadRound(round2Id);
@@ -376,5 +417,52 @@ TEST_F(ScreenRoad, FromLogInThroughTwoRoundsAgainstABotToTheNextCategoryChoice) 
     // The password went to the log of neither side.
     for (const auto& line : console) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
 }
+
+// Quits after a round and comes back on the same data root: with the password in a store that
+// kept it, the start logs in by itself; with a store that forgot it, the start opens the e-mail
+// form with the address filled in. Either way the board shows the match, with the splash gone
+// although the stand-in has no shares to show.
+class ScreenRoadRestart : public ScreenRoad, public testing::WithParamInterface<bool> {};
+
+TEST_P(ScreenRoadRestart, AfterARoundTheNextStartReachesTheBoardWithTheMatch) {
+    const bool passwordKept = GetParam();
+    ASSERT_NO_FATAL_FAILURE(toCategoryChoice());
+    ASSERT_TRUE(tapNameWhenShown("catRow1"));
+    ASSERT_TRUE(reach(scenes::Game));
+    const std::string botId = gameround::curGame().With().uid().value_or("");
+    playRound("round1");
+    ASSERT_TRUE(reach(scenes::Stats1));
+    ASSERT_TRUE(tapNameWhenShown("goToPlayboard"));
+    ASSERT_TRUE(reach(scenes::PlayBoard));
+    ASSERT_TRUE(untilBoardShows());
+    ASSERT_TRUE(until([] { return platform::http::pending() == 0; }));
+
+    runtime.restart(passwordKept);
+    resetGlobals();
+    shell::start(hosts);
+    ASSERT_TRUE(reach(scenes::Login));
+    if (!passwordKept) {
+        ASSERT_TRUE(until([&] { return loginForm() && loginForm()->TextBoxesInst; }));
+        runtime.advance(600);
+        auto form = loginForm();
+        EXPECT_EQ(form->TextBoxesInst->getValues().at(0), kEmail);
+        stop("restart-login-form");
+        typeInto(*form->TextBoxesInst, 2, kPassword);
+        ASSERT_TRUE(tapNameWhenShown("loginButton"));
+    }
+    ASSERT_TRUE(reach(scenes::PlayBoard)) << "at " << scene();
+    ASSERT_TRUE(untilBoardShows());
+    ASSERT_TRUE(until([&] { return !G().splashScreen; }, 10000)) << "the splash stays";
+    EXPECT_TRUE(matchWith(botId));
+    EXPECT_TRUE(runtime.findText("Bit B."));
+    stop(passwordKept ? "restart-board" : "restart-board-typed");
+    for (const auto& a : runtime.nativeUI().alerts())
+        EXPECT_EQ(a.message.find("servers"), std::string::npos) << a.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Password, ScreenRoadRestart, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Stored" : "Forgotten";
+                         });
 
 }  // namespace

@@ -215,8 +215,10 @@ TEST_F(LoaderTest, LeftFor120sItEndsTheAppAfterTheFirstReachabilityReport) {
             until(5550);
             EXPECT_EQ(t->findText("Eek! internet connection lost."), nullptr);
             EXPECT_EQ(t->nativeUI().exitRequests(), 0);
+            EXPECT_FALSE(consoleHas(Utils::connectionLostLine));
             until(5700);
             EXPECT_EQ(t->nativeUI().exitRequests(), 1);
+            EXPECT_TRUE(consoleHas(Utils::connectionLostLine)) << "the app ends without a word";
             EXPECT_EQ(t->rt().quitting(), !simulator);
             EXPECT_TRUE(t->nativeUI().alerts().empty());
         }

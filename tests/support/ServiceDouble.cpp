@@ -89,6 +89,9 @@ struct ServiceDouble::Impl {
     size_t broken = 0;
     std::vector<RecordedRequest> records;
 
+    // Builds the server and listens on onPort, or on a free port for 0.
+    void listen(int onPort);
+
     // Runs before the server answers the client's first handshake message.
     static int onClientHello(SSL*, int* alert, void* arg) {
         auto* impl = static_cast<Impl*>(arg);
@@ -165,9 +168,13 @@ struct ServiceDouble::Impl {
 };
 
 ServiceDouble::ServiceDouble(ServiceDoubleOptions options) : impl_(std::make_unique<Impl>()) {
-    auto& d = *impl_;
-    d.options = std::move(options);
-    Impl* impl = impl_.get();
+    impl_->options = std::move(options);
+    impl_->listen(0);
+}
+
+void ServiceDouble::Impl::listen(int onPort) {
+    Impl& d = *this;
+    Impl* impl = this;
     if (!d.options.certFile.empty() && !d.options.keyFile.empty()) {
         auto tls = std::make_unique<httplib::SSLServer>(d.options.certFile.c_str(),
                                                         d.options.keyFile.c_str());
@@ -224,13 +231,30 @@ ServiceDouble::ServiceDouble(ServiceDoubleOptions options) : impl_(std::make_uni
     d.server->Patch(".*", withReader);
     d.server->Delete(".*", withReader);
 
-    d.port = d.server->bind_to_any_port("127.0.0.1");
+    if (onPort > 0)
+        d.port = d.server->bind_to_port("127.0.0.1", onPort) ? onPort : -1;
+    else
+        d.port = d.server->bind_to_any_port("127.0.0.1");
     if (d.port <= 0) return;
     // The library listens with a backlog of 5, which stalls a burst of connections for seconds.
     if (d.listenFd >= 0) ::listen(d.listenFd, 128);
     d.listener = std::thread([impl] { impl->server->listen_after_bind(); });
     for (int i = 0; i < 5000 && !d.server->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool ServiceDouble::restart() {
+    auto& d = *impl_;
+    const int port = d.port;
+    stop();
+    if (port <= 0) return false;
+    {
+        std::lock_guard<std::mutex> lock(d.m);
+        d.stopping = false;
+    }
+    d.server.reset();
+    d.listen(port);
+    return running() && d.port == port;
 }
 
 ServiceDouble::~ServiceDouble() {

@@ -78,6 +78,9 @@ class ServiceDouble {
     // Started by the constructor; false when it could not listen.
     bool running() const;
     void stop();
+    // Listens again on the same port after stop(), with its scripts and records kept; false
+    // when the port cannot be had again.
+    bool restart();
 
     Role role() const;
     int port() const;

@@ -50,6 +50,11 @@ TestRuntime::TestRuntime(TestRuntimeOptions opts) {
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) throw std::runtime_error("cannot make a test data folder");
     dataRoot_ = buf.data();
+    opts_ = opts;
+    startRuntime(opts);
+}
+
+void TestRuntime::startRuntime(const TestRuntimeOptions& opts) {
     setDataRoot(dataRoot_);
     auto clock = std::make_unique<VirtualClock>();
     clock_ = clock.get();
@@ -64,14 +69,28 @@ TestRuntime::TestRuntime(TestRuntimeOptions opts) {
     installTestServices();
 }
 
-TestRuntime::~TestRuntime() {
-    if (::testing::Test::HasFailure())
-        saveScreenshot(outputDir() + "/" + testName() + ".failed.png");
+void TestRuntime::endRuntime() {
     setNative(nullptr);
     native_.reset();
     rt_.reset();
     removeTestServices();
     closeAllBoxes();
+}
+
+void TestRuntime::restart(bool keepSecrets) {
+    auto secrets = testServices().credentials;
+    endRuntime();
+    startRuntime(opts_);
+    if (keepSecrets) {
+        testServices().credentials = secrets;
+        setCredentials(secrets);
+    }
+}
+
+TestRuntime::~TestRuntime() {
+    if (::testing::Test::HasFailure())
+        saveScreenshot(outputDir() + "/" + testName() + ".failed.png");
+    endRuntime();
     std::error_code ec;
     fs::remove_all(dataRoot_, ec);
 }

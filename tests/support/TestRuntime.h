@@ -70,12 +70,22 @@ class TestRuntime {
     void stayAway(double ms);
     void openURL(const std::string& url);
 
+    // Ends this runtime as the player quitting would and starts a new one on the same data
+    // root: a fresh stage, clock, native UI and services, every box closed and opened anew.
+    // keepSecrets keeps the credential store, as a Secret Service would; without it the new
+    // run starts with an empty memory-only store.
+    void restart(bool keepSecrets);
+
     // Draws the stage headless and writes a PNG; false when drawing is not possible.
     bool saveScreenshot(const std::string& path);
     // The folder tests write pictures into for people to look at.
     static std::string outputDir();
 
   private:
+    void startRuntime(const TestRuntimeOptions& opts);
+    void endRuntime();
+
+    TestRuntimeOptions opts_;
     std::string dataRoot_;
     platform::VirtualClock* clock_ = nullptr;
     std::unique_ptr<platform::Runtime> rt_;
