@@ -380,3 +380,37 @@ TEST_F(SignUpFormTest, EveryWayBackEndsEditingFirst) {
         runtime.advance(1000);
     }
 }
+
+// ---------------------------------------------------------------- the fields in the window
+
+TEST_F(SignUpFormTest, InTheWindowEachOpenFieldStandsOnItsBoxWhereverTheFormMoves) {
+    setNative(std::make_shared<WindowNativeUI>());
+    open();
+    auto inPixels = [this](const Rect2& r) {
+        double sx = runtime.rt().pixelScaleX(), sy = runtime.rt().pixelScaleY();
+        return Rect2{r.x * sx, r.y * sy, r.w * sx, r.h * sy};
+    };
+    auto expectOnItsBox = [&](const ObjPtr& box) {
+        auto field = native().keyboardFocus();
+        ASSERT_TRUE(field);
+        Rect2 f = inPixels(field->proxy()->child(1)->contentBounds());
+        Rect2 b = inPixels(box->contentBounds());
+        EXPECT_NEAR(f.x, b.x, 0.01);
+        EXPECT_NEAR(f.y, b.y, 0.01);
+        EXPECT_NEAR(f.w, b.w, 0.01);
+        EXPECT_NEAR(f.h, b.h, 0.01);
+    };
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        auto& group = form->TextBoxesInst->labelGroups.at(static_cast<size_t>(n - 1));
+        ObjPtr box = group->child(1);
+        ASSERT_TRUE(runtime.tap(box));
+        runtime.advance(500);  // a box with scrolling on brings itself into view first
+        expectOnItsBox(box);
+        form->y += 37;  // the whole form slides, as on a navigation
+        runtime.frame();
+        expectOnItsBox(box);
+        form->y -= 37;
+        runtime.frame();
+    }
+}
