@@ -1,5 +1,6 @@
 // The sign-up form: its checks, country and gender, the e-mail question, the request and the
 // confirmation, against the service double.
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "login/CreateAccount.h"
 #include "platform/core/Display.h"
+#include "platform/core/Input.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/UIUtils.h"
@@ -211,6 +213,27 @@ TEST_F(SignUpFormTest, YesSendsOneMultipartRequestWithTheNineFields) {
         {"email", "dana@example.com"}, {"password", "secret1"},    {"countryId", "972"},
         {"appversion", "8"},           {"device_id", "push-token"}};
     for (auto& [name, value] : values) EXPECT_EQ(sent.part(name)->content, value) << name;
+}
+
+TEST_F(SignUpFormTest, ADoubleTapOnYesSendsOnceAndOpensNoCountryWheel) {
+    service.on(kSignUpPath, Reply::json(handlerReply(true)));
+    open();
+    fill(good);
+    ASSERT_TRUE(tapName("signUpButton"));
+    Rect2 b = runtime.findByName("yesButton")->contentBounds();
+    const double x = b.x + b.w / 2, y = b.y + b.h / 2;
+    runtime.tapAt(x, y);
+    ASSERT_FALSE(runtime.findByName("emailQuestion"));
+    // The location box lies where "Yes" was: the second tap would open the wheel.
+    auto under = Input::hitStack(x, y);
+    ASSERT_TRUE(std::any_of(under.begin(), under.end(),
+                            [](const auto& o) { return o->name == "locationBox"; }));
+    runtime.advance(50);
+    runtime.tapAt(x, y);
+    EXPECT_FALSE(runtime.findByName("picker"));
+    ASSERT_TRUE(requestsReach(kSignUpPath, 1));
+    settle(300);
+    EXPECT_EQ(service.count(kSignUpPath), 1u);
 }
 
 TEST_F(SignUpFormTest, ASuccessStoresAtOnceAndConfirmsLater) {

@@ -1,6 +1,7 @@
 // The element pop-up: its layout, its grids and pictures, its buttons and its close.
 #include <algorithm>
 
+#include "platform/core/Input.h"
 #include "platform/draw/Picture.h"
 #include "playboard/PopUp.h"
 #include "shell/kit/NavigationView.h"
@@ -259,6 +260,8 @@ TEST_F(EventsPopUpTest, ButtonsCloseThenActThenContinue) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.code);
         runtime.rt().scenes().gotoScene(c.scene);
         runtime.frame();
+        // Each case's tap stands where the last one's closed pop-up had its button.
+        runtime.advance(platform::input::kAfterGoneMs);
         G().AfterPlayShowHOF = G().AfterPlayShowShare = false;
         int hof = 0, addQ = 0, continued = 0;
         bool flagAtContinuation = true;
