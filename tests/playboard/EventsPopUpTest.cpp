@@ -302,14 +302,24 @@ TEST_F(EventsPopUpTest, TheCloseAndTheBackKeyRunNoContinuation) {
     EXPECT_TRUE(p->isRemoved());
     EXPECT_EQ(continued, 0);
 
-    // Without the close button the back key leaves it up.
+    // Without the close button the back key leaves it up, and stops at it press after press
+    // rather than closing what lies beneath.
+    int belowClosed = 0;
+    auto below = newGroup(&runtime.rt().topLevel());
+    below->onAndroidBack = [&] { return ++belowClosed, true; };
+    addAndroidBackListener(below);
     p = show(Json::array({el(1)}), "A", E::NewMission, Json(), false, [&] { ++continued; });
     EXPECT_EQ(runtime.findByName("popUpClose"), nullptr);
-    EXPECT_FALSE(runAndroidBack());
+    EXPECT_TRUE(runAndroidBack());
+    EXPECT_TRUE(runAndroidBack());
     EXPECT_FALSE(p->isRemoved());
+    EXPECT_EQ(belowClosed, 0);
     // A sweep's plain removal leaves the flag for the board's own reset.
     p->removeSelf();
     EXPECT_TRUE(G().doNotRefreshMission);
+    EXPECT_TRUE(runAndroidBack());
+    EXPECT_EQ(belowClosed, 1);
+    EXPECT_EQ(continued, 0);
 }
 
 TEST_F(EventsPopUpTest, APictureArrivingAfterTheCloseIsNotPlaced) {
