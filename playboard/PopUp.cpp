@@ -93,7 +93,10 @@ void PopUP::createView() {
     backdrop->setFillColor(0, 0, 0, 214);
     swallowAll(*backdrop);
 
-    if (showCloseButton) addCloseButton();
+    if (showCloseButton)
+        addCloseButton();
+    else
+        holdAndroidBack(shared_from_this());
 
     std::vector<PopUpElement> list = event.elements().value_or(std::vector<PopUpElement>{});
     double y = 0;

@@ -57,6 +57,13 @@ bool collect(const ObjPtr& obj, double x, double y, std::vector<ObjPtr>& out,
     return true;
 }
 
+// Drawn: it and every group above it visible.
+bool shownOnScreen(const DisplayObject& o) {
+    for (const DisplayObject* p = &o; p; p = p->parent())
+        if (!p->isVisible || p->alpha <= 0) return false;
+    return true;
+}
+
 double dist(double x0, double y0, double x1, double y1) {
     return std::hypot(x1 - x0, y1 - y0);
 }
@@ -169,6 +176,8 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
             for (auto& [otherId, a] : active_)
                 if (otherId != id && a.seen) return;  // one finger at a time
         }
+        for (auto& g : gone_)
+            if (rt.now() < g.until && g.bounds.contains(x, y)) return;
         Active a;
         a.xStart = a.x = x, a.yStart = a.y = y;
         a.seen = true;
@@ -187,6 +196,11 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
     a.x = x, a.y = y;
     a.maxDist = std::max(a.maxDist, dist(a.xStart, a.yStart, x, y));
 
+    // A release that makes a tap may take away the button that holds it (one that closes its
+    // pop-up on release, before any tap is sent): it is looked at before and after.
+    bool tapLike = phase == Phase::Ended && !a.noTap && a.maxDist <= input::kTapSlop;
+    ObjPtr held;
+    BeforeTap heldBefore;
     if (auto f = focus(id)) {
         if (const DisplayObject* shut = shutLayer(); shut && within(*f, shut)) {
             // A scene on its way out lets go of what it held; the rest of this touch is nobody's.
@@ -196,6 +210,7 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
             lost.phase = Phase::Cancelled;
             dispatchTouch(f, lost);
         } else {
+            if (tapLike) held = f, heldBefore = beforeTap(f, {});
             dispatchTouch(f, e);
         }
     } else {
@@ -208,7 +223,36 @@ void Input::touch(Phase phase, double x, double y, int64_t id) {
         Active done = std::move(entry->second);
         active_.erase(entry);
         endTouch(done, x, y, phase == Phase::Ended);
+        // Only its going counts here: what holds a touch may be a whole list, which a new
+        // screen over it or a scene change on one of its rows does not make gone.
+        if (held && (held->isRemoved() || !held->isOnStage() ||
+                     (heldBefore.shown && !shownOnScreen(*held))))
+            dropTapsOn(heldBefore.bounds);
     }
+}
+
+void Input::dropTapsOn(const Rect2& bounds) {
+    double now = rt().now();
+    std::erase_if(gone_, [now](const Gone& g) { return g.until <= now; });
+    gone_.push_back({bounds, now + input::kAfterGoneMs});
+}
+
+Input::BeforeTap Input::beforeTap(const ObjPtr& target, std::vector<ObjPtr> above) {
+    return {target->contentBounds(), std::move(above), shownOnScreen(*target),
+            rt().scenes().switching()};
+}
+
+bool Input::tookAway(const ObjPtr& target, const BeforeTap& before, double x, double y) {
+    if (!before.switching && rt().scenes().switching()) return true;
+    if (target->isRemoved() || !target->isOnStage()) return true;
+    if (before.shown && !shownOnScreen(*target)) return true;
+    auto now = hitStack(x, y);
+    auto at = std::find(now.begin(), now.end(), target);
+    if (at == now.end()) return true;
+    // Something new over the target (a dialog, a veil) covers it.
+    return std::any_of(now.begin(), at, [&](const ObjPtr& o) {
+        return std::find(before.above.begin(), before.above.end(), o) == before.above.end();
+    });
 }
 
 void Input::endTouch(const Active& done, double x, double y, bool tapAllowed) {
@@ -234,7 +278,10 @@ void Input::endTouch(const Active& done, double x, double y, bool tapAllowed) {
                 lastTapObj_ = o;
                 tapped = true;
                 TapEvent t{x, y, tapCount_, o};
-                if (dispatchTap(o, t)) break;
+                BeforeTap before = beforeTap(o, {under.begin(), at});
+                bool handled = dispatchTap(o, t);
+                if (tookAway(o, before, x, y)) dropTapsOn(before.bounds);
+                if (handled) break;
             }
             if (o->blocksInput) break;
         }

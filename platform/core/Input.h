@@ -16,6 +16,10 @@ namespace input {
 inline constexpr double kTapSlop = 10;
 inline constexpr double kDoubleTapMs = 300;
 inline constexpr double kDoubleTapSlop = 20;
+// After a tap that takes its target away (removes, hides or covers it, or changes the scene),
+// touches that begin on the target's former place this long are dropped: the second tap of a
+// double tap must not act on what showed up beneath it.
+inline constexpr double kAfterGoneMs = 300;
 }  // namespace input
 
 class Input {
@@ -53,12 +57,28 @@ class Input {
     void deliver(const std::vector<ObjPtr>& stack, const TouchEvent& e);
     void endTouch(const Active& done, double x, double y, bool tapAllowed);
     void forgetTaps();
+    // What a tap's target looked like before its listener ran.
+    struct BeforeTap {
+        Rect2 bounds;
+        std::vector<ObjPtr> above;  // the objects over it at the point
+        bool shown = false;
+        bool switching = false;
+    };
+    static BeforeTap beforeTap(const ObjPtr& target, std::vector<ObjPtr> above);
+    void dropTapsOn(const Rect2& bounds);
+    // Whether the tap removed, hid or covered its target at the point, or changed the scene.
+    static bool tookAway(const ObjPtr& target, const BeforeTap& before, double x, double y);
     std::map<int64_t, Active> active_;
     bool multitouch_ = false;
     double lastTapTime_ = -1e9;
     double lastTapX_ = 0, lastTapY_ = 0;
     std::weak_ptr<DisplayObject> lastTapObj_;
     int tapCount_ = 0;
+    struct Gone {
+        Rect2 bounds;
+        double until;
+    };
+    std::vector<Gone> gone_;
 };
 
 }  // namespace platform

@@ -199,6 +199,10 @@ Connection Runtime::addEnterFrame(std::function<void()> fn, Owner owner) {
     return enterFrame_.connect(std::move(fn), std::move(owner));
 }
 
+Connection Runtime::addLateFrame(std::function<void()> fn, Owner owner) {
+    return lateFrame_.connect(std::move(fn), std::move(owner));
+}
+
 Connection Runtime::addSystemListener(std::function<void(const SystemEvent&)> fn, Owner owner) {
     return systemListeners_.connect(std::move(fn), std::move(owner));
 }
@@ -256,6 +260,7 @@ void Runtime::runFrame() {
 
     // The frame boundary: scene switches and freeing of removed objects.
     guard("scene change", [&] { scenes_->applyPending(); });
+    lateFrame_.emit();
     lastFrameDrawn_ = false;
     if (renderer_)
         guard("draw", [&] {

@@ -139,6 +139,9 @@ class Runtime {
     // enterFrame: one added during a frame starts at the next.
     Connection addEnterFrame(std::function<void()> fn, Owner owner = {});
     size_t enterFrameCount() const { return enterFrame_.size(); }
+    // After enterFrame and the scene change, right before drawing: for what must stand where
+    // other objects ended up in this frame.
+    Connection addLateFrame(std::function<void()> fn, Owner owner = {});
     Connection addSystemListener(std::function<void(const SystemEvent&)> fn, Owner owner = {});
     // Keys go to the newest listener first, until one says it handled the key.
     Connection addKeyListener(std::function<bool(const KeyEvent&)> fn, Owner owner = {});
@@ -204,6 +207,7 @@ class Runtime {
     std::vector<std::shared_ptr<FrameService>> services_;
 
     Signal<> enterFrame_{"enterFrame listener"};
+    Signal<> lateFrame_{"late frame listener"};
     Signal<const SystemEvent&> systemListeners_{"system event listener"};
     Signal<const KeyEvent&, bool&> keyListeners_{"key listener"};
     Signal<const AccelerometerEvent&> accelListeners_{"accelerometer listener"};

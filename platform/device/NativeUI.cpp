@@ -146,6 +146,22 @@ void TextField::setY(double y) {
     proxy_->y = y;
 }
 
+void TextField::standOn(const ObjPtr& box) {
+    std::weak_ptr<DisplayObject> weakBox = box;
+    std::weak_ptr<Group> weakProxy = proxy_;
+    auto place = [weakBox, weakProxy] {
+        auto b = weakBox.lock();
+        auto p = weakProxy.lock();
+        if (!b || !p || b->isRemoved() || !b->isOnStage()) return;
+        Point at = b->localToContent(0, 0);
+        p->x = at.x;
+        p->y = at.y;
+    };
+    place();
+    // Placed after everything else of the frame has moved, so the box never runs ahead.
+    standing_ = rt().addLateFrame(place, Owner(proxy_));
+}
+
 void TextField::removeSelf() {
     if (removed_) return;
     removed_ = true;

@@ -69,6 +69,9 @@ class TextField : public std::enable_shared_from_this<TextField> {
     double width() const { return width_; }
     double height() const { return height_; }
     const GroupPtr& proxy() const { return proxy_; }
+    // From now on the field stands on the box's top-left corner at every frame, wherever the
+    // box's groups or scroll views move it; a box that has gone leaves the field where it was.
+    void standOn(const ObjPtr& box);
 
     // Takes the keyboard away without an "ended" event; the field is inert afterwards.
     void removeSelf();
@@ -94,6 +97,7 @@ class TextField : public std::enable_shared_from_this<TextField> {
     KeyboardType inputType_ = KeyboardType::Default;
     double width_, height_;
     bool removed_ = false;
+    Connection standing_;
 };
 using TextFieldPtr = std::shared_ptr<TextField>;
 

@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/NativeUI.h"
 #include "platform/draw/Renderer.h"
+#include "platform/widget/Widget.h"
 
 namespace platform {
 
@@ -69,6 +70,17 @@ struct Window::Impl {
                     rt->input().touch(Phase::Ended, p.x, p.y);
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                // While the button is down the drag scrolls; the wheel waits.
+                if (mouseDown) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                Point p = toContent(mx, my);
+                double notches = e.wheel.y;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                widget::scrollWheelAt(p.x, p.y, notches);
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 bool down = e.type == SDL_KEYDOWN;

@@ -119,6 +119,33 @@ std::vector<PickerValue> PickerWheel::getValues() const {
     return out;
 }
 
+std::optional<PickerValue> PickerWheel::valueAt(double x, double y) const {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
+        Point p = c.clip->contentToLocal(x, y);
+        if (p.x < 0 || p.x >= c.clip->clipW || p.y < 0 || p.y >= c.clip->clipH) continue;
+        const auto& labels = options_.columns[i].labels;
+        double row = std::floor((p.y - c.rows->y) / options_.rowHeight);
+        if (row < 0 || row >= static_cast<double>(labels.size())) return std::nullopt;
+        auto r = static_cast<size_t>(row);
+        return PickerValue{labels[r], static_cast<int>(r) + 1};
+    }
+    return std::nullopt;
+}
+
+bool PickerWheel::turnAt(double x, double y, int rows) {
+    for (auto& c : columns_) {
+        Point p = c.clip->contentToLocal(x, y);
+        if (p.x < 0 || p.x >= c.clip->clipW || p.y < 0 || p.y >= c.clip->clipH) continue;
+        if (c.held) return true;
+        c.k.animateTo(c.k.pos() + rows * options_.rowHeight, 0, rt().now());
+        apply(c);
+        reportChanges();
+        return true;
+    }
+    return false;
+}
+
 bool PickerWheel::onTouch(size_t ci, TouchEvent& e) {
     if (isRemoved() || ci >= columns_.size()) return false;
     Column& c = columns_[ci];

@@ -47,6 +47,11 @@ class PickerWheel : public Group {
 
     // One per column, in column order: the row under the band now.
     std::vector<PickerValue> getValues() const;
+    // The row under a content point, in whichever column it lies; nothing off the rows.
+    std::optional<PickerValue> valueAt(double x, double y) const;
+    // Turns the column under a content point by whole rows (positive: towards the first row),
+    // as a throw that stops there does. False off the columns.
+    bool turnAt(double x, double y, int rows);
     int columnCount() const { return static_cast<int>(columns_.size()); }
     double wheelHeight() const { return height_; }
     bool isSpinning() const { return ticker_.running(); }

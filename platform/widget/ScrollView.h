@@ -79,6 +79,7 @@ class ScrollView : public Group {
     const std::string& maskPicture() const { return options_.maskFile; }
     void setHorizontalScrollDisabled(bool off) { content_->horizontalScrollDisabled = off; }
     void setVerticalScrollDisabled(bool off) { content_->verticalScrollDisabled = off; }
+    bool isVerticalScrollDisabled() const { return content_->verticalScrollDisabled; }
 
     // The content's offset: 0 at the top, negative once scrolled down.
     Point getContentPosition() const { return {content_->x, content_->y}; }

@@ -1,6 +1,11 @@
 #include "platform/widget/Widget.h"
 
+#include <cmath>
+
+#include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
+#include "platform/widget/PickerWheel.h"
+#include "platform/widget/ScrollView.h"
 
 namespace platform::widget {
 
@@ -69,6 +74,21 @@ void setTheme(Look look) {
 
 const Theme& theme() {
     return current();
+}
+
+bool scrollWheelAt(double x, double y, double notches) {
+    constexpr double kNotch = 40;
+    int rows = static_cast<int>(std::lround(notches));
+    for (auto& hit : Input::hitStack(x, y)) {
+        if (auto* wheel = dynamic_cast<PickerWheel*>(hit.get())) {
+            if (wheel->turnAt(x, y, rows)) return true;
+        } else if (auto* view = dynamic_cast<ScrollView*>(hit.get())) {
+            if (view->isVerticalScrollDisabled()) continue;
+            view->scrollToPosition(view->getContentPosition().y + notches * kNotch, 0);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace platform::widget

@@ -56,4 +56,8 @@ struct Theme {
 void setTheme(Look look);
 const Theme& theme();
 
+// The mouse wheel over a content point (notches up are positive): the innermost scroll view,
+// table or picker wheel under it moves, a row per notch. False when none did.
+bool scrollWheelAt(double x, double y, double notches);
+
 }  // namespace platform::widget

@@ -118,11 +118,14 @@ Picker ShowPicker(const std::vector<std::string>& values, int startIndex, PickHa
     PickerScreen* raw = picker.get();
     picker->installHook(G().closeCB, [raw] { raw->close(); });
 
-    auto pick = [weak, onPick = std::move(onPick)] {
+    // A tapped row is the one chosen; otherwise the row under the band.
+    auto pick = [weak, onPick = std::move(onPick)](std::optional<widget::PickerValue> tapped) {
         auto p = weak.lock();
         if (!p || p->isClosing() || p->isRemoved()) return;
         auto chosen = p->wheel()->getValues();
-        widget::PickerValue v = chosen.empty() ? widget::PickerValue{} : chosen.front();
+        widget::PickerValue v = tapped           ? *tapped
+                                : chosen.empty() ? widget::PickerValue{}
+                                                 : chosen.front();
         p->close();
         if (onPick) onPick(v.value, v.index);
     };
@@ -131,7 +134,7 @@ Picker ShowPicker(const std::vector<std::string>& values, int startIndex, PickHa
     catcher.left = g.LeftCut;
     catcher.top = g.topCut;
     catcher.defaultFile = catcher.overFile = "Images/transparent.png";
-    catcher.onRelease = [pick](const TouchEvent&) { pick(); };
+    catcher.onRelease = [pick](const TouchEvent&) { pick(std::nullopt); };
     picker->catcher_ = widget::newButton(picker.get(), catcher);
 
     widget::PickerWheelOptions wo;
@@ -140,9 +143,10 @@ Picker ShowPicker(const std::vector<std::string>& values, int startIndex, PickHa
     wo.columns = {widget::PickerColumn{values, TextAlign::Center, 0, startIndex}};
     picker->wheel_ = widget::newPickerWheel(picker.get(), wo);
     picker->wheel_->name = "pickerWheel";
-    picker->wheel_->tap = [pick](TapEvent&) {
+    picker->wheel_->tap = [weak, pick](TapEvent& e) {
         Sounds::onClick();
-        pick();
+        auto p = weak.lock();
+        pick(p ? p->wheel()->valueAt(e.x, e.y) : std::nullopt);
         return true;
     };
     tran::Params in;
@@ -164,7 +168,7 @@ Picker ShowPicker(const std::vector<std::string>& values, int startIndex, PickHa
         out.onComplete = [](const ObjPtr& o) { o->removeSelf(); };
         tran::to(wheel, out);
     });
-    return Picker{pick, picker->wheel_};
+    return Picker{[pick] { pick(std::nullopt); }, picker->wheel_};
 }
 
 // ---------------------------------------------------------------- reachability and links

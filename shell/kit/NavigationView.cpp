@@ -38,6 +38,16 @@ void addAndroidBackListener(const ObjPtr& listener) {
     stack->Push(listener);
 }
 
+void holdAndroidBack(const ObjPtr& listener) {
+    std::weak_ptr<DisplayObject> weak = listener;
+    listener->onAndroidBack = [weak] {
+        // This press took it off the stack: back on top, so the next press stops here too.
+        if (auto l = weak.lock()) addAndroidBackListener(l);
+        return true;
+    };
+    addAndroidBackListener(listener);
+}
+
 bool runAndroidBack() {
     // Held here: the listener may close the very screen that registered the stack entry.
     auto stack = G().androidBackListenersStack;

@@ -34,6 +34,9 @@ void addAndroidBackListener(const platform::ObjPtr& listener);
 // The back key's walk: pulls entries newest first, drops those gone, without a display parent or
 // without onAndroidBack, and runs the first live one. Tells whether one ran.
 bool runAndroidBack();
+// For a pop-up the back key does not close: while it shows, the key stops at it and does
+// nothing, instead of closing what lies beneath.
+void holdAndroidBack(const platform::ObjPtr& listener);
 
 // The bar at the top: two bands, the back arrow and the logo.
 class NavigationBar : public platform::Group {

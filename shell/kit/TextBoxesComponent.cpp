@@ -8,7 +8,6 @@
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
-#include "platform/core/Transition.h"
 #include "platform/device/Bridges.h"
 #include "platform/widget/ScrollView.h"
 #include "shell/base/Utils.h"
@@ -254,12 +253,9 @@ void TextBoxesComponent::scrollIntoView(int index) {
     if (!ref) return;
     double r = ref->localToContent(0, 0).y;
     const TextBoxRecord& box = (*defaultLabels)[static_cast<size_t>(index - 1)];
+    // The field stands on its box, so it goes where the scroll takes the box, and stays put
+    // where the form has no room to scroll.
     scroller->scrollToPosition(10 + r - box.localToContentY, 400);
-    TransitionParams p;
-    p.time = 400;
-    p.transition = Easing::InOutSine;
-    p.y = 10 + r;
-    tran::to(currentTextBox->proxy(), p);
 }
 
 // ---------------------------------------------------------------- editing
@@ -277,6 +273,7 @@ void TextBoxesComponent::show(int labelNum) {
     double left = textBoxesGroup->x + *box.x + parentContainer->localToContent(0, 0).x;
     double top = group->localToContent(0, 0).y;
     TextFieldPtr field = native().newTextField(left, top, *box.width, *box.height);
+    field->standOn(group);
     auto& c = params.TextColor;
     field->setTextColor(c[0], c[1], c[2], c[3]);
     field->setHasBackground(false);

@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
+#include "shell/kit/NavigationView.h"
 #include "shell/kit/UtilsDisplay.h"
 #include "shell/kit/tran.h"
 
@@ -233,22 +234,34 @@ ErrorsDialog::ErrorsDialog(const std::vector<std::string>& messages,
     b.font = GameFont;
     b.fontSize = 17;
     b.labelColorDefault = b.labelColorOver = Color::rgba(255, 255, 255, 255);
-    b.onRelease = [this, onDismiss = std::move(onDismiss)](const TouchEvent& e) {
+    onDismiss_ = std::move(onDismiss);
+    b.onRelease = [this](const TouchEvent& e) {
         // The release is the dialog's: its tap must not fall through to what it uncovers.
         rt().input().cancelTap(e.id);
-        auto then = onDismiss;
-        close();
-        if (then) then();
+        dismiss();
     };
     auto button = widget::newButton(this, std::move(b));
     button->name = "dismissButton";
     swallow(*this);
+    // The back key, run only while the dialog shows, closes it before what lies beneath.
+    onAndroidBack = [this] {
+        dismiss();
+        return true;
+    };
+}
+
+void ErrorsDialog::dismiss() {
+    auto then = onDismiss_;
+    close();
+    if (then) then();
 }
 
 std::shared_ptr<ErrorsDialog> getErrorsDialog(const std::vector<std::string>& messages,
                                               std::function<void()> onDismiss) {
     if (messages.empty()) return nullptr;
-    return Screen::make<ErrorsDialog>(nullptr, messages, std::move(onDismiss));
+    auto dialog = Screen::make<ErrorsDialog>(nullptr, messages, std::move(onDismiss));
+    addAndroidBackListener(dialog);
+    return dialog;
 }
 
 WhiteBGMessageScreen::WhiteBGMessageScreen(const std::string& imagePath, bool withClose,

@@ -59,8 +59,14 @@ class ErrorsDialog : public Screen {
   public:
     std::shared_ptr<platform::ImageObject> msgImg;
 
+    // What "Dismiss" and the back key do: the dialog goes, then the callback runs.
+    void dismiss();
+
   protected:
     ErrorsDialog(const std::vector<std::string>& messages, std::function<void()> onDismiss);
+
+  private:
+    std::function<void()> onDismiss_;
 };
 
 // Null, and nothing shown, for an empty list. "Dismiss" removes the dialog, then calls back.

@@ -128,6 +128,12 @@ Utils::AlertGroupPtr showCloseGameAlert() {
          .sizeExtra = {40, 20}});
     std::weak_ptr<Utils::AlertBox> weakBox = alert->box();
     alert->installHook(G().closeCB, [weakBox, closeAlert] { closeAlert(weakBox); });
+    // While it is up the back key answers it with No, instead of asking again over it.
+    alert->onAndroidBack = [weakBox, closeAlert] {
+        closeAlert(weakBox);
+        return true;
+    };
+    addAndroidBackListener(alert);
     return alert;
 }
 

@@ -133,6 +133,25 @@ TEST_F(LoginFormTest, ARefusalShowsItsTextAndStoresNothing) {
     }
 }
 
+TEST_F(LoginFormTest, TheBackKeyClosesTheErrorsDialogBeforeTheForm) {
+    service.on(kLoginPath, Reply::json(handlerReply(false, "Wrong password")));
+    open();
+    fill("dana@example.com", "secret1");
+    ASSERT_TRUE(tapName("loginButton"));
+    ASSERT_TRUE(requestsReach(kLoginPath, 1));
+    settle();
+    ASSERT_EQ(dialogTexts(), std::vector<std::string>{"Wrong password"});
+    ASSERT_TRUE(runAndroidBack());
+    runtime.advance(300);
+    EXPECT_TRUE(dialogTexts().empty());
+    EXPECT_FALSE(form->exited);
+    EXPECT_TRUE(form->isOnStage());
+    ASSERT_TRUE(runAndroidBack());
+    runtime.advance(300);
+    EXPECT_TRUE(form->isRemoved());
+    EXPECT_FALSE(runAndroidBack());
+}
+
 TEST_F(LoginFormTest, BothBoxesEmptyGoAsTheyAre) {
     service.on(kLoginPath, Reply::json(handlerReply(false, "Enter your details")));
     open();

@@ -1,5 +1,6 @@
 // The sign-up form: its checks, country and gender, the e-mail question, the request and the
 // confirmation, against the service double.
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "login/CreateAccount.h"
 #include "platform/core/Display.h"
+#include "platform/core/Input.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/UIUtils.h"
@@ -223,6 +225,27 @@ TEST_F(SignUpFormTest, YesSendsOneMultipartRequestWithTheNineFields) {
     for (auto& [name, value] : values) EXPECT_EQ(sent.part(name)->content, value) << name;
 }
 
+TEST_F(SignUpFormTest, ADoubleTapOnYesSendsOnceAndOpensNoCountryWheel) {
+    service.on(kSignUpPath, Reply::json(handlerReply(true)));
+    open();
+    fill(good);
+    ASSERT_TRUE(tapName("signUpButton"));
+    Rect2 b = runtime.findByName("yesButton")->contentBounds();
+    const double x = b.x + b.w / 2, y = b.y + b.h / 2;
+    runtime.tapAt(x, y);
+    ASSERT_FALSE(runtime.findByName("emailQuestion"));
+    // The location box lies where "Yes" was: the second tap would open the wheel.
+    auto under = Input::hitStack(x, y);
+    ASSERT_TRUE(std::any_of(under.begin(), under.end(),
+                            [](const auto& o) { return o->name == "locationBox"; }));
+    runtime.advance(50);
+    runtime.tapAt(x, y);
+    EXPECT_FALSE(runtime.findByName("picker"));
+    ASSERT_TRUE(requestsReach(kSignUpPath, 1));
+    settle(300);
+    EXPECT_EQ(service.count(kSignUpPath), 1u);
+}
+
 TEST_F(SignUpFormTest, ASuccessStoresAtOnceAndConfirmsLater) {
     const std::string password = "Pa55-w0rd-xyz";
     service.on(kSignUpPath, Reply::json(handlerReply(true)));
@@ -388,5 +411,39 @@ TEST_F(SignUpFormTest, EveryWayBackEndsEditingFirst) {
         runtime.advance(150);
         EXPECT_TRUE(form->isRemoved());
         runtime.advance(1000);
+    }
+}
+
+// ---------------------------------------------------------------- the fields in the window
+
+TEST_F(SignUpFormTest, InTheWindowEachOpenFieldStandsOnItsBoxWhereverTheFormMoves) {
+    setNative(std::make_shared<WindowNativeUI>());
+    open();
+    auto inPixels = [this](const Rect2& r) {
+        double sx = runtime.rt().pixelScaleX(), sy = runtime.rt().pixelScaleY();
+        return Rect2{r.x * sx, r.y * sy, r.w * sx, r.h * sy};
+    };
+    auto expectOnItsBox = [&](const ObjPtr& box) {
+        auto field = native().keyboardFocus();
+        ASSERT_TRUE(field);
+        Rect2 f = inPixels(field->proxy()->child(1)->contentBounds());
+        Rect2 b = inPixels(box->contentBounds());
+        EXPECT_NEAR(f.x, b.x, 0.01);
+        EXPECT_NEAR(f.y, b.y, 0.01);
+        EXPECT_NEAR(f.w, b.w, 0.01);
+        EXPECT_NEAR(f.h, b.h, 0.01);
+    };
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        auto& group = form->TextBoxesInst->labelGroups.at(static_cast<size_t>(n - 1));
+        ObjPtr box = group->child(1);
+        ASSERT_TRUE(runtime.tap(box));
+        runtime.advance(500);  // a box with scrolling on brings itself into view first
+        expectOnItsBox(box);
+        form->y += 37;  // the whole form slides, as on a navigation
+        runtime.frame();
+        expectOnItsBox(box);
+        form->y -= 37;
+        runtime.frame();
     }
 }

@@ -2,6 +2,7 @@
 // buckets and the board's event chain.
 #include <algorithm>
 
+#include "platform/core/Input.h"
 #include "playboard/Campaign.h"
 #include "playboard/EventHandler.h"
 #include "shell/base/Slots.h"
@@ -338,6 +339,8 @@ TEST_F(EventsPipelineTest, TwoPopUpsShowOnceEachThoughTheFirstAckLandsFirst) {
     settle();
     EXPECT_EQ(runtime.findText("First"), nullptr);
     EXPECT_NE(runtime.findText("Second"), nullptr);
+    // The second pop-up's button stands where the first's was: a tap right after is dropped.
+    runtime.advance(platform::input::kAfterGoneMs);
     ASSERT_TRUE(runtime.tapName("popUpButton"));
     settle();
     EXPECT_EQ(runtime.findByName("PopUP"), nullptr);

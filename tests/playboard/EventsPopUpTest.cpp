@@ -1,6 +1,7 @@
 // The element pop-up: its layout, its grids and pictures, its buttons and its close.
 #include <algorithm>
 
+#include "platform/core/Input.h"
 #include "platform/draw/Picture.h"
 #include "playboard/PopUp.h"
 #include "shell/base/Slots.h"
@@ -261,6 +262,8 @@ TEST_F(EventsPopUpTest, ButtonsCloseThenActThenContinue) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.code);
         runtime.rt().scenes().gotoScene(c.scene);
         runtime.frame();
+        // Each case's tap stands where the last one's closed pop-up had its button.
+        runtime.advance(platform::input::kAfterGoneMs);
         G().AfterPlayShowHOF = G().AfterPlayShowShare = false;
         int hof = 0, addQ = 0, continued = 0;
         bool flagAtContinuation = true;
@@ -301,14 +304,24 @@ TEST_F(EventsPopUpTest, TheCloseAndTheBackKeyRunNoContinuation) {
     EXPECT_TRUE(p->isRemoved());
     EXPECT_EQ(continued, 0);
 
-    // Without the close button the back key leaves it up.
+    // Without the close button the back key leaves it up, and stops at it press after press
+    // rather than closing what lies beneath.
+    int belowClosed = 0;
+    auto below = newGroup(&runtime.rt().topLevel());
+    below->onAndroidBack = [&] { return ++belowClosed, true; };
+    addAndroidBackListener(below);
     p = show(Json::array({el(1)}), "A", E::NewMission, Json(), false, [&] { ++continued; });
     EXPECT_EQ(runtime.findByName("popUpClose"), nullptr);
-    EXPECT_FALSE(runAndroidBack());
+    EXPECT_TRUE(runAndroidBack());
+    EXPECT_TRUE(runAndroidBack());
     EXPECT_FALSE(p->isRemoved());
+    EXPECT_EQ(belowClosed, 0);
     // A sweep's plain removal leaves the flag for the board's own reset.
     p->removeSelf();
     EXPECT_TRUE(G().doNotRefreshMission);
+    EXPECT_TRUE(runAndroidBack());
+    EXPECT_EQ(belowClosed, 1);
+    EXPECT_EQ(continued, 0);
 }
 
 TEST_F(EventsPopUpTest, APictureArrivingAfterTheCloseIsNotPlaced) {

@@ -1,4 +1,5 @@
 // The board's prompts, the message screens and the campaign, against the service double.
+#include "platform/core/Input.h"
 #include "playboard/Campaign.h"
 #include "playboard/MessageScreens.h"
 #include "playboard/PlayboardAlerts.h"
@@ -143,6 +144,8 @@ TEST_F(EventsScreensTest, EachMessageScreensCloseAgainstItsButton) {
         ASSERT_TRUE(runtime.tapName("closeControl"));
         EXPECT_TRUE(s->isRemoved());
         EXPECT_EQ(closed, 1);
+        // A tap right where the closed screen's X was would count as its double tap's second.
+        runtime.advance(platform::input::kAfterGoneMs);
         s = c.open([&] { ++closed; });
         ASSERT_TRUE(runtime.tapName(c.button));
         EXPECT_TRUE(s->isRemoved());
@@ -154,6 +157,7 @@ TEST_F(EventsScreensTest, EachMessageScreensCloseAgainstItsButton) {
     EXPECT_EQ(runtime.rt().scenes().currentName(), "StoryBoard.login");
 
     // The urge screen's name is in its text and its label; its button chats.
+    runtime.advance(platform::input::kAfterGoneMs);
     int chats = 0;
     auto urge = StandaloneScreens::getUrgeUpdateScreen([&] { ++chats; }, "Noa", {});
     EXPECT_NE(runtime.findText("Chat with Noa"), nullptr);

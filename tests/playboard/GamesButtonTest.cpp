@@ -1,6 +1,7 @@
 // The row action button: pictures, dimming and arming by type, the start and resume steps,
 #include <algorithm>
 // nudging, asking for a key and answering a key request.
+#include "platform/core/Input.h"
 #include "platform/testing/RecordingSocialSdk.h"
 #include "shell/base/NotificationStore.h"
 #include "shell/base/SceneNames.h"
@@ -125,6 +126,8 @@ TEST_F(ButtonTest, TwoTapsWithinTwoSecondsNudgeOnceAndTheButtonTurnsToWait) {
     auto own = playboard::playButtonData(rec::Record(Json(game("2003", false, 1))));
     own->nudgeCallback = [&] { ++called; };
     auto b2 = place(PlayButtonType::Nudge, own);
+    // Where the replaced button stood, a tap right after is taken for the double tap's second.
+    runtime.advance(platform::input::kAfterGoneMs);
     tap(b2);
     EXPECT_EQ(called, 1);
     EXPECT_FALSE(b2->isRemoved());

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/Input.h"
 #include "platform/device/NativeUI.h"
 #include "service/MATWrapper.h"
 #include "shell/base/SceneNames.h"
@@ -412,6 +413,26 @@ TEST_F(RoundTest, TheCoverSwallowsTouchesUntilPlay) {
     ASSERT_EQ(testing_support::testServices().mat->calls.size(), 1u);
     EXPECT_EQ(testing_support::testServices().mat->calls[0].function, "gameStarted");
     runtime.tap(runtime.findByName("A1"));
+    EXPECT_TRUE(state().isAnswered);
+}
+
+TEST_F(RoundTest, ADoubleTapOnPlayStartsTheRoundAndAnswersNothing) {
+    ASSERT_TRUE(ready());
+    auto play = runtime.findByName("playButton");
+    ASSERT_TRUE(play);
+    platform::Rect2 b = play->contentBounds();
+    const double x = b.x + b.w / 2, y = b.y + b.h / 2;
+    runtime.tapAt(x, y);
+    ASSERT_FALSE(scene()->TapToPlayG);
+    // A caption lies where the button was: the second tap would answer it blindly.
+    auto under = platform::Input::hitStack(x, y);
+    ASSERT_TRUE(std::any_of(under.begin(), under.end(),
+                            [](const auto& o) { return o->name.starts_with("A"); }));
+    runtime.advance(100);
+    runtime.tapAt(x, y);
+    EXPECT_FALSE(state().isAnswered);
+    runtime.advance(platform::input::kAfterGoneMs);
+    runtime.tapAt(x, y);  // a tap of its own afterwards answers
     EXPECT_TRUE(state().isAnswered);
 }
 

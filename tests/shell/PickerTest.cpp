@@ -74,6 +74,25 @@ TEST_F(PickerTest, EveryWayToPickGivesTheRowShowingAndClosesOnce) {
     }
 }
 
+TEST_F(PickerTest, ATapOnARowPicksThatRow) {
+    struct Case {
+        double rowsFromBand;
+        std::pair<std::string, int> got;
+    };
+    const Case cases[] = {{-2, {"one", 1}}, {-1, {"two", 2}}, {1, {"four", 4}}, {2, {"five", 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rowsFromBand);
+        picked.clear();
+        auto p = open(3);
+        runtime.advance(400);
+        Rect2 b = p.wheel->contentBounds();
+        double rowH = (b.h - 22) / 5;  // five rows show between the paddings
+        runtime.tapAt(b.x + b.w / 2, b.y + b.h / 2 + c.rowsFromBand * rowH);
+        EXPECT_EQ(picked, (std::vector<std::pair<std::string, int>>{c.got}));
+        runtime.advance(400);
+    }
+}
+
 TEST_F(PickerTest, ClosingThroughCloseCBPicksNothingAndPutsTheOldOneBack) {
     int older = 0;
     G().closeCB = [&older] { ++older; };

@@ -92,8 +92,12 @@ TEST_F(SystemEventsTest, BackClosesTheNewestLiveListenerThenAsksToCloseTheGame) 
     EXPECT_TRUE(runtime.pressKey("back"));
     EXPECT_EQ(closeGameAlerts(), 1u);
     EXPECT_NE(runtime.findText("Close game?"), nullptr);
-    EXPECT_TRUE(runtime.pressKey("back"));  // a second one over the first
-    EXPECT_EQ(closeGameAlerts(), 2u);
+    EXPECT_TRUE(runtime.pressKey("back"));  // answered with No, not asked again over it
+    runtime.frame();
+    EXPECT_EQ(closeGameAlerts(), 0u);
+    EXPECT_EQ(runtime.nativeUI().exitRequests(), 0);
+    EXPECT_TRUE(runtime.pressKey("back"));
+    EXPECT_EQ(closeGameAlerts(), 1u);
     EXPECT_FALSE(runtime.keyEvent("back", "down"));
     EXPECT_FALSE(runtime.pressKey("menu"));
 }

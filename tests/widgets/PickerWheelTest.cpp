@@ -5,6 +5,7 @@
 
 #include "platform/core/Transition.h"
 #include "platform/widget/PickerWheel.h"
+#include "platform/widget/Widget.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;
@@ -145,3 +146,15 @@ TEST_F(PickerWheelTest, TapReachesTheWheelsTapListener) {
 }
 
 }  // namespace
+
+TEST_F(PickerWheelTest, TheMouseWheelTurnsTheColumnUnderItARowANotch) {
+    auto w = make(3);
+    const double x = 160, y = bandY(w);
+    EXPECT_TRUE(scrollWheelAt(x, y, -2));  // towards the later rows
+    EXPECT_EQ(w->getValues()[0].value, "Music");
+    EXPECT_TRUE(scrollWheelAt(x, y, 9));  // no further than the first row
+    EXPECT_EQ(w->getValues()[0].index, 1);
+    EXPECT_EQ(reported, (std::vector<std::string>{"1:Music", "1:Animals"}));
+    EXPECT_FALSE(scrollWheelAt(x, 20, 1));  // above the wheel
+    EXPECT_EQ(w->getValues()[0].index, 1);
+}

@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/widget/Button.h"
 #include "platform/widget/ScrollView.h"
+#include "platform/widget/Widget.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace platform;
@@ -398,3 +399,15 @@ TEST_F(ScrollViewTest, TouchesDroppedByTheInputLetGoOfWhatTheyHeld) {
 }
 
 }  // namespace
+
+TEST_F(ScrollViewTest, TheMouseWheelScrollsTheViewUnderItWithinItsRange) {
+    auto v = makeView();
+    EXPECT_TRUE(scrollWheelAt(160, 200, -3));
+    EXPECT_DOUBLE_EQ(v->getContentPosition().y, -120);
+    EXPECT_TRUE(scrollWheelAt(160, 200, 10));
+    EXPECT_DOUBLE_EQ(v->getContentPosition().y, 0);
+    EXPECT_TRUE(scrollWheelAt(160, 200, -1000));
+    EXPECT_DOUBLE_EQ(v->getContentPosition().y, lowest());
+    EXPECT_FALSE(scrollWheelAt(160, kViewH + 50, 1));  // below the view
+    EXPECT_DOUBLE_EQ(v->getContentPosition().y, lowest());
+}
