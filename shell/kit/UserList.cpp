@@ -76,8 +76,9 @@ class RowsGroup final : public platform::Group {
         double reach = std::max(area.h, platform::rt().contentHeight());
         double top = area.y - reach, bottom = area.y + area.h + reach;
         for (const auto& c : children()) {
-            if (typeid(*c) == typeid(UserListRow) && (c->y < top || c->y > bottom)) continue;
-            out.push_back(c.get());
+            platform::DisplayObject& o = *c;
+            if (typeid(o) == typeid(UserListRow) && (o.y < top || o.y > bottom)) continue;
+            out.push_back(&o);
         }
         return true;
     }
