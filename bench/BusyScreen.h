@@ -73,6 +73,8 @@ void timeFlingFrames(benchmark::State& state, platform::Runtime& rt, List& list,
     list.scrollToTop(0);
     bool up = true;
     swipe(rt, up);
+    FrameTimes own;
+    FrameTimes& frames = times ? *times : own;
     for (auto _ : state) {
         if (!list.isMoving()) {
             state.PauseTiming();
@@ -82,11 +84,9 @@ void timeFlingFrames(benchmark::State& state, platform::Runtime& rt, List& list,
             swipe(rt, up);
             state.ResumeTiming();
         }
-        if (times)
-            times->time([&] { rt.advance(rt.frameInterval()); });
-        else
-            rt.advance(rt.frameInterval());
+        frames.time([&] { rt.advance(rt.frameInterval()); });
     }
+    if (!times) frames.report(state);
 }
 
 inline platform::GroupPtr buildBusyScreen(platform::Runtime& rt) {

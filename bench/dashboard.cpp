@@ -68,7 +68,9 @@ std::string dashboardText(int games, int friends) {
 }
 
 void BM_DecodeDashboardAndReadGames(benchmark::State& state) {
-    const std::string text = dashboardText(200, 300);
+    // 1x is 200 games and 300 friends.
+    const int scale = static_cast<int>(state.range(0));
+    const std::string text = dashboardText(200 * scale, 300 * scale);
     resetGlobals();
     for (auto _ : state) {
         G().CurUser = UserDashboardData(Json::parse(text));
@@ -84,7 +86,12 @@ void BM_DecodeDashboardAndReadGames(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
     resetGlobals();
 }
-BENCHMARK(BM_DecodeDashboardAndReadGames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDashboardAndReadGames)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

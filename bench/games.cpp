@@ -1,7 +1,7 @@
-// The games list of a dashboard of 200 games, all at the player's move so that each gets a row,
-// their pictures in the cache, drawn by the software renderer at 640 x 1136: the frames that add
-// the rows one a frame, the frame of a refresh that removes the old list and starts the new one,
-// and a frame while the whole list flings.
+// The games list of a dashboard of 200, 400 or 800 games (the argument), all at the player's move
+// so that each gets a row, their pictures in the cache, drawn by the software renderer at 640 x
+// 1136: the frames that add the rows one a frame, the frame of a refresh that removes the old list
+// and starts the new one, and a frame while the whole list flings.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -28,11 +28,9 @@ using namespace platform;
 
 namespace {
 
-constexpr int Games = 200;
-
-Json dashboard() {
+Json dashboard(int count) {
     Json games = Json::array();
-    for (int i = 0; i < Games; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::string other = std::to_string(20000 + i);
         games.push_back({{"UserIds", other},
                          {"UserId2s", "1001"},
@@ -66,7 +64,8 @@ void cachePictures(const Json& d) {
 struct Board {
     std::unique_ptr<Runtime> rt = bench::makePhoneRuntime("pictowits-bench-games");
     std::unique_ptr<Renderer> renderer;
-    explicit Board(benchmark::State& state) {
+    int games;
+    explicit Board(benchmark::State& state) : games(static_cast<int>(state.range(0))) {
         setNative(std::make_shared<RecordingNativeUI>());
         setAudio(std::make_shared<RecordingAudio>());
         renderer = bench::headlessOrSkip(state, *rt);
@@ -76,7 +75,7 @@ struct Board {
         initLayoutGlobals();
         playboard::resetModule();
         playboard::install();
-        Json d = dashboard();
+        Json d = dashboard(games);
         cachePictures(d);
         G().CurUser = UserDashboardData(std::move(d));
         rt->scenes().gotoScene(scenes::PlayBoard);
@@ -91,9 +90,9 @@ struct Board {
     }
     // Frames until every row stands, each timed.
     void addAllRows(bench::FrameTimes* rows = nullptr) {
-        for (int i = 0; i < 4 * Games; ++i) {
+        for (int i = 0; i < 4 * games; ++i) {
             auto l = list();
-            if (l && l->shownRows >= Games) break;
+            if (l && l->shownRows >= games) break;
             if (rows)
                 rows->time([&] { rt->advance(rt->frameInterval()); });
             else
@@ -156,7 +155,19 @@ void BM_GamesListRowsWithoutDrawing(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GamesListRefresh)->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GamesListRowsWithoutDrawing)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GamesListFlingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamesListRefresh)
+    ->ArgName("games")
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesListRowsWithoutDrawing)
+    ->ArgName("games")
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesListFlingFrame)->ArgName("games")->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

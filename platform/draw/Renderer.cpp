@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <cstring>
 #include <typeinfo>
@@ -675,7 +678,10 @@ class SdlRenderer final : public Renderer {
         SDL_RenderFlush(r_);
         if (++frames_ % 60 == 0) purgePictures();
         if (frames_ % 10 == 0 || scaled_.size() > 256) purgeScaled();
-        if (frames_ % 10 == 0) purgeTexts();
+        if (frames_ % 10 == 0) {
+            size_t freed = purgeTexts();
+            giveBackHeap(freed);
+        }
         purgeDrawn();
         purgeNodeTextures();
     }
@@ -1771,12 +1777,30 @@ class SdlRenderer final : public Renderer {
         return tp;
     }
 
-    // A text picture no text holds, and not drawn for a while, is let go.
-    void purgeTexts() {
-        for (auto it = texts_.begin(); it != texts_.end();)
-            it = it->second.use_count() == 1 && frames_ - it->second->lastUsed > kKeepFrames
-                     ? texts_.erase(it)
-                     : std::next(it);
+    // A text picture no text holds, and not drawn for a while, is let go; gives the bytes.
+    size_t purgeTexts() {
+        size_t freed = 0;
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->second.use_count() == 1 && frames_ - it->second->lastUsed > kKeepFrames) {
+                freed += bytesOf(it->second->texture);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return freed;
+    }
+
+    // The allocator keeps what was freed for the process: what much letting go (a long list
+    // scrolled past) freed goes back to the system, at the latest once the run of it ends.
+    void giveBackHeap(size_t freed) {
+        letGoBytes_ += freed;
+        bool ended = freed == 0 && letGoBytes_ >= kTrimAfterBytes;
+        if (!ended && letGoBytes_ < 4 * kTrimAfterBytes) return;
+        letGoBytes_ = 0;
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
     }
 
     // ---- masks ----
@@ -1946,6 +1970,8 @@ class SdlRenderer final : public Renderer {
     uint64_t frames_ = 0;
     uint64_t textsDrawn_ = 0;
     static constexpr uint64_t kKeepFrames = 30;
+    static constexpr size_t kTrimAfterBytes = size_t{1} << 20;
+    size_t letGoBytes_ = 0;
     std::shared_ptr<RendererLife> alive_ = std::make_shared<RendererLife>(nextRendererId());
     std::unordered_map<uint64_t, PictureTexture> pictures_;
     std::unordered_map<uint64_t, MaskFacts> maskFacts_;

@@ -179,6 +179,45 @@ size_t pendingCounted() {
     return loop ? loop->counted() : 0;
 }
 
+namespace {
+
+std::atomic<bool> g_lookUpOutsideNames{true};
+
+bool isOwnHost(std::string host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host.pop_back();
+        host.erase(0, 1);
+    }
+    for (auto& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (host == "localhost" || host == "::1") return true;
+    if (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0) return true;
+    // 127.0.0.0/8, written out as four numbers.
+    unsigned a, b, c, d;
+    char rest;
+    return std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &rest) == 4 && a == 127 &&
+           b < 256 && c < 256 && d < 256;
+}
+
+// Runs as curl is about to resolve the host of the URL it is on (the first, or a redirect's).
+int refuseOutsideNames(void*, void*, void* easy) {
+    char* url = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_EFFECTIVE_URL, &url);
+    std::string host;
+    if (CURLU* u = url ? curl_url() : nullptr) {
+        char* h = nullptr;
+        if (curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK && h)
+            host = h;
+        curl_free(h);
+        curl_url_cleanup(u);
+    }
+    if (isOwnHost(host)) return 0;
+    log("http: a name outside the machine is not looked up");
+    return 1;
+}
+
+}  // namespace
+
 long backstopMs(double timeoutMs) {
     return static_cast<long>(std::ceil(timeoutMs * 2 + 60000));
 }
@@ -193,6 +232,10 @@ void applyCommonOptions(CURL* e) {
     // The extra CA file replaces the built-in bundle file; the system's CA folder stays trusted.
     const std::string& ca = http::settings().extraCaFile;
     if (!ca.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+    if (!g_lookUpOutsideNames) {
+        curl_easy_setopt(e, CURLOPT_RESOLVER_START_FUNCTION, &refuseOutsideNames);
+        curl_easy_setopt(e, CURLOPT_RESOLVER_START_DATA, e);
+    }
 }
 
 CURL* newEasy(const std::string& url, double timeoutMs) {
@@ -284,6 +327,10 @@ double effectiveTimeout(double timeoutMs) {
 HttpSettings& settings() {
     static HttpSettings s;
     return s;
+}
+
+void setLookUpOutsideNames(bool on) {
+    curlloop::g_lookUpOutsideNames = on;
 }
 
 void request(const std::string& url, const std::string& method, const Headers& headers,

@@ -54,6 +54,10 @@ void fetchInto(const std::string& url, const std::string& fileName, Folder folde
                std::function<void(const DownloadEvent&)> done);
 // Requests and downloads in flight (a shared download counts once).
 size_t pending();
+// Off: a transfer (or a redirect) to a name other than the machine's own addresses and
+// "localhost" fails as an unknown name without a look-up, and logs a line. Tests and benchmarks
+// run this way, so none of them waits on a name server.
+void setLookUpOutsideNames(bool on);
 }  // namespace http
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
@@ -64,6 +66,24 @@ double rowHeightOf(const rec::Record& item) {
     return rec::asNumber(item.field("rowHeight")).value_or(59);
 }
 
+// Rows stand one under another at their y, none drawing further than a screen from it: of a
+// long list only those within a screen of the area asked about can show there, and the renderer
+// passes over the rest unseen. Every other child (caps, button, an open panel) is always given.
+class RowsGroup final : public platform::Group {
+  public:
+    bool childrenWithin(const platform::Rect2& area,
+                        std::vector<platform::DisplayObject*>& out) const override {
+        double reach = std::max(area.h, platform::rt().contentHeight());
+        double top = area.y - reach, bottom = area.y + area.h + reach;
+        for (const auto& c : children()) {
+            platform::DisplayObject& o = *c;
+            if (typeid(o) == typeid(UserListRow) && (o.y < top || o.y > bottom)) continue;
+            out.push_back(&o);
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 UserList::UserList(Key key, platform::widget::ScrollViewOptions view, UserListOptions options)
@@ -94,7 +114,8 @@ UserListRowPtr UserList::row(int position) const {
 
 void UserList::build() {
     double W = platform::rt().contentWidth();
-    sg = platform::newGroup(this);
+    sg = std::make_shared<RowsGroup>();
+    insert(sg);
     const Json* list = options_.items.node();
     itemCount_ = itemsAtStart_ = list && list->is_array() ? static_cast<int>(list->size()) : 0;
     rows_.assign(size_t(itemCount_), nullptr);

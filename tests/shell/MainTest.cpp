@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/device/NativeUI.h"
+#include "platform/net/Http.h"
 #include "platform/store/Box.h"
 #include "platform/widget/Widget.h"
 #include "service/ServerCalls.h"
@@ -17,6 +20,7 @@
 #include "shell/start/Main.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/SeenTexts.h"
+#include "tests/support/ServiceDouble.h"
 #include "tests/support/TestRuntime.h"
 #include "tests/support/TestServices.h"
 
@@ -288,6 +292,42 @@ TEST_F(StartTest, CommandLineSchemeAndHostsBuildEveryURL) {
          {service::SchemeSetting, service::ServiceHostSetting, service::UploadHostSetting,
           service::StaticHostSetting, service::RoutingHostSetting})
         EXPECT_FALSE(setting(key).has_value()) << key;
+}
+
+// Only the hosts a launch uses are looked up, when first used: a launch with every host on
+// loopback reaches its routing host and looks up no other name, while one that names none
+// reaches for the build's routing host and is refused the look-up at once, as tests are.
+TEST_F(StartTest, LooksUpOnlyTheHostsItsLaunchUses) {
+    const std::string refusal = "http: a name outside the machine is not looked up";
+    const std::string routing = "/AppPictowService.svc/GetRouting";
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "every host on loopback" : "no host named");
+        end();  // a fresh runtime: the log-in scene is made anew
+        begin();
+        testing_support::ServiceDouble svc;
+        svc.on(routing,
+               testing_support::Reply::json(platform::Json{
+                   {"d", {{"IsSuccess", true}, {"Value", platform::Json::object().dump()}}}}));
+        service::LaunchHosts hosts;
+        if (named) {
+            hosts.scheme = "http://";
+            hosts.routingHost = hosts.serviceHost = hosts.uploadHost = hosts.staticHost =
+                svc.hostPort();
+        }
+        std::vector<std::string> log;
+        platform::setLogSink([&](const std::string& line) { log.push_back(line); });
+        shell::start(hosts);
+        EXPECT_TRUE(runtime->runUntil(
+            [&] {
+                bool asked = named ? svc.count(routing) > 0
+                                   : std::count(log.begin(), log.end(), refusal) > 0;
+                return asked && platform::http::pending() == 0;
+            },
+            30000));
+        platform::setLogSink(nullptr);
+        EXPECT_EQ(svc.count(routing), named ? 1u : 0u);
+        EXPECT_EQ(std::count(log.begin(), log.end(), refusal), named ? 0 : 1);
+    }
 }
 
 }  // namespace

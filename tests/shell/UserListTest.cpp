@@ -1,5 +1,8 @@
 // The list view: rows one per frame, show-more batches, caps, removal and details panels.
+#include <SDL.h>
+
 #include "platform/core/Input.h"
+#include "platform/draw/Renderer.h"
 #include "shell/kit/Loader.h"
 #include "shell/kit/UserList.h"
 #include "tests/shell/KitFixture.h"
@@ -589,4 +592,45 @@ TEST_F(UserListTest, AThrowWhileRowsStillComeRunsOnIntoThem) {
         (outer ? ObjPtr(outer) : ObjPtr(l))->removeSelf();
         runtime.frame();
     }
+}
+
+// A long list draws the rows near what shows and passes over the others: a row scrolled to, one
+// the rows slid into the place of, and what is no row (an open panel) all show the next frame.
+TEST_F(UserListTest, ALongListDrawsWhatComesIntoView) {
+    auto renderer = Renderer::headless(640, 1136);
+    if (!renderer) GTEST_SKIP() << "no headless renderer in this build";
+    auto colourAt = [&](double cx, double cy) {
+        renderer->draw(runtime.rt());
+        SDL_Surface* s = renderer->surface();
+        auto* p = static_cast<const Uint8*>(s->pixels) + int(cy * 2) * s->pitch + int(cx * 2) * 4;
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(*reinterpret_cast<const Uint32*>(p), s->format, &r, &g, &b, &a);
+        return Color{r, g, b, a};
+    };
+    // Row i is grey i, 50 high, under the 11 of the list's top.
+    auto list = make({.items = makeItems(300, false, 50),
+                      .height = 300,
+                      .rowBuilder =
+                          [](int position, const Utils::UserListRowPtr& row, const rec::Record&,
+                             double, int, const Utils::UserListPtr&) {
+                              auto bg = newRect(row.get(), 0, 0, 300, 50);
+                              bg->fill = Color::grey(position % 256);
+                              row->bg = bg;
+                          },
+                      .allAtOnce = true});
+    EXPECT_EQ(colourAt(160, 11 + 25), Color::grey(1));
+    list->scrollToPosition(-150 * 50, 0);
+    runtime.advance(100);
+    EXPECT_EQ(colourAt(160, 11 + 25), Color::grey(151));
+    auto gone = list->row(151);
+    list->removeRow(151);
+    gone->removeSelf();
+    runtime.advance(2000);
+    EXPECT_EQ(colourAt(160, 11 + 25), Color::grey(152));
+    auto panel = newGroup(nullptr);
+    auto fill = newRect(panel.get(), 0, 0, 300, 120);
+    fill->fill = Color::rgba(255, 0, 0);
+    list->ShowDetailsRow(151, panel);
+    runtime.advance(2000);
+    EXPECT_EQ(colourAt(160, 11 + 50 + 25), Color::rgba(255, 0, 0));
 }

@@ -1,5 +1,7 @@
 #include "tests/support/TestServices.h"
 
+#include "platform/net/Http.h"
+
 using namespace platform;
 
 namespace testing_support {
@@ -13,6 +15,7 @@ TestServices& current() {
 
 TestServices& installTestServices() {
     TestServices& s = current();
+    http::setLookUpOutsideNames(false);
     s.credentials = std::make_shared<MemoryCredentialStore>();
     s.audio = std::make_shared<RecordingAudio>();
     s.push = std::make_shared<RecordingPush>();
@@ -41,6 +44,7 @@ void removeTestServices() {
     setAnalytics(nullptr);
     setSocialSdk(nullptr);
     useDesktopBridges();
+    http::setLookUpOutsideNames(true);
     current() = TestServices{};
 }
 
