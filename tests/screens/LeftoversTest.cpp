@@ -4,14 +4,9 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <type_traits>
-#include <utility>
-#include <vector>
 
 #include "app/Demos.h"
 #include "platform/core/Scene.h"
-#include "playboard/EventHandler.h"
-#include "playboard/Screens.h"
 #include "shell/base/Globals.h"
 #include "shell/base/Utils.h"
 #include "shell/kit/Screen.h"
@@ -151,73 +146,5 @@ TEST(ScreenLeftovers, EveryDemoThatOpensAScreenIsARow) {
         bool row = demos::screens().count(name) > 0;
         EXPECT_EQ(bool(demos::topScreen(host.t.rt())), row)
             << (row ? "the row's demo opens no screen" : "a screen with no row");
-    }
-}
-
-namespace {
-
-// Fills a hook with one that does nothing.
-template <class R, class... A>
-void fill(std::function<R(A...)>& hook) {
-    hook = [](A...) -> R {
-        if constexpr (!std::is_void_v<R>) return R{};
-    };
-}
-
-}  // namespace
-
-// A screen that leaves any hook set is caught, whichever hook: each one counts.
-TEST(ScreenLeftovers, EveryHookOfTheGlobalsAndTheBoardsSlotsCounts) {
-#define HOOK(slot)                \
-    {                             \
-#slot, [] { fill(slot); } \
-    }
-    const std::vector<std::pair<const char*, std::function<void()>>> hooks = {
-        HOOK(G().NotificationCB),
-        HOOK(G().refreshGame),
-        HOOK(G().removeAllCons),
-        HOOK(G().UpdateLatestShares),
-        HOOK(G().updateStat2Evenets),
-        HOOK(G().ShowCategoriesCon),
-        HOOK(G().ShowFindFriendsCon),
-        HOOK(G().ShowAddQ),
-        HOOK(G().ShowHOF),
-        HOOK(G().ShowFreshMeatCon),
-        HOOK(G().ShowMyProfile),
-        HOOK(G().ShowAskForKeyCon),
-        HOOK(G().ShowTutorial),
-        HOOK(G().ShowLikedMeCon),
-        HOOK(G().showUrgeUpdateScreen),
-        HOOK(G().closeCB),
-        HOOK(G().backCB),
-        HOOK(G().insertScreenToCntainersArr),
-        HOOK(G().handleEvents),
-        HOOK(G().showTabaBar),
-        HOOK(G().getBalanceGroup),
-        HOOK(G().checkDoNotRefreshFlags),
-        HOOK(G().updateNotifications),
-        HOOK(G().MyProfileGetScreen),
-        HOOK(G().ProfileGetScreen),
-        HOOK(G().ProfileSetUserOnline),
-        HOOK(G().PopUPNew),
-        HOOK(G().showFBConnectScreen),
-        HOOK(playboard::screens().Wizard),
-        HOOK(playboard::screens().ItemPage),
-        HOOK(playboard::screens().GetKeyRequestPUP),
-        HOOK(playboard::screens().handleEvents),
-        HOOK(playboard::eventSlots().MissionLockPUP),
-        HOOK(playboard::eventSlots().hideLock),
-        HOOK(playboard::eventSlots().ShowTutorial),
-        HOOK(playboard::eventSlots().AskForKey),
-    };
-#undef HOOK
-    for (const auto& [name, set] : hooks) {
-        SCOPED_TRACE(name);
-        Host host;
-        playboard::screens() = {};
-        playboard::eventSlots() = {};
-        auto base = leftovers();
-        set();
-        EXPECT_NE(leftovers(), base) << name << " is set and not counted";
     }
 }

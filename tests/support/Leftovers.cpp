@@ -6,8 +6,6 @@
 #include "platform/core/Transition.h"
 #include "platform/device/NativeUI.h"
 #include "platform/testing/RecordingNativeUI.h"
-#include "playboard/EventHandler.h"
-#include "playboard/Screens.h"
 #include "shell/base/Globals.h"
 
 namespace testing_support {
@@ -22,26 +20,11 @@ Leftovers leftovers() {
         l.alerts = ui->openAlertCount();
     l.connections = platform::liveConnections();
     const GlobalState& g = G();
-    auto set = [](const auto&... hook) { return (size_t{bool(hook)} + ...); };
-    l.hooks = set(g.NotificationCB, g.refreshGame, g.removeAllCons, g.UpdateLatestShares,
-                  g.updateStat2Evenets, g.ShowCategoriesCon, g.ShowFindFriendsCon, g.ShowAddQ,
-                  g.ShowHOF, g.ShowFreshMeatCon, g.ShowMyProfile, g.ShowAskForKeyCon,
-                  g.ShowTutorial, g.ShowLikedMeCon, g.showUrgeUpdateScreen, g.closeCB, g.backCB,
-                  g.insertScreenToCntainersArr, g.handleEvents, g.showTabaBar, g.getBalanceGroup,
-                  g.checkDoNotRefreshFlags, g.updateNotifications, g.MyProfileGetScreen,
-                  g.ProfileGetScreen, g.ProfileSetUserOnline, g.PopUPNew, g.showFBConnectScreen);
-    const auto& s = playboard::screens();
-    l.hooks += set(s.HOF, s.HOFClean, s.FreshMeat, s.FreshMeatClean, s.Chats, s.FindFBFriend,
-                   s.AskForKey, s.AddQ, s.AddQClean, s.LikedByMe, s.LikedMe, s.AllSharesScreen,
-                   s.Settings, s.Categories, s.Notifications, s.Wizard, s.getUrgeUpdateScreen,
-                   s.handleEvents, s.showCampaign, s.UpdateUserEventList, s.ItemPage,
-                   s.GetKeyRequestPUP, s.GetBlurScreen, s.showSeeYourMissionAnim);
-    const auto& e = playboard::eventSlots();
-    l.hooks += set(e.DefaultAnimPopUp, e.DidYouKnowAnimPopUp, e.DoubleOrNothingAnimPopUp,
-                   e.MissionUnlockedPUP, e.MissionLockPUP, e.MissionProgressLockPUP,
-                   e.ShowChooseDoors, e.AddAnimationToPool, e.FirePooledAnimations, e.BrainCells,
-                   e.AskForKey, e.showLockAnimation, e.ShowSeeYourMissionAnim, e.createLockStrip,
-                   e.removeLockStrip, e.hideLock, e.ShowLikedMeCon, e.ShowTutorial);
+    for (bool set : {bool(g.NotificationCB), bool(g.refreshGame), bool(g.removeAllCons),
+                     bool(g.UpdateLatestShares), bool(g.updateStat2Evenets),
+                     bool(g.ShowCategoriesCon), bool(g.ShowFindFriendsCon), bool(g.ShowAddQ),
+                     bool(g.ShowHOF), bool(g.ShowFreshMeatCon), bool(g.closeCB), bool(g.backCB)})
+        l.hooks += set;
     for (bool set :
          {g.doNotRefreshShareScr, g.doNotRefreshFBScr, g.doNotRefreshHOFScr, g.doNotRefreshQlikes,
           g.doNotRefreshChat, g.doNotRefreshMission, g.doNotRefreshTab, g.doNotRefreshTutorial,

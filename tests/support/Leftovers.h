@@ -12,7 +12,7 @@ struct Leftovers {
     size_t enterFrame = 0;
     size_t alerts = 0;       // open alerts of the recording native UI
     size_t connections = 0;  // in every signal
-    size_t hooks = 0;        // global hooks and the board's screen and event slots that are set
+    size_t hooks = 0;        // global hooks that are set
     size_t flags = 0;        // do-not-refresh flags that are set
     bool operator==(const Leftovers&) const = default;
 };
