@@ -117,6 +117,59 @@ TEST(LocalServiceSeed, ChallengePicturesShowThingsAndNeverTheirCaption) {
     }
 }
 
+// The line that draws path, from any manifest of the game.
+std::string manifestLine(const std::string& path) {
+    for (const auto& file :
+         fs::directory_iterator(fs::path(PICTOWITS_SOURCE_DIR) / "resources/manifest")) {
+        std::ifstream in(file.path());
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind(path + " ", 0) == 0) return l;
+    }
+    return {};
+}
+
+// The line with whatever words it carries put in place of its quoted words.
+std::string withWords(const std::string& line, const std::string& words) {
+    auto quote = line.find('"');
+    return (quote == std::string::npos ? line + " " : line.substr(0, quote)) + "\"" + words + "\"";
+}
+
+// The icons a player meets on the way through a match are pictures of the thing: whatever words
+// their line carries, none is drawn into them.
+TEST(LocalServiceSeed, TheMainRoadsIconsDrawNoLabel) {
+    const char* const icons[] = {
+        "Images/Boosters/Magic/magic-stick.png",  // the wand
+        "Images/Boosters/Blow/box.png",           // the TNT
+        "Images/Boosters/Devil/devil.png",        // the devil
+        "Images/Boosters/devil-green.png",
+        "Images/Boosters/canon/1.png",  // the cannon
+        "Images/brain.png",             // the brain cell
+        "Images/Boosters/half-brain.png",
+        "Images/GameCoins.png",
+        "Images/UserDetailsCoinsIco.png",
+        "Images/playboard-icon.png",  // the five tabs
+        "Images/Shares/Categories_white_camera.png",
+        "Images/msg-icon.png",
+        "Images/notification-icon.png",
+        "Images/Dashboard/more-icon.png",
+        "LocalService/profile/default_male.png",  // the profile pictures before a photo
+        "Images/PopUp/player.png",
+        "Images/Login/create_acct_profile-pic.png",
+        "Images/Dashboard/Animations/Lock.png",  // the lock
+        "Images/Stats1/Coins.png",               // the coins
+    };
+    fs::path dir = freshDir("main-road-icons");
+    int n = 0;
+    for (const char* icon : icons) {
+        std::string line = manifestLine(icon);
+        ASSERT_FALSE(line.empty()) << icon;
+        std::string one = drawn(dir / std::to_string(++n), withWords(line, "Mm Ww"));
+        ASSERT_GT(one.size(), 100u) << line;
+        EXPECT_EQ(drawn(dir / std::to_string(++n), withWords(line, "Zz Qq")), one)
+            << "words are drawn into " << line;
+    }
+}
+
 TEST(LocalServiceSeed, EveryRoundChallengeNamesAPictureOnTheStaticHost) {
     StandIn svc(freshDir("seed-round"));
     std::string me = svc.signUp("q@example.com");
