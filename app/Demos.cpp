@@ -30,7 +30,7 @@ const std::map<std::string, ScreenDemo>& screens() {
     static const std::map<std::string, ScreenDemo> d = [] {
         std::map<std::string, ScreenDemo> all;
         for (auto part : {kitScreens, alertScreens, formScreens, loginScreens, notsScreens,
-                          popUpScreens, categoryScreens})
+                          popUpScreens, categoryScreens, boardScreens})
             all.merge(part());
         return all;
     }();

@@ -97,5 +97,8 @@ ScreenDemos loginScreens();     // app/DemosLogin.cpp: the connect screen
 ScreenDemos notsScreens();      // app/DemosNots.cpp: the notifications tab, the tutorial
 ScreenDemos popUpScreens();     // app/DemosEvents.cpp: the element pop-up
 ScreenDemos categoryScreens();  // app/DemosCats.cpp: the category choice
+// The board's connect hint, "better than your friends", boost hint and urge-update screen
+// (app/DemosPlayboard.cpp).
+ScreenDemos boardScreens();
 
 }  // namespace demos

@@ -3,6 +3,8 @@
 #include "app/Demos.h"
 #include "platform/core/Scene.h"
 #include "playboard/BoardState.h"
+#include "playboard/MessageScreens.h"
+#include "playboard/Openers.h"
 #include "playboard/PlayBoardScene.h"
 #include "shell/base/Globals.h"
 #include "shell/base/SceneNames.h"
@@ -22,6 +24,36 @@ void buildPlayboard(Runtime& rt) {
         "doNotUpdateData": true})"));
     playboard::install();
     rt.scenes().gotoScene(scenes::PlayBoard);
+}
+
+namespace {
+
+// The board already standing, as it does when these screens open over it.
+void boardShown(Runtime& rt) {
+    buildPlayboard(rt);
+    rt.scenes().applyPending();
+}
+
+}  // namespace
+
+ScreenDemos boardScreens() {
+    using enum Way;
+    ScreenDemos d;
+    const std::vector<Way> ways = {CloseButton, RemoveObject, SceneChange, RemovedAncestor};
+    d["connecthint"] = {boardShown,
+                        [](Runtime&) { StandaloneScreens::getConnectToFBHIntScreen({}); },
+                        "closeControl", ways};
+    d["betterthanfriends"] = {boardShown,
+                              [](Runtime&) { StandaloneScreens::getCanYouBetterThenFriends({}); },
+                              "closeControl", ways};
+    d["boosthint"] = {boardShown, [](Runtime&) { StandaloneScreens::getBoostHIntScreen({}); },
+                      "closeControl", ways};
+    // Through the board's opener, which makes it one of the board's screens.
+    d["urgeupdate"] = {boardShown,
+                       [](Runtime&) { playboard::showUrgeUpdateScreen("2002", "Noa", "Bar", {}); },
+                       "closeControl",
+                       {CloseButton, RemoveObject, SweptPlainly, SceneChange, RemovedAncestor}};
+    return d;
 }
 
 }  // namespace demos

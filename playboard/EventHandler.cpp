@@ -379,6 +379,7 @@ void walkFrom(const std::shared_ptr<Walk>& w, size_t position) {
     if (position > w->list.size()) {
         Continuation done = w->done ? w->done : [] {};
         if (auto& fire = slots::progression().FirePooledAnimations) return fire(w->parent, done);
+        slots::logMissing("the event walk", "FirePooledAnimations");
         return done();
     }
     UserEvent event(w->list[position - 1]);

@@ -314,6 +314,8 @@ void ShowFindFriendsCon() {
         if (slots::login().showFBConnectScreen)
             slots::login().showFBConnectScreen(
                 "Connect to Facebook to find them easily and steal their brain cells.");
+        else
+            slots::logMissing("ShowFindFriendsCon", "showFBConnectScreen");
         return;
     }
     openOverBoard("ShowFindFriendsCon", "FindFBFriend", slots::players().FindFBFriend, [] {
@@ -330,6 +332,8 @@ void ShowAskForKeyCon() {
         if (slots::login().showFBConnectScreen)
             slots::login().showFBConnectScreen(
                 "Connect to Facebook to find them easily and ask them for a key.");
+        else
+            slots::logMissing("ShowAskForKeyCon", "showFBConnectScreen");
         return;
     }
     openOverBoard("ShowAskForKeyCon", "AskForKey", slots::progression().AskForKey, [] {

@@ -300,8 +300,13 @@ void afterBoardShown() {
         rec::Record urge = g.UrgeUpdateGame;
         g.UrgeUpdateGame = rec::Record();
         auto name = urge.sub<PersonName>("Name");
-        if (auto& open = slots::board().showUrgeUpdateScreen)
+        if (auto& open = slots::board().showUrgeUpdateScreen) {
             open(rec::asUserId(urge.field("userId")), name.FName(), name.LName(), runEventChain);
+        } else {
+            // Without the screen, on as its close would have gone.
+            slots::logMissing("afterBoardShown", "showUrgeUpdateScreen");
+            runEventChain();
+        }
         return;
     } else {
         runEventChain();

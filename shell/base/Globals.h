@@ -210,6 +210,7 @@ struct GlobalState {
 template <class F>
 void forEachHook(GlobalState& g, F&& f) {
     f("NotificationCB", g.NotificationCB);
+    f("DashboardFailedCB", g.DashboardFailedCB);
     f("refreshGame", g.refreshGame);
     f("removeAllCons", g.removeAllCons);
     f("UpdateLatestShares", g.UpdateLatestShares);

@@ -1,10 +1,8 @@
 #include "shell/kit/NavigationView.h"
 
-#include <exception>
-#include <stdexcept>
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Timer.h"
 #include "platform/device/NativeUI.h"
@@ -190,13 +188,7 @@ void NavigationView::closeStep() {
     mainGroup = nullptr;
     if (auto fn = std::move(Close)) {
         Close = nullptr;
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            log(std::string("screen Close failed: ") + e.what());
-        } catch (...) {
-            log("screen Close failed");
-        }
+        platform::guarded("screen Close", fn);
     }
     finishClose();
 }

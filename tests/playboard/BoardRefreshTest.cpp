@@ -354,6 +354,13 @@ TEST_F(RefreshTest, TheCampaignOnceAndTheUrgeUpdateScreenBeforeTheChain) {
     ASSERT_TRUE(urgeClose);
     urgeClose();
     EXPECT_EQ(chains, 2) << "the chain runs when that screen closes";
+
+    // Without that screen the chain runs at once.
+    slots::board().showUrgeUpdateScreen = nullptr;
+    G().UrgeUpdateGame = rec::Record(Json::parse(R"({"userId": "2002"})"));
+    refreshWith(record());
+    EXPECT_EQ(logged("afterBoardShown: showUrgeUpdateScreen not built yet"), 1u);
+    EXPECT_EQ(chains, 3);
 }
 
 }  // namespace

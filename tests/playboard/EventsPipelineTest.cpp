@@ -320,10 +320,11 @@ TEST_F(EventsPipelineTest, AnEmptyBucketEndsAtOnceOrAfterThePool) {
     poolDone();
     EXPECT_EQ(done, 2);
 
-    // Without the animation player the walk still ends.
+    // Without the animation player the walk still ends, and says what was missing.
     slots::progression().FirePooledAnimations = nullptr;
     walk(P::OnLogin);
     EXPECT_EQ(done, 3);
+    EXPECT_TRUE(consoleHas("the event walk: FirePooledAnimations not built yet"));
 }
 
 TEST_F(EventsPipelineTest, TwoPopUpsShowOnceEachThoughTheFirstAckLandsFirst) {

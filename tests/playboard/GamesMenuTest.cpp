@@ -150,6 +150,15 @@ TEST_F(MenuTest, AnEmailPlayerIsAskedToConnectFirst) {
               (std::vector<std::string>{
                   "connect: Connect to Facebook to find them easily and steal their brain cells.",
                   "connect: Connect to Facebook to find them easily and ask them for a key."}));
+
+    // Without the connect screen each says so, and opens nothing else.
+    slots::login().showFBConnectScreen = nullptr;
+    opened.clear();
+    playboard::ShowFindFriendsCon();
+    playboard::ShowAskForKeyCon();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(logged("ShowFindFriendsCon: showFBConnectScreen not built yet"), 1u);
+    EXPECT_EQ(logged("ShowAskForKeyCon: showFBConnectScreen not built yet"), 1u);
 }
 
 TEST_F(MenuTest, TheCategoryChoiceWaitsForItsSlotAndForTheCategories) {

@@ -263,7 +263,9 @@ TEST_F(NavigationViewTest, TheArrowClosesOnceAfter100ms) {
         runtime.advance(60);
         EXPECT_EQ(closes, 1);
         EXPECT_TRUE(weak.expired()) << "freed at the frame boundary after its removal";
-        EXPECT_TRUE(reported.empty()) << "the error of Close is caught and ignored";
+        // The error of Close goes where every callback's error goes, and the close still ends.
+        ASSERT_EQ(reported.size(), c.throws ? 1u : 0u);
+        if (c.throws) EXPECT_NE(reported[0].find("Close failed"), std::string::npos) << reported[0];
         EXPECT_EQ(holder->numChildren(), 0);
         EXPECT_EQ(leftovers(), base);
     }

@@ -49,7 +49,8 @@ const std::set<std::string> kNotBuiltYet = {
 };
 
 // The hooks of the globals that a screen or scene sets while it shows, not an install().
-const std::set<std::string> kSetWhileShown = {"NotificationCB", "refreshGame", "closeCB", "backCB"};
+const std::set<std::string> kSetWhileShown = {"NotificationCB", "DashboardFailedCB", "refreshGame",
+                                              "closeCB", "backCB"};
 
 class InstalledSlots : public ::testing::Test {
   protected:
