@@ -265,7 +265,9 @@ TEST_F(NavigationViewTest, TheArrowClosesOnceAfter100ms) {
         EXPECT_TRUE(weak.expired()) << "freed at the frame boundary after its removal";
         // The error of Close goes where every callback's error goes, and the close still ends.
         ASSERT_EQ(reported.size(), c.throws ? 1u : 0u);
-        if (c.throws) EXPECT_NE(reported[0].find("Close failed"), std::string::npos) << reported[0];
+        if (c.throws) {
+            EXPECT_NE(reported[0].find("Close failed"), std::string::npos) << reported[0];
+        }
         EXPECT_EQ(holder->numChildren(), 0);
         EXPECT_EQ(leftovers(), base);
     }
